@@ -1,0 +1,12 @@
+#include "common/context.h"
+
+namespace fd {
+
+Context::Context(Platform& platform) : p(platform), screen_out(platform.screen), printer_out(platform.printer) {}
+
+void Context::close_all() {
+  if (on_close_all) on_close_all();
+  p.files.sync_all();
+}
+
+}  // namespace fd

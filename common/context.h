@@ -1,0 +1,79 @@
+#pragma once
+// The state a running program shares among its routines, under its documented names:
+// the control settings, the editor's calling variables, the box and save rectangles,
+// the message text and the current customer. One per running program.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "common/output.h"
+#include "platform/platform.h"
+
+namespace fd {
+
+class CustomerFiles;
+
+struct Context {
+  explicit Context(Platform& platform);
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  Platform& p;
+  ScreenChannel screen_out;
+  PrinterChannel printer_out;
+
+  // Settings from the control record.
+  int fg_colour = 7;
+  int bg_colour = 0;
+  std::string data_drive;
+  std::array<std::string, 4> letterhead;
+  int letterhead_col = 40;
+  const std::string blank50 = std::string(50, ' ');
+  std::string own_program;
+
+  // Field editor.
+  int edit_row = 1;
+  int edit_col = 1;
+  std::string edit_text;
+  float edit_result = 0;
+  std::string edit_key;
+
+  int save_top = 0, save_bottom = 0, save_left = 0, save_right = 0;
+  std::array<std::string, 26> saved_rows;  // 1-25
+  int box_row = 1, box_col = 1, box_width = 1, box_height = 1;
+  std::string message_text;
+  int date_error = 0;
+  int current_record = 0;
+
+  // Month lengths in force; statement and ageing runs set February to 29 in leap years.
+  std::array<int, 13> month_days = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+  // The customer buffer the help viewer re-reads after it (when a program has one open).
+  CustomerFiles* customer_files = nullptr;
+  // Extra work of the program's close_all (closing the files it holds).
+  std::function<void()> on_close_all;
+
+  Screen& screen() { return p.screen; }
+  Keyboard& keyboard() { return p.keyboard; }
+  FileSystem& files() { return p.files; }
+
+  // Colours.
+  void normal_colours() { p.screen.set_colour(fg_colour, bg_colour); }
+  void colour(int fg, int bg) { p.screen.set_colour(fg, bg); }
+
+  // Cursor positioning and output on the screen channel.
+  void locate(int row, int col) { screen_out.locate(row, col); }
+  // Prints a text at (row, col) with no line end.
+  void at(int row, int col, std::string_view text) {
+    locate(row, col);
+    screen_out.write_text(text);
+  }
+  void print(const PrintList& items) { print_items(screen_out, items); }
+  void print_using(std::string_view picture, const PrintList& items) { fd::print_using(screen_out, picture, items); }
+  void beep() { p.screen.beep(); }
+
+  // Closes every open file (syncs them to disk).
+  void close_all();
+};
+
+}  // namespace fd

@@ -1,0 +1,27 @@
+#pragma once
+// Dates are MM/DD/YY texts with a two-digit year; day counts use 365-day years.
+#include <string>
+#include <string_view>
+
+#include "common/context.h"
+
+namespace fd {
+
+// Normalises and checks the date in edit_text in place: a typed MMDDYY gets its
+// separators, one-digit months and days get their zero. An impossible month or day
+// beeps, shows the message and sets date_error = 1. `dashes_to_slashes` is false only
+// in cash receipts, which keep the separators as typed.
+void check_date(Context& ctx, bool dashes_to_slashes = true);
+
+// Days from the first date to the second with the month table in force.
+int days_between(const Context& ctx, std::string_view from, std::string_view to);
+
+// Month, day and year of a date text (blank parts read 0).
+int date_month(std::string_view date);
+int date_day(std::string_view date);
+int date_year(std::string_view date);
+
+// Today as the system writes it: "MM-DD-YY".
+std::string today_text(Context& ctx);
+
+}  // namespace fd

@@ -1,0 +1,78 @@
+#include "common/dates.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/machine.h"
+
+namespace fd {
+namespace {
+
+struct DateCase {
+  std::string typed;
+  std::string result;
+  int error;
+  bool dashes_to_slashes = true;
+};
+
+TEST(CheckDate, NormalisesAndChecks) {
+  const DateCase cases[] = {
+      {"010591", "01/05/91", 0},
+      {"010591  ", "01/05/91", 0},
+      {"1/5/91", "01/05/91", 0},
+      {"1/5/91  ", "01/05/91", 0},
+      {"12-5-91", "12/05/91", 0},
+      {"12-5-91", "12-05-91", 0, false},
+      {"12/05/91", "12/05/91", 0},
+      {"", "00/00/00", 0},
+      {"0", "00/00/00", 0},
+      {"13/01/91", "13/01/91", 1},
+      {"02/31/91", "02/31/91", 0},
+      {"01/32/91", "01/32/91", 1},
+      {"01/00/91", "01/00/91", 1},
+      {"5", "00/00/05", 0},  // leading number 0: accepted unchecked
+  };
+  for (const DateCase& c : cases) {
+    testing::Machine m;
+    m.ctx.edit_text = c.typed;
+    check_date(m.ctx, c.dashes_to_slashes);
+    EXPECT_EQ(m.ctx.edit_text, c.result) << "typed " << c.typed;
+    EXPECT_EQ(m.ctx.date_error, c.error) << "typed " << c.typed;
+  }
+}
+
+TEST(CheckDate, InvalidMonthNamesDateAndRecord) {
+  testing::Machine m;
+  m.ctx.current_record = 17;
+  m.ctx.edit_text = "13/01/91";
+  check_date(m.ctx);
+  EXPECT_EQ(m.row(23).substr(1, 32), "---INVALID MONTH 13/01/91 at  17");
+  EXPECT_EQ(m.vp.screen.beeps(), 1);
+}
+
+TEST(CheckDate, InvalidDayOverwritesMonthMessage) {
+  testing::Machine m;
+  m.ctx.edit_text = "13/40/91";
+  check_date(m.ctx);
+  EXPECT_EQ(m.ctx.date_error, 1);
+  EXPECT_EQ(m.row(23).substr(1, 24), "--- INVALID DAY 13/40/91");
+  EXPECT_EQ(m.vp.screen.beeps(), 2);
+}
+
+TEST(DaysBetween, CountsWithMonthTable) {
+  testing::Machine m;
+  EXPECT_EQ(days_between(m.ctx, "12/31/90", "01/01/91"), 1);
+  EXPECT_EQ(days_between(m.ctx, "02/28/91", "03/01/91"), 1);
+  EXPECT_EQ(days_between(m.ctx, "02/28/92", "03/01/92"), 1);
+  EXPECT_EQ(days_between(m.ctx, "01/01/91", "01/01/90"), -365);
+  EXPECT_EQ(days_between(m.ctx, "12/15/99", "01/15/00"), 31 - 365 * 100);  // two-digit years
+  m.ctx.month_days[2] = 29;  // a statement or ageing run dated in a leap year
+  EXPECT_EQ(days_between(m.ctx, "02/28/92", "03/01/92"), 2);
+}
+
+TEST(TodayText, MonthDayYearWithDashes) {
+  testing::Machine m("", {2026, 3, 7, 9, 0, 0});
+  EXPECT_EQ(today_text(m.ctx), "03-07-26");
+}
+
+}  // namespace
+}  // namespace fd

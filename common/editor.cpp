@@ -1,0 +1,121 @@
+#include "common/editor.h"
+
+#include "platform/cp437.h"
+
+namespace fd {
+
+namespace {
+
+void redraw(Context& ctx) {
+  ctx.colour(ctx.bg_colour, ctx.fg_colour);
+  ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
+  ctx.edit_result = edit::enter;
+}
+
+void show_cursor_cell(Context& ctx, std::size_t pos) {
+  ctx.colour(ctx.bg_colour + 16, ctx.fg_colour);
+  int col = ctx.edit_col + static_cast<int>(pos) - 1;
+  unsigned char under = pos <= ctx.edit_text.size() ? static_cast<unsigned char>(ctx.edit_text[pos - 1]) : ' ';
+  ctx.at(ctx.edit_row, col, under > ' ' ? std::string(1, static_cast<char>(under)) : std::string("▒"_cp437));
+  // The terminal's own cursor sits on the cell too, for terminals that do not blink.
+  ctx.screen().set_cursor(ctx.edit_row, col);
+  ctx.screen().show_cursor(true);
+}
+
+void finish(Context& ctx, int code) {
+  ctx.edit_result = static_cast<float>(code);
+  ctx.normal_colours();
+  ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
+}
+
+}  // namespace
+
+void edit_field(Context& ctx) {
+  std::string& text = ctx.edit_text;
+  const std::size_t len = text.size();
+  ctx.edit_key.clear();
+  std::size_t pos = 1;
+  for (;;) {
+    redraw(ctx);
+    show_cursor_cell(ctx, pos);
+    std::string k = ctx.keyboard().read_key(true);
+    ctx.edit_key = k;
+    ctx.normal_colours();
+    if (k.size() == 2 && k[0] == '\0') {
+      switch (k[1]) {
+        case 'O':  // End
+          if (pos == 1) {
+            text.replace(0, std::min<std::size_t>(3, len), std::string("END").substr(0, std::min<std::size_t>(3, len)));
+            return finish(ctx, edit::enter);
+          }
+          pos = len;
+          continue;
+        case 'G': pos = 1; continue;
+        case 'M':
+          if (pos < len) {
+            ++pos;
+            continue;
+          }
+          return finish(ctx, edit::right_out);
+        case 'K':
+          if (pos > 1) {
+            --pos;
+            continue;
+          }
+          return finish(ctx, edit::left_out);
+        case 'R':
+          if (pos <= len) {
+            text.insert(pos - 1, 1, ' ');
+            text.pop_back();
+          }
+          continue;
+        case 'S':
+          if (pos <= len) {
+            text.erase(pos - 1, 1);
+            text.push_back(' ');
+          }
+          continue;
+        case 'H': return finish(ctx, edit::up);
+        case 'I': return finish(ctx, edit::page_up);
+        case 'P': return finish(ctx, edit::down);
+        case 'Q': return finish(ctx, edit::page_down);
+        default: return finish(ctx, edit::enter);
+      }
+    }
+    if (k.empty()) continue;
+    unsigned char c = static_cast<unsigned char>(k[0]);
+    if (c == 13) return finish(ctx, edit::enter);
+    if (c == 8) {
+      if (pos <= len) text[pos - 1] = ' ';
+      if (pos > 1)
+        --pos;
+      else
+        ctx.beep();
+      continue;
+    }
+    if (c == 27 || c == '^') {
+      ctx.edit_result = edit::esc;
+      ctx.normal_colours();
+      ctx.at(ctx.edit_row, ctx.edit_col, " ");
+      return;
+    }
+    if (c == '@') return finish(ctx, edit::at_sign);
+    if (c < 32) return finish(ctx, c + 10);
+    if (c == '?') return finish(ctx, edit::question);
+    if (len == 0) {
+      ctx.beep();
+      continue;
+    }
+    text[pos - 1] = static_cast<char>(c);
+    if (pos < len) ++pos;
+  }
+}
+
+void edit_at(Context& ctx, int row, int col, std::string default_text) {
+  ctx.edit_row = row;
+  ctx.edit_col = col;
+  ctx.edit_text = std::move(default_text);
+  edit_field(ctx);
+}
+
+}  // namespace fd

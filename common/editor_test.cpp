@@ -1,0 +1,104 @@
+#include "common/editor.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "testing/machine.h"
+
+namespace fd {
+namespace {
+
+struct EditCase {
+  const char* name;
+  std::string default_text;
+  const char* keys;
+  std::string text;
+  int result;
+};
+
+class EditorCases : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditorCases, GivesTextAndCode) {
+  const EditCase& c = GetParam();
+  testing::Machine m(c.keys);
+  edit_at(m.ctx, 5, 10, c.default_text);
+  EXPECT_EQ(m.ctx.edit_text, c.text);
+  EXPECT_EQ(m.ctx.edit_result, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditorCases,
+    ::testing::Values(EditCase{"DigitReplacesOneCharField", "X", "7{Enter}", "7", 99},
+                      EditCase{"TypingOnLastPositionKeepsOverwriting", "ab", "xyz{Enter}", "xz", 99},
+                      EditCase{"EndAtFirstPosition", std::string(13, ' '), "{End}", "END" + std::string(10, ' '), 99},
+                      EditCase{"EndOnShortField", "  ", "{End}", "EN", 99},
+                      EditCase{"EndElsewhereMovesToLast", "abcd", "{Right}{End}Z{Enter}", "abcZ", 99},
+                      EditCase{"InsertAtFirst", "ABCD", "{Ins}{Enter}", " ABC", 99},
+                      EditCase{"DeleteAtSecond", "ABCD", "{Right}{Del}{Enter}", "ACD ", 99},
+                      EditCase{"BackspaceBlanksAndMovesLeft", "ABCD", "{Right}{Right}{Bksp}{Bksp}{Enter}", "A  D", 99},
+                      EditCase{"RightOnLastPosition", "AB", "{Right}{Right}", "AB", 6},
+                      EditCase{"LeftAtFirst", "AB", "{Left}", "AB", 4},
+                      EditCase{"Up", "AB", "{Up}", "AB", 5},
+                      EditCase{"Down", "AB", "{Down}", "AB", 7},
+                      EditCase{"PageUp", "AB", "{PgUp}", "AB", 8},
+                      EditCase{"PageDown", "AB", "{PgDn}", "AB", 9},
+                      EditCase{"HomeThenType", "ABCD", "{Right}{Right}{Home}Z{Enter}", "ZBCD", 99},
+                      EditCase{"CtrlN", "AB", "{Ctrl+N}", "AB", 24},
+                      EditCase{"CtrlO", "AB", "{Ctrl+O}", "AB", 25},
+                      EditCase{"CtrlP", "AB", "{Ctrl+P}", "AB", 26},
+                      EditCase{"TabIsControlKey", "AB", "{Tab}", "AB", 19},
+                      EditCase{"F1IsEnter", "AB", "Z{F1}", "ZB", 99},
+                      EditCase{"EscCode", "AB", "{Esc}", "AB", 1},
+                      EditCase{"CaretIsEsc", "AB", "^", "AB", 1},
+                      EditCase{"AtSign", "AB", "@", "AB", 3},
+                      EditCase{"Question", "AB", "?", "AB", 98},
+                      EditCase{"UpperHalfTypes", "A", "é{Enter}", "\x82", 99}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Editor, BackspaceAtFirstPositionBlanksAndBeeps) {
+  testing::Machine m("{Bksp}{Enter}");
+  edit_at(m.ctx, 5, 10, "ABC");
+  EXPECT_EQ(m.ctx.edit_text, " BC");
+  EXPECT_EQ(m.vp.screen.beeps(), 1);
+}
+
+TEST(Editor, FinishedFieldShowsInNormalColours) {
+  testing::Machine m("Q{Enter}");
+  m.ctx.fg_colour = 7;
+  m.ctx.bg_colour = 1;
+  edit_at(m.ctx, 5, 10, "AB");
+  EXPECT_EQ(m.row(5).substr(9, 2), "QB");
+  EXPECT_EQ(m.vp.screen.cell(5, 10).attr, make_attr(7, 1));
+  EXPECT_EQ(m.vp.screen.cell(5, 11).attr, make_attr(7, 1));
+}
+
+TEST(Editor, EscLeavesFieldReversedExceptFirstCell) {
+  testing::Machine m("{Esc}");
+  m.ctx.fg_colour = 7;
+  m.ctx.bg_colour = 1;
+  edit_at(m.ctx, 5, 10, "ABC");
+  EXPECT_EQ(m.row(5).substr(9, 3), " BC");
+  EXPECT_EQ(m.vp.screen.cell(5, 10).attr, make_attr(7, 1));
+  EXPECT_EQ(m.vp.screen.cell(5, 11).attr, make_attr(1, 7));
+  EXPECT_EQ(m.vp.screen.cell(5, 12).attr, make_attr(1, 7));
+}
+
+TEST(Editor, CursorCellShowsShadeOnBlankAndBlinks) {
+  testing::Machine m("");  // the keys run out while the cursor is shown
+  m.ctx.fg_colour = 7;
+  m.ctx.bg_colour = 0;
+  EXPECT_THROW(edit_at(m.ctx, 5, 10, " X"), KeysExhausted);
+  EXPECT_EQ(m.vp.screen.cell(5, 10).ch, 0xB1);  // the shade block
+  EXPECT_EQ(m.vp.screen.cell(5, 10).attr, make_attr(16, 7));
+  EXPECT_EQ(m.vp.screen.cell(5, 11).ch, 'X');
+  EXPECT_EQ(m.vp.screen.cell(5, 11).attr, make_attr(0, 7));
+}
+
+TEST(Editor, EditKeyHoldsLastKey) {
+  testing::Machine m("a{PgDn}");
+  edit_at(m.ctx, 5, 10, "  ");
+  EXPECT_EQ(m.ctx.edit_key, key::pgdn);
+}
+
+}  // namespace
+}  // namespace fd

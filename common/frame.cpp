@@ -1,0 +1,82 @@
+#include "common/frame.h"
+
+#include "common/screen_helpers.h"
+#include "common/trap.h"
+#include "platform/cp437.h"
+#include "records/customer.h"
+#include "records/number.h"
+
+namespace fd {
+
+void start_program(Context& ctx, const std::string& own_name) {
+  ctx.own_program = own_name;
+  read_control(ctx);
+  draw_frame(ctx);
+}
+
+void read_control(Context& ctx) {
+  // The system only reads the control file: a missing one is not created.
+  std::string rec(control::record_length, '\0');
+  std::optional<DataFile> file;
+  if (ctx.files().exists(control_file_name)) {
+    file.emplace(ctx.files(), control_file_name, control::record_length);
+    file->read(1);
+    rec = file->buffer();
+  }
+  char letter = rec[1];
+  ctx.data_drive = (letter >= 'A' && letter <= 'F') ? std::string(1, letter) + ":" : "";
+  ctx.fg_colour = static_cast<int>(text_to_number(control::foreground.get(rec)));
+  ctx.bg_colour = static_cast<int>(text_to_number(control::background.get(rec)));
+  if (ctx.fg_colour == ctx.bg_colour) {
+    ctx.fg_colour = 7;
+    ctx.bg_colour = 0;
+  }
+  // Values the screen cannot show would fail each colour change; keep them in range.
+  ctx.fg_colour &= 31;
+  ctx.bg_colour &= 7;
+  ctx.normal_colours();
+  ctx.screen().clear();
+  ctx.screen_out.locate(1, 1);
+  for (int i = 0; i < 4; ++i) {
+    std::string line(control::record_length, '\0');
+    if (file) {
+      file->read(i + 2);
+      line = file->buffer();
+    }
+    ctx.letterhead[i] = used_part(line + "  ");
+  }
+  ctx.letterhead_col = centre_col(ctx.letterhead[0]);
+}
+
+void draw_frame(Context& ctx) {
+  ctx.normal_colours();
+  ctx.screen().clear();
+  std::string rule;
+  for (int i = 0; i < 78; ++i) rule += "═"_cp437.view();
+  ctx.at(1, 1, std::string("╔"_cp437) + rule + std::string("╗"_cp437));
+  for (int row = 2; row <= 22; ++row) {
+    ctx.at(row, 1, "║"_cp437);
+    ctx.at(row, 80, "║"_cp437);
+  }
+  ctx.at(23, 1, std::string("╚"_cp437) + rule + std::string("╝"_cp437));
+  if (ctx.fg_colour != 7) ctx.colour(4, 7);
+  std::string row2(78, ' ');
+  int col = ctx.letterhead_col < 2 ? 2 : ctx.letterhead_col;
+  row2.replace(static_cast<std::size_t>(col - 2), std::string::npos, ctx.letterhead[0]);
+  row2.resize(78, ' ');
+  ctx.at(2, 2, row2);
+  ctx.at(2, 58, "fueldesk for Linux");
+  std::string row3(78, ' ');
+  row3.replace(62, 8, "Corvalen");
+  ctx.at(3, 2, row3);
+  ctx.normal_colours();
+}
+
+void exit_to_menu(Context& ctx) { chain_to(ctx, menu_program); }
+
+void chain_to(Context& ctx, const std::string& program) {
+  ctx.close_all();
+  throw ChainRequest{program};
+}
+
+}  // namespace fd

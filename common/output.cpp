@@ -1,0 +1,171 @@
+#include "common/output.h"
+
+#include <cctype>
+
+#include "common/picture.h"
+#include "platform/failure.h"
+
+namespace fd {
+
+void Channel::write_text(std::string_view text) {
+  for (char c : text) {
+    if (width_ > 0 && column_ > width_) line_end();
+    put_char(c);
+    ++column_;
+  }
+}
+
+void Channel::line_end() {
+  put_line_end();
+  column_ = 1;
+}
+
+void ScreenChannel::locate(int row, int col) {
+  row_ = row;
+  column_ = col;
+  screen_.set_cursor(row, col);
+}
+
+void ScreenChannel::put_char(char c) {
+  screen_.put(row_, column_, static_cast<std::uint8_t>(c));
+  screen_.set_cursor(row_, column_ + 1 > screen_cols ? screen_cols : column_ + 1);
+}
+
+void ScreenChannel::put_line_end() {
+  // Row 25 is reached only by positioning and never scrolls.
+  if (row_ == 24)
+    screen_.scroll_up();
+  else if (row_ < 24)
+    ++row_;
+  screen_.set_cursor(row_, 1);
+}
+
+void PrinterChannel::put_char(char c) { printer_.write(std::string_view(&c, 1)); }
+void PrinterChannel::put_line_end() { printer_.write("\r\n"); }
+
+namespace {
+
+class PrinterStream : public Channel {
+ public:
+  explicit PrinterStream(Printer& p) : Channel(80), printer_(p) {}
+
+ private:
+  void put_char(char c) override { printer_.write(std::string_view(&c, 1)); }
+  void put_line_end() override { printer_.write("\r\n"); }
+  Printer& printer_;
+};
+
+// "CONS:" writes at the cursor without positioning, but through the screen's rules.
+class ConsoleStream : public Channel {
+ public:
+  explicit ConsoleStream(ScreenChannel& s) : Channel(0), screen_(s) {}
+
+ private:
+  void put_char(char c) override { screen_.write_text(std::string_view(&c, 1)); }
+  void put_line_end() override { screen_.line_end(); }
+  ScreenChannel& screen_;
+};
+
+class FileStream : public Channel {
+ public:
+  explicit FileStream(std::unique_ptr<TextOut> out) : Channel(0), out_(std::move(out)) {}
+  ~FileStream() override {
+    try {
+      flush();
+      out_->close();
+    } catch (...) {
+    }
+  }
+
+ private:
+  void put_char(char c) override {
+    pending_ += c;
+    if (pending_.size() >= 4096) flush();
+  }
+  void put_line_end() override {
+    pending_ += "\r\n";
+    flush();
+  }
+  void flush() {
+    if (!pending_.empty()) out_->write(pending_);
+    pending_.clear();
+  }
+  std::unique_ptr<TextOut> out_;
+  std::string pending_;
+};
+
+bool is_device(std::string_view name, std::string_view device) {
+  if (name.size() != device.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(name[i])) != device[i]) return false;
+  return true;
+}
+
+void write_plain_number(Channel& ch, Number n) {
+  std::string t = number_to_text(n) + " ";
+  if (ch.width() > 0 && ch.column() > 1 && ch.column() + static_cast<int>(t.size()) - 1 > ch.width())
+    ch.line_end();
+  ch.write_text(t);
+}
+
+void move_to_next_zone(Channel& ch) {
+  if (ch.column() >= 71) {
+    ch.line_end();
+    return;
+  }
+  int next = ((ch.column() - 1) / 14 + 1) * 14 + 1;
+  ch.write_text(std::string(static_cast<std::size_t>(next - ch.column()), ' '));
+}
+
+void move_to_tab(Channel& ch, int n) {
+  if (n < 1) n = 1;
+  if (ch.column() > n) {
+    ch.line_end();
+    ch.write_text(std::string(static_cast<std::size_t>(n - 1), ' '));
+  } else if (ch.column() < n) {
+    ch.write_text(std::string(static_cast<std::size_t>(n - ch.column()), ' '));
+  }
+}
+
+bool leaves_line_open(const PrintList& items) {
+  return !items.empty() &&
+         (std::holds_alternative<SemiSep>(items.back()) || std::holds_alternative<CommaSep>(items.back()));
+}
+
+}  // namespace
+
+std::unique_ptr<Channel> StreamChannel::open(std::string_view name, Platform& p, ScreenChannel& screen) {
+  if (is_device(name, "LPT1:") || is_device(name, "LPT1")) return std::make_unique<PrinterStream>(p.printer);
+  if (is_device(name, "CONS:")) return std::make_unique<ConsoleStream>(screen);
+  return std::make_unique<FileStream>(p.files.open_text_out(name));
+}
+
+void print_items(Channel& ch, const PrintList& items) {
+  for (const PrintItem& item : items) {
+    if (auto* s = std::get_if<std::string>(&item))
+      ch.write_text(*s);
+    else if (auto* n = std::get_if<Number>(&item))
+      write_plain_number(ch, *n);
+    else if (auto* t = std::get_if<Tab>(&item))
+      move_to_tab(ch, t->column);
+    else if (std::holds_alternative<CommaSep>(item))
+      move_to_next_zone(ch);
+  }
+  if (!leaves_line_open(items)) ch.line_end();
+}
+
+void print_using(Channel& ch, std::string_view picture, const PrintList& items) {
+  std::vector<PrintValue> values;
+  for (const PrintItem& item : items) {
+    if (auto* s = std::get_if<std::string>(&item))
+      values.emplace_back(*s);
+    else if (auto* n = std::get_if<Number>(&item))
+      values.emplace_back(*n);
+    else if (std::holds_alternative<Tab>(item))
+      throw Failure(failure::invalid_argument, "tab in a formatted print");
+  }
+  ch.write_text(format_picture(picture, values));
+  if (!leaves_line_open(items)) ch.line_end();
+}
+
+}  // namespace fd

@@ -1,0 +1,81 @@
+#pragma once
+// The output facility: print statements of texts and numbers to a channel (screen,
+// printer, or a named output stream), plainly or through a picture.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/platform.h"
+#include "records/number.h"
+
+namespace fd {
+
+struct Tab {
+  int column;
+};
+inline Tab tab(int n) { return Tab{n}; }
+struct CommaSep {};  // move to the next print zone
+struct SemiSep {};   // nothing between items; as the last item: no line end
+inline constexpr CommaSep comma{};
+inline constexpr SemiSep semi{};
+
+// Items follow each other as with ";"; a trailing `semi` or `comma` leaves the line open.
+using PrintItem = std::variant<std::string, Number, Tab, CommaSep, SemiSep>;
+using PrintList = std::vector<PrintItem>;
+
+class Channel {
+ public:
+  virtual ~Channel() = default;
+  int column() const { return column_; }
+  int width() const { return width_; }  // 0: no limit
+  void set_width(int w) { width_ = w; }
+
+  // Text as it stands, breaking the line where the width is passed.
+  void write_text(std::string_view text);
+  void line_end();
+
+ protected:
+  explicit Channel(int width) : width_(width) {}
+  virtual void put_char(char c) = 0;  // at the current column
+  virtual void put_line_end() = 0;
+  int column_ = 1;
+  int width_;
+};
+
+class ScreenChannel : public Channel {
+ public:
+  explicit ScreenChannel(Screen& s) : Channel(80), screen_(s) {}
+  void locate(int row, int col);
+  int row() const { return row_; }
+
+ private:
+  void put_char(char c) override;
+  void put_line_end() override;
+  Screen& screen_;
+  int row_ = 1;
+};
+
+class PrinterChannel : public Channel {
+ public:
+  explicit PrinterChannel(Printer& p, int width = 80) : Channel(width), printer_(p) {}
+
+ private:
+  void put_char(char c) override;
+  void put_line_end() override;
+  Printer& printer_;
+};
+
+// A named output stream: "LPT1:" (printer), "CONS:" (the screen, at the cursor) or a
+// disk file (created or overwritten).
+class StreamChannel : public Channel {
+ public:
+  static std::unique_ptr<Channel> open(std::string_view name, Platform& p, ScreenChannel& screen);
+};
+
+void print_items(Channel& ch, const PrintList& items);
+void print_using(Channel& ch, std::string_view picture, const PrintList& items);
+
+}  // namespace fd

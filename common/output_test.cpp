@@ -1,0 +1,122 @@
+#include "common/output.h"
+
+#include <gtest/gtest.h>
+
+#include "common/input_line.h"
+#include "testing/machine.h"
+
+namespace fd {
+namespace {
+
+TEST(PlainPrint, NumbersCarrySignAndTrailingBlank) {
+  testing::Machine m;
+  PrinterChannel& p = m.ctx.printer_out;
+  print_items(p, {i16(5), semi});
+  print_items(p, {i16(-3), semi});
+  print_items(p, {sng(0.5), semi});
+  print_items(p, {sng(12.25)});
+  print_items(p, {"PAGE ", i16(1)});
+  print_items(p, {"PAGE ", i16(12)});
+  EXPECT_EQ(m.vp.printer.bytes(), " 5 -3  .5  12.25 \r\nPAGE  1 \r\nPAGE  12 \r\n");
+}
+
+TEST(PlainPrint, CommaMovesToNextZone) {
+  testing::Machine m;
+  PrinterChannel& p = m.ctx.printer_out;
+  print_items(p, {std::string(40, 'x'), comma, "Y"});
+  print_items(p, {comma, "Z"});
+  print_items(p, {std::string(71, 'w'), comma, "V"});
+  EXPECT_EQ(m.vp.printer.bytes(), std::string(40, 'x') + "  Y\r\n" + std::string(14, ' ') + "Z\r\n" +
+                                      std::string(71, 'w') + "\r\nV\r\n");
+}
+
+TEST(PlainPrint, TabMovesOrStartsNewLine) {
+  testing::Machine m;
+  PrinterChannel& p = m.ctx.printer_out;
+  print_items(p, {"AB", tab(5), "C"});
+  print_items(p, {std::string(19, 'x'), tab(13), "D"});
+  print_items(p, {"EF", tab(3), "G"});
+  EXPECT_EQ(m.vp.printer.bytes(),
+            "AB  C\r\n" + std::string(19, 'x') + "\r\n" + std::string(12, ' ') + "D\r\nEFG\r\n");
+}
+
+TEST(PlainPrint, WidthBreaksLinesAndNumbersDoNotSplit) {
+  testing::Machine m;
+  PrinterChannel& p = m.ctx.printer_out;
+  print_items(p, {std::string(85, 'a')});
+  print_items(p, {std::string(77, 'b'), i16(1234)});
+  EXPECT_EQ(m.vp.printer.bytes(),
+            std::string(80, 'a') + "\r\n" + "aaaaa\r\n" + std::string(77, 'b') + "\r\n 1234 \r\n");
+  m.ctx.printer_out.set_width(96);
+  print_items(p, {std::string(90, 'c')});
+  EXPECT_NE(m.vp.printer.bytes().find(std::string(90, 'c') + "\r\n"), std::string::npos);
+}
+
+TEST(PrintUsing, OpenLineAndLineEnd) {
+  testing::Machine m;
+  PrinterChannel& p = m.ctx.printer_out;
+  print_using(p, "######.## ~~~~~", {dbl(12.5)});
+  print_using(p, "DETAIL RECORDS ####", {i16(0), semi});
+  print_items(p, {"!"});
+  EXPECT_EQ(m.vp.printer.bytes(), "    12.50 ~~~~~\r\nDETAIL RECORDS    0!\r\n");
+}
+
+TEST(ScreenChannel, LineEndOnRow24Scrolls) {
+  testing::Machine m;
+  m.ctx.at(1, 1, "TOP");
+  m.ctx.at(2, 1, "SECOND");
+  m.ctx.locate(24, 1);
+  m.ctx.print({"LAST"});
+  EXPECT_EQ(m.row(1).substr(0, 6), "SECOND");
+  EXPECT_EQ(m.row(23).substr(0, 4), "LAST");
+  EXPECT_EQ(m.row(24), std::string(80, ' '));
+  EXPECT_EQ(m.vp.screen.cursor_row(), 24);
+}
+
+TEST(ScreenChannel, TextPastColumn80ContinuesOnNextRow) {
+  testing::Machine m;
+  m.ctx.locate(3, 78);
+  m.ctx.print({"ABCDE", semi});
+  EXPECT_EQ(m.row(3).substr(77, 3), "ABC");
+  EXPECT_EQ(m.row(4).substr(0, 2), "DE");
+}
+
+TEST(Stream, DiskFileGetsCrLfAndNoWidth) {
+  testing::Machine m;
+  {
+    auto out = StreamChannel::open("REPORT.TXT", m.vp.platform, m.ctx.screen_out);
+    print_items(*out, {std::string(100, 'z')});
+    print_items(*out, {"A", comma, "B"});
+  }
+  EXPECT_EQ(m.vp.files.read_text("REPORT.TXT").value(),
+            std::string(100, 'z') + "\r\nA" + std::string(13, ' ') + "B\r\n");
+}
+
+TEST(Stream, Lpt1GoesToPrinter) {
+  testing::Machine m;
+  auto out = StreamChannel::open("lpt1:", m.vp.platform, m.ctx.screen_out);
+  print_items(*out, {"X"});
+  EXPECT_EQ(m.vp.printer.bytes(), "X\r\n");
+}
+
+TEST(LineInput, QuestionFormEchoesAndTrims) {
+  testing::Machine m("  yes{Bksp}s {Enter}");
+  m.ctx.locate(10, 1);
+  std::string answer = line_input(m.ctx, "CONTINUE");
+  EXPECT_EQ(answer, "yes");
+  EXPECT_EQ(m.row(10).substr(0, 16), "CONTINUE?   yes ");
+  EXPECT_EQ(m.vp.screen.cursor_row(), 11);
+}
+
+TEST(LineInput, PlainFormAndNoPrompt) {
+  testing::Machine m("N{Enter}{Enter}");
+  m.ctx.locate(5, 1);
+  EXPECT_EQ(line_input(m.ctx, "FORMS ALIGNED OK? (Y or N) ", false), "N");
+  EXPECT_EQ(m.row(5).substr(0, 28), "FORMS ALIGNED OK? (Y or N) N");
+  m.ctx.locate(7, 1);
+  EXPECT_EQ(line_input(m.ctx, ""), "");
+  EXPECT_EQ(m.row(7).substr(0, 2), "? ");
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,29 @@
+#pragma once
+// Runs a program's entry function on a host and carries out how it ended.
+// Exit status: 0 after chaining, 1 after a fatal error, 3 when a key script ran out.
+#include <cstdio>
+#include <exception>
+
+#include "common/context.h"
+#include "platform/host.h"
+
+namespace fd {
+
+using ProgramEntry = void (*)(Context&);
+
+int run_program(Host& host, ProgramEntry entry);
+
+// For main(): builds the host from the environment and runs the program. Inline so
+// that only executables, which link the terminal host, refer to make_host.
+inline int program_main(const char* argv0, ProgramEntry entry) {
+  try {
+    auto host = make_host(argv0);
+    if (!host) return 2;
+    return run_program(*host, entry);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+}
+
+}  // namespace fd

@@ -1,0 +1,39 @@
+#pragma once
+// The error trap. A program step is a numbered unit of work; a failure inside it is
+// classified by its number: minor failures skip the rest of the step, printer faults
+// show the printer dialog and repeat it, a missing help file shows "NO HELP", and
+// anything else ends the program with the boxed message naming failure and step.
+#include <functional>
+#include <source_location>
+#include <string>
+
+#include "common/context.h"
+#include "platform/failure.h"
+
+namespace fd {
+
+// The program ended after the fatal message (it does not chain back).
+struct FatalEnd {};
+// The program ends by starting another in its place.
+struct ChainRequest {
+  std::string program;
+};
+
+// Help-file steps are numbered above this.
+inline constexpr int help_step_base = 8000;
+
+enum class TrapAction { Continue, Retry };
+
+// Shows what the failure calls for; returns whether to go on after the step or repeat
+// it, or throws FatalEnd after the fatal message has been answered.
+TrapAction handle_failure(Context& ctx, int error_number, int error_step);
+
+void run_step(Context& ctx, int step_number, const std::function<void()>& body);
+
+// step(ctx, [&]{ ... }): the step is identified by its source line.
+template <class F>
+void step(Context& ctx, F&& body, std::source_location where = std::source_location::current()) {
+  run_step(ctx, static_cast<int>(where.line()), std::function<void()>(std::forward<F>(body)));
+}
+
+}  // namespace fd

@@ -1,0 +1,86 @@
+#include "outside/menu.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "common/editor.h"
+#include "common/frame.h"
+#include "common/screen_helpers.h"
+#include "common/trap.h"
+#include "records/fields.h"
+#include "records/number.h"
+
+namespace fd {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void draw_menu(Context& ctx, const Menu& menu) {
+  draw_frame(ctx);
+  ctx.at(4, centre_col(menu.title), menu.title);
+  int row = 5;
+  for (std::size_t i = 0; i < menu.entries.size(); ++i, ++row) {
+    ctx.locate(row, 8);
+    ctx.print_using("###  \\      \\  &", {i16(static_cast<int>(i + 1)), menu.entries[i].program,
+                                          menu.entries[i].description, semi});
+  }
+  ctx.locate(row, 8);
+  ctx.print_using("###  &", {i16(0), menu.leave_text, semi});
+}
+
+// The entry chosen by number or by name; -1 to leave, 0 when nothing fits.
+int choice_of(const Menu& menu, const std::string& answer) {
+  std::string a = upper(used_part(answer + "  "));
+  if (a.empty()) return 0;
+  if (a == "END" || a == "0") return -1;
+  for (std::size_t i = 0; i < menu.entries.size(); ++i)
+    if (menu.entries[i].program == a) return static_cast<int>(i + 1);
+  if (!std::isdigit(static_cast<unsigned char>(a[0]))) return 0;
+  double n = text_to_number(a);
+  if (n != std::floor(n) || n < 1 || n > static_cast<double>(menu.entries.size())) return 0;
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+void run_menu(Context& ctx, const Menu& menu) {
+  step(ctx, [&] { start_program(ctx, menu.own_name); });
+  draw_menu(ctx, menu);
+  std::string notice;
+  for (;;) {
+    if (notice.empty()) {
+      message_box(ctx, "TYPE THE NUMBER OF A PROGRAM AND PRESS ENTER (0 OR ESC TO LEAVE)");
+    } else {
+      ctx.beep();
+      message_box(ctx, notice);
+      notice.clear();
+    }
+    ctx.at(21, 8, "PROGRAM NUMBER ");
+    edit_at(ctx, 21, 23, std::string(8, ' '));
+    int choice = ctx.edit_result == edit::esc ? -1 : choice_of(menu, ctx.edit_text);
+    ctx.at(21, 23, std::string(8, ' '));
+    if (choice < 0) {
+      if (menu.leave_to.empty()) {
+        ctx.close_all();
+        return;
+      }
+      chain_to(ctx, menu.leave_to);
+    }
+    if (choice == 0) {
+      notice = "*** THERE IS NO SUCH PROGRAM - TYPE A NUMBER FROM THE LIST";
+      continue;
+    }
+    const MenuEntry& e = menu.entries[static_cast<std::size_t>(choice - 1)];
+    if (!ctx.p.programs.available(e.program)) {
+      notice = "*** " + e.program + " IS NOT INSTALLED YET - PLEASE CHOOSE ANOTHER PROGRAM";
+      continue;
+    }
+    chain_to(ctx, e.program);
+  }
+}
+
+}  // namespace fd

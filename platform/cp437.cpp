@@ -1,0 +1,102 @@
+#include "platform/cp437.h"
+
+namespace fd {
+
+namespace {
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+// Reverse table built once; the constexpr search is for literals only.
+struct Reverse {
+  std::array<int, 0x2600> low{};  // covers every code point CP437 uses below U+2600
+  Reverse() {
+    low.fill(-1);
+    for (int b = 255; b >= 1; --b) {
+      char32_t u = cp437_unicode[b];
+      if (u < low.size()) low[u] = b;
+    }
+    for (int b = 0; b < 128; ++b) low[b] = b;
+  }
+  int find(char32_t u) const {
+    if (u < low.size()) return low[u];
+    return unicode_to_cp437(u);
+  }
+};
+const Reverse& reverse() {
+  static const Reverse r;
+  return r;
+}
+}  // namespace
+
+std::string cp437_char_to_utf8(unsigned char b, bool glyphs) {
+  std::string out;
+  if (b == 0)
+    out.push_back(' ');
+  else if (b < 32 && !glyphs)
+    out.push_back(static_cast<char>(b));
+  else
+    append_utf8(out, cp437_unicode[b]);
+  return out;
+}
+
+std::string cp437_to_utf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (unsigned char b : cp437) {
+    if (b == 0)
+      out += ' ';
+    else
+      append_utf8(out, cp437_unicode[b]);
+  }
+  return out;
+}
+
+std::string utf8_to_cp437(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t u;
+    std::size_t len;
+    if (c < 0x80)
+      u = c, len = 1;
+    else if ((c & 0xE0) == 0xC0)
+      u = c & 0x1F, len = 2;
+    else if ((c & 0xF0) == 0xE0)
+      u = c & 0x0F, len = 3;
+    else if ((c & 0xF8) == 0xF0)
+      u = c & 0x07, len = 4;
+    else {
+      out += '?';
+      ++i;
+      continue;
+    }
+    if (i + len > s.size()) {
+      out += '?';
+      break;
+    }
+    for (std::size_t k = 1; k < len; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    int b = reverse().find(u);
+    out += b < 0 ? '?' : static_cast<char>(b);
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace fd

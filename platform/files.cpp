@@ -1,0 +1,324 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/failure.h"
+
+namespace fd {
+
+namespace {
+
+int failure_of_errno(int e) {
+  switch (e) {
+    case ENOENT: return failure::file_not_found;
+    case ENOTDIR: return failure::path_not_found;
+    case ENOSPC:
+    case EDQUOT: return failure::disk_full;
+    case EACCES:
+    case EPERM:
+    case EROFS: return failure::permission_denied;
+    case ENAMETOOLONG: return failure::bad_file_name;
+    default: return failure::device_io_error;
+  }
+}
+
+[[noreturn]] void fail(int e, const std::string& what) {
+  throw Failure(failure_of_errno(e), what + ": " + std::strerror(e));
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// The entry of `dir` spelled like `name` apart from case; `name` itself when none.
+std::string find_entry(const std::string& dir, std::string_view name) {
+  std::string exact = dir + "/" + std::string(name);
+  struct stat st;
+  if (::stat(exact.c_str(), &st) == 0) return std::string(name);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::string(name);
+  std::string found(name);
+  while (dirent* e = ::readdir(d)) {
+    if (same_name(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+struct PosixTextOut : TextOut {
+  int fd;
+  std::string path;
+  explicit PosixTextOut(int f, std::string p) : fd(f), path(std::move(p)) {}
+  ~PosixTextOut() override {
+    try {
+      close();
+    } catch (...) {
+    }
+  }
+  void write(std::string_view bytes) override {
+    if (fd < 0) throw Failure(failure::bad_file_number, "write to a closed file " + path);
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, "write " + path);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  void close() override {
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+    fd = -1;
+  }
+};
+
+}  // namespace
+
+bool dos_match(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// ---- RecordFile
+
+RecordFile::RecordFile(FileSystem* owner, int fd, std::string path, bool writable)
+    : owner_(owner), fd_(fd), path_(std::move(path)), writable_(writable) {
+  owner_->open_.insert(this);
+}
+
+RecordFile::~RecordFile() {
+  if (dirty_) ::fsync(fd_);
+  ::close(fd_);
+  owner_->open_.erase(this);
+}
+
+void RecordFile::read_at(std::uint64_t offset, char* out, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "read " + path_);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  std::memset(out + got, 0, n - got);
+}
+
+void RecordFile::write_at(std::uint64_t offset, const char* in, std::size_t n) {
+  if (!writable_) throw Failure(failure::permission_denied, "file is read-only: " + path_);
+  std::size_t put = 0;
+  while (put < n) {
+    ssize_t w = ::pwrite(fd_, in + put, n - put, static_cast<off_t>(offset + put));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, "write " + path_);
+    }
+    put += static_cast<std::size_t>(w);
+  }
+  dirty_ = true;
+}
+
+std::uint64_t RecordFile::length() const {
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) fail(errno, "stat " + path_);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void RecordFile::truncate(std::uint64_t length) {
+  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) fail(errno, "truncate " + path_);
+  dirty_ = true;
+}
+
+void RecordFile::sync() {
+  if (dirty_) ::fsync(fd_);
+  dirty_ = false;
+}
+
+// ---- FileSystem
+
+FileSystem::FileSystem(std::string current_dir, std::map<char, std::string> drives)
+    : current_dir_(std::move(current_dir)), drives_(std::move(drives)) {}
+
+FileSystem FileSystem::from_environment(const std::string& current_dir) {
+  std::map<char, std::string> drives;
+  for (char l = 'A'; l <= 'F'; ++l) {
+    std::string var = std::string("FUELDESK_DRIVE_") + l;
+    if (const char* v = std::getenv(var.c_str()); v && *v) {
+      std::string dir = v;
+      if (dir[0] != '/') dir = current_dir + "/" + dir;
+      drives[l] = dir;
+    }
+  }
+  return FileSystem(current_dir, std::move(drives));
+}
+
+std::string FileSystem::directory_of(std::string_view name, std::string& base) const {
+  std::string dir = current_dir_;
+  if (name.size() >= 2 && name[1] == ':') {
+    char letter = upper(name[0]);
+    if (letter < 'A' || letter > 'Z') throw Failure(failure::bad_file_name, "bad drive in " + std::string(name));
+    if (auto it = drives_.find(letter); it != drives_.end()) dir = it->second;
+    name.remove_prefix(2);
+  }
+  // Folders on the way are matched like the name itself; both separators are accepted.
+  std::size_t start = 0;
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) {
+    dir = "";
+    start = 1;
+  }
+  for (;;) {
+    std::size_t sep = name.find_first_of("\\/", start);
+    if (sep == std::string_view::npos) break;
+    std::string_view part = name.substr(start, sep - start);
+    if (!part.empty()) {
+      std::string base_dir = dir.empty() ? "/" : dir;
+      dir = (dir.empty() ? "" : dir) + "/" + find_entry(base_dir, part);
+      struct stat st;
+      if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Failure(failure::path_not_found, "no folder " + dir);
+    }
+    start = sep + 1;
+  }
+  base = std::string(name.substr(start));
+  if (base.empty() || base == "." || base == "..")
+    throw Failure(failure::bad_file_name, "bad file name " + std::string(name));
+  if (base.find('\0') != std::string::npos) throw Failure(failure::bad_file_name, "bad file name");
+  return dir.empty() ? "/" : dir;
+}
+
+std::string FileSystem::host_path(std::string_view name) const {
+  std::string base;
+  std::string dir = directory_of(name, base);
+  return dir + "/" + find_entry(dir, base);
+}
+
+std::unique_ptr<RecordFile> FileSystem::open_record(std::string_view name) {
+  std::string path = host_path(name);
+  bool writable = true;
+  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (f < 0 && (errno == EACCES || errno == EROFS)) {
+    f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    writable = false;
+  }
+  if (f < 0) fail(errno, "open " + path);
+  return std::unique_ptr<RecordFile>(new RecordFile(this, f, path, writable));
+}
+
+std::optional<std::string> FileSystem::read_text(std::string_view name) const {
+  std::string path = host_path(name);
+  int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    fail(errno, "open " + path);
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t r = ::read(f, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(f);
+      fail(e, "read " + path);
+    }
+    if (r == 0) break;
+    out.append(buf, static_cast<std::size_t>(r));
+  }
+  ::close(f);
+  return out;
+}
+
+std::unique_ptr<TextOut> FileSystem::open_text_out(std::string_view name, bool append) {
+  std::string path = host_path(name);
+  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+  if (f < 0) fail(errno, "create " + path);
+  return std::make_unique<PosixTextOut>(f, path);
+}
+
+void FileSystem::write_text(std::string_view name, std::string_view bytes) {
+  auto out = open_text_out(name);
+  out->write(bytes);
+  out->close();
+}
+
+bool FileSystem::exists(std::string_view name) const {
+  struct stat st;
+  return ::stat(host_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::uint64_t FileSystem::length(std::string_view name) const {
+  struct stat st;
+  if (::stat(host_path(name).c_str(), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void FileSystem::remove(std::string_view name) {
+  std::string path = host_path(name);
+  if (::unlink(path.c_str()) != 0) fail(errno, "delete " + path);
+}
+
+void FileSystem::rename(std::string_view from, std::string_view to) {
+  std::string a = host_path(from), b = host_path(to);
+  struct stat st;
+  if (::stat(b.c_str(), &st) == 0) throw Failure(58, "file already exists: " + b);
+  if (::rename(a.c_str(), b.c_str()) != 0) fail(errno, "rename " + a);
+}
+
+std::vector<std::string> FileSystem::list(std::string_view pattern) const {
+  std::string base;
+  std::string dir = directory_of(pattern, base);
+  std::string prefix(pattern.substr(0, pattern.size() - base.size()));
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (!dos_match(base, n)) continue;
+    struct stat st;
+    if (::stat((dir + "/" + n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(prefix + n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void FileSystem::sync_all() {
+  for (RecordFile* f : open_) f->sync();
+}
+
+}  // namespace fd

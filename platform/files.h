@@ -1,0 +1,94 @@
+#pragma once
+// Files as the old system named them: an optional drive letter (mapped to a directory),
+// then an eight-plus-three name matched case-insensitively in its directory. Record
+// files are read and written in place with pread/pwrite; what a write completed is in
+// the kernel at once, and every file is synced before the program chains or ends.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fd {
+
+class FileSystem;
+
+class RecordFile {
+ public:
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Bytes past the end of the file read as zero, as an unwritten record does.
+  void read_at(std::uint64_t offset, char* out, std::size_t n);
+  void write_at(std::uint64_t offset, const char* in, std::size_t n);
+  std::uint64_t length() const;
+  void truncate(std::uint64_t length);
+  void sync();
+  const std::string& path() const { return path_; }
+
+ private:
+  friend class FileSystem;
+  RecordFile(FileSystem* owner, int fd, std::string path, bool writable);
+  FileSystem* owner_;
+  int fd_;
+  std::string path_;
+  bool writable_;
+  bool dirty_ = false;
+};
+
+// A sequential output file (report to disk, sort file, message file).
+class TextOut {
+ public:
+  virtual ~TextOut() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void close() = 0;  // flushes and syncs; also done by the destructor
+};
+
+class FileSystem {
+ public:
+  // `drives`: letter (A-F, upper case) -> directory; an unmapped letter means current_dir.
+  FileSystem(std::string current_dir, std::map<char, std::string> drives = {});
+  // current_dir plus the FUELDESK_DRIVE_<L> settings of the environment.
+  static FileSystem from_environment(const std::string& current_dir);
+
+  const std::string& current_dir() const { return current_dir_; }
+
+  // The host path of a name. An existing file is found whatever its case; a new one
+  // gets the name as written. Throws Failure 64 for an unusable name, 76 when a
+  // directory on the way does not exist.
+  std::string host_path(std::string_view name) const;
+
+  // Opens (creating it empty when missing) a file for record access.
+  std::unique_ptr<RecordFile> open_record(std::string_view name);
+  // Whole contents of a sequential file; nullopt when it does not exist.
+  std::optional<std::string> read_text(std::string_view name) const;
+  // Creates or overwrites (append: extends) a sequential file.
+  std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false);
+  void write_text(std::string_view name, std::string_view bytes);
+
+  bool exists(std::string_view name) const;
+  std::uint64_t length(std::string_view name) const;  // 0 when missing
+  void remove(std::string_view name);                 // Failure 53 when missing
+  void rename(std::string_view from, std::string_view to);
+  // Names in the directory of `pattern` matching its base ("?" one character, "*" any
+  // run), case-insensitively, sorted; each returned with the pattern's drive/path part.
+  std::vector<std::string> list(std::string_view pattern) const;
+
+  void sync_all();
+
+ private:
+  friend class RecordFile;
+  std::string directory_of(std::string_view name, std::string& base) const;
+  std::string current_dir_;
+  std::map<char, std::string> drives_;
+  std::set<RecordFile*> open_;
+};
+
+// Case-insensitive DOS wildcard match of one name.
+bool dos_match(std::string_view pattern, std::string_view name);
+
+}  // namespace fd

@@ -1,0 +1,60 @@
+#pragma once
+// Keys arrive as the PC delivered them: one byte, or a zero byte and the scan code
+// of an extended key. Backspace is 8, Enter 13, Esc 27, Ctrl+letter 1-26.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace fd {
+
+namespace key {
+inline const std::string enter = "\r";
+inline const std::string esc = "\x1b";
+inline const std::string bksp = "\b";
+inline const std::string tab = "\t";
+inline const std::string up{'\0', 'H'};
+inline const std::string down{'\0', 'P'};
+inline const std::string left{'\0', 'K'};
+inline const std::string right{'\0', 'M'};
+inline const std::string home{'\0', 'G'};
+inline const std::string end{'\0', 'O'};
+inline const std::string pgup{'\0', 'I'};
+inline const std::string pgdn{'\0', 'Q'};
+inline const std::string ins{'\0', 'R'};
+inline const std::string del{'\0', 'S'};
+// F1-F10 are the scan codes ";" to "D".
+inline std::string f(int n) { return std::string{'\0', static_cast<char>(';' + n - 1)}; }
+inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+}  // namespace key
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // wait: block until a key comes. Without wait: the key if one is pending, else "".
+  // A scripted keyboard throws KeysExhausted when a waiting read finds no key left.
+  virtual std::string read_key(bool wait) = 0;
+};
+
+// One item of a key script: a key, or {Hit} (a key for a check that only polls).
+struct ScriptHit {};
+using ScriptItem = std::variant<std::string, ScriptHit>;
+
+// Parses the key-script notation: characters type themselves (UTF-8 text becomes
+// CP437), {Enter} {Esc} {Bksp} {Tab} {Up} {Down} {Left} {Right} {Home} {End} {PgUp}
+// {PgDn} {Ins} {Del} {F1}..{F10} {Ctrl+A}..{Ctrl+Z} {Hit}; "{{" is a literal "{"; line
+// ends are ignored. Throws std::invalid_argument naming an unknown {...} item.
+std::deque<ScriptItem> parse_key_script(std::string_view script);
+
+class ScriptKeyboard : public Keyboard {
+ public:
+  explicit ScriptKeyboard(std::string_view script) : items_(parse_key_script(script)) {}
+  std::string read_key(bool wait) override;
+  bool exhausted() const { return items_.empty(); }
+  std::size_t remaining() const { return items_.size(); }
+
+ private:
+  std::deque<ScriptItem> items_;
+};
+
+}  // namespace fd

@@ -1,0 +1,143 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/failure.h"
+
+namespace fd {
+
+void MemoryPrinter::write(std::string_view bytes) {
+  if (failures_left_ > 0) {
+    --failures_left_;
+    throw Failure(failure_number_, "printer off line");
+  }
+  bytes_.append(bytes);
+}
+
+namespace {
+
+// Writes all of `bytes` to a descriptor; false when the device refused some of them.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+Failure device_fault(const std::string& what) {
+  return Failure(failure::device_fault, "printer: " + what + ": " + std::strerror(errno));
+}
+
+// Appends to a file; opened at the first byte so a run that prints nothing leaves no file.
+class FilePrinter : public Printer {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+  ~FilePrinter() override { finish(); }
+
+  void write(std::string_view bytes) override {
+    if (fd_ < 0) {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      if (fd_ < 0) throw device_fault(path_);
+    }
+    if (!write_all(fd_, bytes)) {
+      Failure f = device_fault(path_);
+      finish();  // the repeated step opens it afresh
+      throw f;
+    }
+  }
+
+  void finish() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// A dying command must show as a printer fault, not end this program by SIGPIPE.
+class IgnoreSigpipe {
+ public:
+  IgnoreSigpipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &saved_);
+  }
+  ~IgnoreSigpipe() { sigaction(SIGPIPE, &saved_, nullptr); }
+  IgnoreSigpipe(const IgnoreSigpipe&) = delete;
+  IgnoreSigpipe& operator=(const IgnoreSigpipe&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
+
+// Pipes the run's output to a shell command, started at the first byte.
+class PipePrinter : public Printer {
+ public:
+  explicit PipePrinter(std::string command) : command_(std::move(command)) {}
+  ~PipePrinter() override {
+    try {
+      finish();
+    } catch (const Failure&) {
+      // Nobody is left to tell; the command's own messages went to standard error.
+    }
+  }
+
+  void write(std::string_view bytes) override {
+    IgnoreSigpipe guard;
+    if (!pipe_) {
+      // "e": children started later must not hold the pipe open.
+      pipe_ = ::popen(command_.c_str(), "we");
+      if (!pipe_) throw device_fault(command_);
+    }
+    if (!write_all(fileno(pipe_), bytes)) {
+      Failure f = device_fault(command_);
+      ::pclose(pipe_);  // a retried step starts the command again
+      pipe_ = nullptr;
+      throw f;
+    }
+  }
+
+  // Gives the command its end of input and waits for it; a command that failed is a fault.
+  void finish() override {
+    if (!pipe_) return;
+    IgnoreSigpipe guard;
+    int status = ::pclose(pipe_);
+    pipe_ = nullptr;
+    if (status == 0) return;
+    std::string how = status < 0            ? std::string("could not be waited for")
+                      : WIFEXITED(status)   ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                      : WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                            : "failed";
+    throw Failure(failure::device_fault, "printer: command \"" + command_ + "\" " + how);
+  }
+
+ private:
+  std::string command_;
+  FILE* pipe_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> make_host_printer(const std::string& setting, const std::string& current_dir) {
+  if (!setting.empty() && setting[0] == '|') return std::make_unique<PipePrinter>(setting.substr(1));
+  std::string path = setting.empty() ? "LPT1.PRN" : setting;
+  if (path[0] != '/') path = current_dir + "/" + path;
+  return std::make_unique<FilePrinter>(std::move(path));
+}
+
+}  // namespace fd

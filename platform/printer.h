@@ -1,0 +1,40 @@
+#pragma once
+// The printer on "LPT1:": a byte sink that can fail. A fault throws Failure 24-27;
+// the error trap shows the printer dialog and repeats the step.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace fd {
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  virtual void write(std::string_view bytes) = 0;
+  // End of the run's printing: a piped command gets its end of input here.
+  virtual void finish() {}
+};
+
+// Printer output as FUELDESK_PRINTER says: a path appends to that file, "|command"
+// pipes the run's output to the command (started at the first byte). Empty means
+// LPT1.PRN in `current_dir`.
+std::unique_ptr<Printer> make_host_printer(const std::string& setting, const std::string& current_dir);
+
+// Collects the bytes; tests can switch it off line to see the printer dialog.
+class MemoryPrinter : public Printer {
+ public:
+  void write(std::string_view bytes) override;
+  const std::string& bytes() const { return bytes_; }
+  // The next `n` writes fail with `failure_number` (25, device fault, by default).
+  void fail_next(int n, int failure_number = 25) {
+    failures_left_ = n;
+    failure_number_ = failure_number;
+  }
+
+ private:
+  std::string bytes_;
+  int failures_left_ = 0;
+  int failure_number_ = 25;
+};
+
+}  // namespace fd

@@ -1,0 +1,47 @@
+#include "platform/screen.h"
+
+namespace fd {
+
+void Screen::set_colour(int fg, int bg) {
+  fg_ = fg & 31;
+  bg_ = bg & 7;
+}
+
+Cell Screen::cell(int row, int col) const {
+  if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return {};
+  return cells_[row - 1][col - 1];
+}
+
+void Screen::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return;
+  cells_[row - 1][col - 1] = {ch, attr};
+  ++version_;
+}
+
+void Screen::clear() {
+  for (auto& r : cells_) r.fill({' ', attr()});
+  cursor_row_ = cursor_col_ = 1;
+  ++version_;
+}
+
+void Screen::scroll_up() {
+  for (int r = 0; r < 23; ++r) cells_[r] = cells_[r + 1];
+  cells_[23].fill({' ', attr()});
+  ++version_;
+}
+
+void Screen::set_cursor(int row, int col) {
+  cursor_row_ = row < 1 ? 1 : row > screen_rows ? screen_rows : row;
+  cursor_col_ = col < 1 ? 1 : col > screen_cols ? screen_cols : col;
+  ++version_;
+}
+
+std::string Screen::row_text(int row) const { return text(row, 1, screen_cols); }
+
+std::string Screen::text(int row, int col, int len) const {
+  std::string out;
+  for (int c = col; c < col + len; ++c) out += static_cast<char>(cell(row, c).ch);
+  return out;
+}
+
+}  // namespace fd

@@ -1,0 +1,69 @@
+#pragma once
+// The 80 x 25 text screen: the cell buffer is the one truth. A terminal only presents
+// it; tests read it back. Rows and columns are 1-based as on the PC.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace fd {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_cols = 80;
+
+// The PC text attribute: bits 0-3 foreground, 4-6 background, 7 blink.
+inline constexpr std::uint8_t make_attr(int fg, int bg) {
+  int blink = fg >= 16 ? 0x80 : 0;
+  return static_cast<std::uint8_t>(blink | ((bg & 7) << 4) | (fg & 15));
+}
+inline constexpr int attr_fg(std::uint8_t a) { return a & 15; }
+inline constexpr int attr_bg(std::uint8_t a) { return (a >> 4) & 7; }
+inline constexpr bool attr_blink(std::uint8_t a) { return (a & 0x80) != 0; }
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = make_attr(7, 0);
+};
+
+class Screen {
+ public:
+  Screen() { clear(); }
+
+  // Colours for everything written from now on: foreground 0-15 (+16 blinks), background 0-7.
+  void set_colour(int fg, int bg);
+  int fg() const { return fg_; }
+  int bg() const { return bg_; }
+  std::uint8_t attr() const { return make_attr(fg_, bg_); }
+
+  Cell cell(int row, int col) const;
+  // Out-of-range positions are ignored, as the hardware would not show them.
+  void put(int row, int col, std::uint8_t ch) { put(row, col, ch, attr()); }
+  void put(int row, int col, std::uint8_t ch, std::uint8_t attr);
+
+  void clear();      // all 25 rows in the current colours; cursor to 1,1
+  void scroll_up();  // rows 1-24 up one; row 24 blank in the current colours; row 25 stays
+
+  void set_cursor(int row, int col);
+  int cursor_row() const { return cursor_row_; }
+  int cursor_col() const { return cursor_col_; }
+  void show_cursor(bool on) { cursor_visible_ = on; }
+  bool cursor_visible() const { return cursor_visible_; }
+
+  void beep() { ++beeps_; }
+  long beeps() const { return beeps_; }
+
+  std::string row_text(int row) const;  // the 80 CP437 bytes of a row
+  std::string text(int row, int col, int len) const;
+
+  // Counts every change, so a presenter can tell whether to redraw.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  std::array<std::array<Cell, screen_cols>, screen_rows> cells_{};
+  int fg_ = 7, bg_ = 0;
+  int cursor_row_ = 1, cursor_col_ = 1;
+  bool cursor_visible_ = false;
+  long beeps_ = 0;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace fd

@@ -1,0 +1,200 @@
+#include "platform/host.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/terminal/launch.h"
+#include "platform/terminal/terminal.h"
+
+namespace fd {
+
+std::string screen_dump(const Screen& screen) {
+  std::string out;
+  for (int r = 1; r <= screen_rows; ++r) out += cp437_to_utf8(screen.row_text(r)) + "\n";
+  return out;
+}
+
+namespace {
+
+std::string directory_part(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string current_dir() {
+  char buf[PATH_MAX];
+  if (!::getcwd(buf, sizeof buf)) throw std::runtime_error("cannot tell the current directory");
+  return buf;
+}
+
+std::string setting(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::unique_ptr<Clock> clock_from_environment() {
+  std::string text = setting("FUELDESK_CLOCK");
+  if (text.empty()) return std::make_unique<SystemClock>();
+  auto t = parse_clock_setting(text);
+  if (!t)
+    throw std::runtime_error("FUELDESK_CLOCK \"" + text + "\" is not a date and time YYYY-MM-DD HH:MM:SS");
+  return std::make_unique<FixedClock>(*t);
+}
+
+std::string read_key_script(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) throw std::runtime_error("cannot read the key script FUELDESK_KEYS=" + path);
+  return text.str();
+}
+
+std::string program_name = "fueldesk";
+
+void report(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", program_name.c_str(), what.c_str());
+}
+
+// What both kinds of run share: the screen buffer, printer, files and clock.
+struct Devices {
+  explicit Devices(const std::string& dir)
+      : printer(make_host_printer(setting("FUELDESK_PRINTER"), dir)),
+        files(FileSystem::from_environment(dir)),
+        clock(clock_from_environment()) {}
+
+  // The end of the run's printing, files on disk, the screen for FUELDESK_SCREEN.
+  void wind_down() {
+    try {
+      printer->finish();
+    } catch (const Failure& f) {
+      report(f.what());
+    }
+    files.sync_all();
+    std::string dump_path = setting("FUELDESK_SCREEN");
+    if (!dump_path.empty()) {
+      std::ofstream out(dump_path, std::ios::binary | std::ios::trunc);
+      out << screen_dump(screen);
+      out.close();
+      if (!out) report("cannot write the screen to FUELDESK_SCREEN=" + dump_path);
+    }
+  }
+
+  Screen screen;
+  std::unique_ptr<Printer> printer;
+  FileSystem files;
+  std::unique_ptr<Clock> clock;
+};
+
+class HeadlessHost : public Host {
+ public:
+  HeadlessHost(const std::string& dir, std::string_view script)
+      : devices_(dir), keyboard_(script), platform_{devices_.screen, keyboard_,       *devices_.printer,
+                                                    devices_.files,  *devices_.clock, programs_} {}
+  ~HeadlessHost() override { finish(); }
+
+  Platform& platform() override { return platform_; }
+  bool headless() const override { return true; }
+  bool chain(const std::string& name) override {
+    std::fprintf(stderr, "chain %s\n", name.c_str());
+    return true;
+  }
+  void finish() override {
+    if (finished_) return;
+    finished_ = true;
+    devices_.wind_down();
+  }
+
+ private:
+  Devices devices_;
+  ScriptKeyboard keyboard_;
+  RecordingPrograms programs_{true};
+  Platform platform_;
+  bool finished_ = false;
+};
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(const std::string& dir, std::string beside_dir)
+      : devices_(dir),
+        terminal_(devices_.screen),
+        keyboard_(terminal_),
+        programs_(terminal_, beside_dir),
+        platform_{devices_.screen, keyboard_, *devices_.printer, devices_.files, *devices_.clock, programs_},
+        beside_dir_(std::move(beside_dir)) {}
+  ~TerminalHost() override { finish(); }
+
+  Platform& platform() override { return platform_; }
+  bool headless() const override { return false; }
+
+  bool chain(const std::string& name) override {
+    terminal_.present();  // the next program starts on this screen, as the PC left it
+    terminal_.suspend();
+    devices_.wind_down();
+    char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
+    std::string beside = beside_dir_ + "/" + name;
+    if (name.find('/') == std::string::npos && ::access(beside.c_str(), X_OK) == 0)
+      ::execv(beside.c_str(), argv);
+    ::execvp(name.c_str(), argv);
+    terminal_.resume();
+    return false;
+  }
+
+  void finish() override {
+    if (finished_) return;
+    finished_ = true;
+    terminal_.end();  // messages of the wind-down land on the user's own screen
+    devices_.wind_down();
+  }
+
+ private:
+  Devices devices_;
+  Terminal terminal_;
+  TerminalKeyboard keyboard_;
+  TerminalPrograms programs_;
+  Platform platform_;
+  std::string beside_dir_;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+std::string executable_dir(const char* argv0) {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return directory_part(std::string(buf, static_cast<std::size_t>(n)));
+  std::string self = argv0 ? argv0 : "";
+  if (self.find('/') == std::string::npos) {
+    auto found = find_program(self, "");
+    if (!found) return ".";
+    self = *found;
+  }
+  std::string dir = directory_part(self);
+  if (dir[0] != '/') dir = current_dir() + "/" + dir;
+  return dir;
+}
+
+std::unique_ptr<Host> make_host(const char* argv0) {
+  if (argv0 && *argv0) program_name = std::string(argv0).substr(std::string(argv0).rfind('/') + 1);
+  try {
+    std::string dir = current_dir();
+    std::string keys = setting("FUELDESK_KEYS");
+    if (!keys.empty()) return std::make_unique<HeadlessHost>(dir, read_key_script(keys));
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+      throw std::runtime_error("needs a terminal (or FUELDESK_KEYS for a run without one)");
+    return std::make_unique<TerminalHost>(dir, executable_dir(argv0));
+  } catch (const std::exception& e) {
+    report(e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace fd

@@ -1,0 +1,157 @@
+#include "platform/printer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/failure.h"
+
+namespace fd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "fdprintXXXXXX").string();
+    ASSERT_TRUE(mkdtemp(tmpl.data()));
+    dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string contents(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // More than a pipe holds, so a command that reads nothing is found out.
+  static std::string big() { return std::string(1 << 20, 'x'); }
+
+  static int failure_of(Printer& p, std::string_view bytes) {
+    try {
+      p.write(bytes);
+    } catch (const Failure& f) {
+      return f.number;
+    }
+    return 0;
+  }
+
+  std::string dir;
+};
+
+const std::string report_bytes = std::string("\xc9\xcd\xbb LINE 1\r\n\x0c") + '\0' + "END\r\n";
+
+TEST_F(PrinterTest, DefaultAppendsToLpt1InTheCurrentDirectory) {
+  for (int run = 0; run < 2; ++run) {
+    auto p = make_host_printer("", dir);
+    p->write(report_bytes);
+    p->write("more\r\n");
+    p->finish();
+  }
+  EXPECT_EQ(contents(dir + "/LPT1.PRN"), report_bytes + "more\r\n" + report_bytes + "more\r\n");
+}
+
+TEST_F(PrinterTest, PathsAppendRelativeToTheCurrentDirectory) {
+  fs::create_directory(dir + "/sub");
+  std::ofstream(dir + "/sub/out.txt") << "before\n";
+  auto rel = make_host_printer("sub/out.txt", dir);
+  rel->write(report_bytes);
+  rel->finish();
+  EXPECT_EQ(contents(dir + "/sub/out.txt"), "before\n" + report_bytes);
+
+  auto abs = make_host_printer(dir + "/abs.txt", "/nonexistent");
+  abs->write("A");
+  abs->finish();
+  EXPECT_EQ(contents(dir + "/abs.txt"), "A");
+}
+
+TEST_F(PrinterTest, NothingPrintedLeavesNoFile) {
+  make_host_printer("", dir)->finish();
+  make_host_printer("|cat > " + dir + "/piped", dir)->finish();
+  EXPECT_FALSE(fs::exists(dir + "/LPT1.PRN"));
+  EXPECT_FALSE(fs::exists(dir + "/piped"));
+}
+
+TEST_F(PrinterTest, UnwritablePathIsADeviceFaultAndTheRetryWorks) {
+  auto missing_dir = make_host_printer("nodir/out.txt", dir);
+  EXPECT_EQ(failure_of(*missing_dir, "A"), failure::device_fault);
+  fs::create_directory(dir + "/nodir");
+  EXPECT_EQ(failure_of(*missing_dir, "A"), 0);
+  missing_dir->finish();
+  EXPECT_EQ(contents(dir + "/nodir/out.txt"), "A");
+
+  fs::create_directory(dir + "/adir");
+  auto a_directory = make_host_printer("adir", dir);
+  EXPECT_EQ(failure_of(*a_directory, "A"), failure::device_fault);
+}
+
+TEST_F(PrinterTest, PipeGetsTheWholeRunAndItsEndAtFinish) {
+  std::string out = dir + "/piped";
+  auto p = make_host_printer("|cat > '" + out + "'", dir);
+  p->write(report_bytes);
+  p->write(big());
+  p->finish();  // waits for the command
+  EXPECT_EQ(contents(out), report_bytes + big());
+  // Each run's output is one job for the command.
+  p->write("second run");
+  p->finish();
+  EXPECT_EQ(contents(out), "second run");
+}
+
+TEST_F(PrinterTest, DeadPipeIsADeviceFaultNotTheEndOfTheProgram) {
+  struct sigaction before {};
+  sigaction(SIGPIPE, nullptr, &before);
+  // The command cannot open its output: it ends without reading.
+  std::string out = dir + "/later/out";
+  auto p = make_host_printer("|cat > '" + out + "'", dir);
+  EXPECT_EQ(failure_of(*p, big()), failure::device_fault);
+  struct sigaction after {};
+  sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);  // only ignored while writing
+
+  // The error trap repeats the step: the command starts again.
+  fs::create_directory(dir + "/later");
+  EXPECT_EQ(failure_of(*p, "again"), 0);
+  p->finish();
+  EXPECT_EQ(contents(out), "again");
+}
+
+TEST_F(PrinterTest, FailingCommandIsReportedAtFinish) {
+  auto p = make_host_printer("|cat > /dev/null; exit 3", dir);
+  p->write("A");
+  try {
+    p->finish();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, failure::device_fault);
+    EXPECT_NE(std::string(f.what()).find("exited with status 3"), std::string::npos) << f.what();
+  }
+  p->finish();  // nothing left to end
+}
+
+TEST(MemoryPrinter, FailsTheNextWritesWithoutTakingTheirBytes) {
+  MemoryPrinter p;
+  p.write("A");
+  p.fail_next(2, failure::out_of_paper);
+  for (int i = 0; i < 2; ++i) {
+    try {
+      p.write("B");
+      FAIL() << "write " << i << " did not fail";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, failure::out_of_paper);
+    }
+  }
+  p.write("C");
+  EXPECT_EQ(p.bytes(), "AC");
+}
+
+}  // namespace
+}  // namespace fd

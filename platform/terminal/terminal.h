@@ -1,0 +1,65 @@
+#pragma once
+// The real terminal: curses presents the Screen buffer, which stays the one truth, and
+// delivers the keys.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/terminal/style.h"
+
+namespace fd {
+
+class Terminal {
+ public:
+  // Takes over the controlling terminal; throws std::runtime_error when it cannot.
+  explicit Terminal(const Screen& screen);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // Shows what changed in the buffer since the last call, rings for new beeps.
+  void present();
+  // The window size changed: everything is drawn again.
+  void resized();
+  bool too_small() const;
+
+  // Hands the terminal to another program and takes it back.
+  void suspend();
+  void resume();
+  // Gives the terminal back for good.
+  void end();
+
+  ColourMode mode() const { return mode_; }
+
+ private:
+  void draw_screen();
+  void draw_size_message();
+  void place_cursor();
+
+  const Screen& screen_;
+  ColourMode mode_ = ColourMode::mono;
+  bool active_ = false;
+  bool force_ = true;
+  bool showing_message_ = false;
+  std::uint64_t shown_version_ = 0;
+  long shown_beeps_ = 0;
+  int cursor_state_ = -1;  // curs_set value last applied
+  int cursor_row_ = 0, cursor_col_ = 0;
+  wchar_t glyphs_[256];
+};
+
+// Keys typed at the terminal, as the PC delivered them. While the terminal is too small
+// to show the screen, a waiting read holds the keys typed until it is big enough again.
+class TerminalKeyboard : public Keyboard {
+ public:
+  explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
+  std::string read_key(bool wait) override;
+
+ private:
+  Terminal& terminal_;
+  std::deque<std::string> held_;
+};
+
+}  // namespace fd

@@ -1,0 +1,221 @@
+#include "programs/HEATLOG/heatlog.h"
+
+#include <cmath>
+#include <optional>
+
+#include "common/dates.h"
+#include "common/editor.h"
+#include "common/frame.h"
+#include "common/screen_helpers.h"
+#include "common/trap.h"
+#include "programs/HEATLOG/season.h"
+#include "records/degdays.h"
+#include "records/number.h"
+
+namespace fd {
+
+namespace {
+
+const char* const date_prompt = "ENTER DATE you wish to enter or change DEGREE DAYS FOR (MM/DD/YY) or END";
+
+struct Heatlog {
+  Context& ctx;
+  DataFile days;
+  std::string chosen_date;
+  std::string refusal;  // shown in place of the date prompt after a refused entry
+
+  int month = 0, day = 0, year = 0;
+  heatlog::MonthDays shown;
+  int season = 0;
+
+  explicit Heatlog(Context& c) : ctx(c), days(c.files(), degdays_file_name, degdays::record_length) {}
+
+  static bool starts_with_word(const std::string& t, const char* upper, const char* lower) {
+    return t.compare(0, 3, upper) == 0 || t.compare(0, 3, lower) == 0;
+  }
+
+  static int integer_value(const std::string& text) {
+    double v = std::nearbyint(text_to_number(text));
+    return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
+  }
+
+  void ask_date() {
+    if (refusal.empty()) {
+      message_box(ctx, date_prompt);
+    } else {
+      ctx.beep();
+      message_box(ctx, refusal);
+      refusal.clear();
+    }
+    ctx.at(5, 2, "ENTER DATE WANTED or ZAP ");
+    std::string def = chosen_date;
+    def.resize(8, ' ');
+    for (;;) {
+      edit_at(ctx, 5, 27, def);
+      if (ctx.edit_result != edit::question) break;
+      show_help(ctx);
+    }
+    if (ctx.edit_result == edit::up) {
+      // Up steps to the next day of the date shown.
+      std::string next = number_to_text(dbl(text_to_number(ctx.edit_text.substr(3, 2)) + 1));
+      ctx.edit_text.replace(3, 2, next.substr(next.size() - 2));
+      ctx.at(5, 27, ctx.edit_text);
+    }
+  }
+
+  void zap() {
+    message_box(ctx, "ENTER YEAR TO CLEAR ");
+    edit_at(ctx, 5, 27, "  ");
+    int yy = integer_value(ctx.edit_text);
+    if (yy < degdays::first_year) return;
+    if (yy > degdays::last_year) {
+      refusal = "*** YEAR MUST BE 80 TO 99 - NOTHING WAS CLEARED";
+      return;
+    }
+    step(ctx, [&] { heatlog::zap_season(days, yy); });
+  }
+
+  // The date typed, checked; false sends the user back to the date prompt.
+  bool take_date() {
+    check_date(ctx);
+    if (ctx.date_error) return false;
+    std::string d = ctx.edit_text;
+    int mm = date_month(d), dd = date_day(d), yy = date_year(d);
+    if (mm < 1 || mm > 12) return false;
+    if (yy < degdays::first_year || yy > degdays::last_year) {
+      refusal = "*** YEAR MUST BE 80 TO 99 (1980-1999): DEGREE DAYS ARE KEPT FOR THOSE YEARS ONLY";
+      return false;
+    }
+    if (dd > degdays::month_length[mm - 1]) {
+      refusal = "*** THAT MONTH HAS " + std::to_string(degdays::month_length[mm - 1]) + " DAYS - ENTER ANOTHER DATE";
+      return false;
+    }
+    chosen_date = d;
+    month = mm, day = dd, year = yy;
+    return true;
+  }
+
+  void show_month() {
+    for (int row = 9; row <= 20; ++row) ctx.at(row, 8, std::string(60, ' '));
+    ctx.locate(9, 8);
+    int row = 9;
+    for (int d = 1; d <= degdays::month_length[month - 1]; ++d) {
+      ctx.print_using(" ##\\##", {sng(month), sng(d), semi});
+      ctx.colour(ctx.bg_colour, ctx.fg_colour);
+      ctx.print_using("### ", {i16(shown.day[d - 1]), semi});
+      ctx.normal_colours();
+      if (d % 6 == 0) {
+        row += 2;
+        ctx.locate(row, 8);
+      }
+    }
+    show_totals();
+  }
+
+  void show_totals() {
+    ctx.locate(21, 2);
+    ctx.print_using("DEGREE DAYS IN MONTH ####              DEGREE DAYS THIS SEASON #### ",
+                    {i16(shown.total), i16(season), semi});
+  }
+
+  void show_day() {
+    ctx.locate(7, 10);
+    ctx.print_using("\\        \\  ###", {chosen_date, i16(shown.day[day - 1]), semi});
+    ctx.at(7, 36, "MAX");
+    ctx.at(8, 36, "MIN");
+  }
+
+  void set_day(int value) {
+    int change = value - shown.day[day - 1];
+    shown.day[day - 1] = value;
+    shown.total += change;
+    season += change;
+  }
+
+  static bool storable(int value) { return value >= 0 && value <= degdays::max_value; }
+
+  // The day's figure from the temperatures, or typed directly.
+  void take_temperatures() {
+    const char* max_prompt = "Enter MAX (high) temperature";
+    std::string refused;
+    for (;;) {
+      message_box(ctx, refused.empty() ? max_prompt : refused);
+      refused.clear();
+      edit_at(ctx, 7, 40, std::string(5, ' '));
+      double high = text_to_number(ctx.edit_text);
+      if (high == 0) break;
+      message_box(ctx, "Enter MIN (Low) temperature");
+      edit_at(ctx, 8, 40, std::string(5, ' '));
+      double low = text_to_number(ctx.edit_text);
+      if (high < 0) break;
+      double value = 65 - std::floor((high + low) * 0.5);
+      if (!storable(static_cast<int>(std::fmax(std::fmin(value, 1e6), -1e6)))) {
+        ctx.beep();
+        refused = "*** 65 - AVERAGE GIVES " + number_to_text(dbl(value)).substr(value < 0 ? 0 : 1) +
+                  ": MUST BE 0 TO 150. Enter MAX (high) temperature";
+        continue;
+      }
+      set_day(static_cast<int>(value));
+      ctx.locate(7, 22);
+      ctx.print_using("###", {i16(shown.day[day - 1]), semi});
+      show_month();
+      return;
+    }
+    direct_entry();
+  }
+
+  void direct_entry() {
+    for (;;) {
+      std::string def = number_to_text(i16(shown.day[day - 1])).substr(1) + "  ";
+      edit_at(ctx, 7, 22, def.substr(0, 3));
+      int value = integer_value(ctx.edit_text);
+      if (storable(value)) {
+        set_day(value);
+        return;
+      }
+      ctx.beep();
+      message_box(ctx, "*** DEGREE DAYS MUST BE 0 TO 150 - TYPE THE DAY'S DEGREE DAYS AGAIN");
+    }
+  }
+
+  void store() {
+    step(ctx, [&] { heatlog::write_month(days, month, year, shown.day); });
+  }
+
+  void run() {
+    for (;;) {
+      ask_date();
+      const std::string& t = ctx.edit_text;
+      if (starts_with_word(t, "END", "end")) exit_to_menu(ctx);
+      if (starts_with_word(t, "ZAP", "zap")) {
+        zap();
+        continue;
+      }
+      if (!take_date()) continue;
+      step(ctx, [&] {
+        shown = heatlog::read_month(days, month, year);
+        season = heatlog::season_total(days, month, year);
+      });
+      show_month();
+      show_day();
+      take_temperatures();
+      store();
+    }
+  }
+};
+
+}  // namespace
+
+void heatlog_main(Context& ctx) {
+  std::optional<Heatlog> program;
+  step(ctx, [&] {
+    start_program(ctx, "HEATLOG");
+    program.emplace(ctx);
+    ctx.on_close_all = [&] { program->days.sync(); };
+    ctx.at(3, 34, "DEGREE DAYS");
+  });
+  if (!program) throw FatalEnd{};
+  program->run();
+}
+
+}  // namespace fd

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/failure.h"
+#include "records/number.h"
+
+namespace fd {
+namespace {
+
+struct TextCase {
+  Number number;
+  const char* text;
+};
+
+void expect_texts(const std::vector<TextCase>& cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(number_to_text(c.number), c.text) << c.number.value;
+  }
+}
+
+TEST(NumberToText, Int16IsExact) {
+  expect_texts({{i16(5), " 5"},
+                {i16(-3), "-3"},
+                {i16(0), " 0"},
+                {i16(8224), " 8224"},
+                {i16(32767), " 32767"},
+                {i16(-32768), "-32768"}});
+}
+
+TEST(NumberToText, SingleShowsSevenDigits) {
+  expect_texts({
+      {sng(0.5), " .5"},
+      {sng(-0.5), "-.5"},
+      {sng(12.25), " 12.25"},
+      {sng(0.1), " .1"},  // the float's tail beyond seven digits is not shown
+      {sng(1.0 / 3), " .3333333"},
+      {sng(2.0 / 3), " .6666667"},
+      {sng(-1234.56), "-1234.56"},
+      {sng(1234567.9), " 1234568"},
+      {sng(100), " 100"},
+      {sng(9999999), " 9999999"},
+      {sng(0.9999999), " .9999999"},
+      {sng(0.99999999), " 1"},  // rounds up to a whole number
+      {sng(-0.0), " 0"},
+      {sng(0.0123), " .0123"},
+      {sng(1e-7), " .0000001"},
+  });
+}
+
+TEST(NumberToText, SingleBeyondSevenDigitsUsesExponent) {
+  expect_texts({
+      {sng(1e7), " 1E+07"},
+      {sng(9999999.5), " 1E+07"},  // rounding adds the eighth digit
+      {sng(1e8), " 1E+08"},
+      {sng(12345678), " 1.234568E+07"},
+      {sng(-1.5e-9), "-1.5E-09"},
+      {sng(1.5e-7), " 1.5E-07"},
+      {sng(0.0001234567), " 1.234567E-04"},
+      {sng(1e-30), " 1E-30"},
+      {sng(-3e38), "-3E+38"},
+  });
+}
+
+TEST(NumberToText, DoubleShowsSixteenDigits) {
+  expect_texts({
+      {dbl(5), " 5"},
+      {dbl(-3), "-3"},
+      {dbl(0.5), " .5"},
+      {dbl(12.25), " 12.25"},
+      {dbl(1.0 / 3), " .3333333333333333"},
+      {dbl(2.0 / 3), " .6666666666666666"},
+      {dbl(0.1), " .1"},
+      {dbl(0.1 + 0.2), " .3"},
+      {dbl(-1234.56), "-1234.56"},
+      {dbl(123456789.125), " 123456789.125"},
+      {dbl(1234567890123456), " 1234567890123456"},
+      {dbl(1e-16), " .0000000000000001"},
+      {dbl(1e16), " 1E+16"},
+      {dbl(12345678901234567), " 1.234567890123457E+16"},
+      {dbl(-2.5e-17), "-2.5E-17"},
+      {dbl(1e100), " 1E+100"},
+      {dbl(-1e-300), "-1E-300"},
+  });
+}
+
+TEST(TextToNumber, ReadsLeadingNumber) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    double value;
+  };
+  const Case cases[] = {
+      {"   -12.5X", -12.5},
+      {"", 0},
+      {"        ", 0},
+      {"2%", 2},
+      {".01G", 0.01},
+      {" 8224", 8224},
+      {"+7", 7},
+      {"-.5", -0.5},
+      {"5.", 5},
+      {"00012", 12},
+      {"12.5.3", 12.5},
+      {"1E5", 1},  // no exponents: reading stops at the letter
+      {"1d5", 1},
+      {"  1 2", 1},
+      {"\0\0 3"sv, 3},  // never-written bytes are blanks
+      {"\t4", 4},
+      {"-", 0},
+      {".", 0},
+      {"-.", 0},
+      {"- 5", 0},  // the sign must be followed by the number
+      {"X5", 0},
+      {"123456789012.34", 123456789012.34},
+      {"0.1", 0.1},
+      {".33333333333333333333", 1.0 / 3},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text_to_number(c.text), c.value) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(text_to_number("." + std::string(400, '0') + "1"), 0);  // too small to hold
+}
+
+TEST(TextToNumber, MoreDigitsThanADoubleHoldsIsOverflow) {
+  try {
+    text_to_number("  " + std::string(400, '9'));
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, 6);
+  }
+}
+
+TEST(NumberText, WrittenTextReadsBack) {
+  const double values[] = {0.5, -0.5, 12.25, -1234.56, 65.5, 0.01, 123456789012.34, 1234567890123456};
+  for (double v : values) {
+    EXPECT_EQ(text_to_number(number_to_text(dbl(v))), v) << v;
+  }
+  EXPECT_EQ(static_cast<float>(text_to_number(number_to_text(sng(0.1)))), 0.1f);
+}
+
+}  // namespace
+}  // namespace fd
