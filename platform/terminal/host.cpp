@@ -78,7 +78,11 @@ struct Devices {
     } catch (const Failure& f) {
       report(f.what());
     }
-    files.sync_all();
+    try {
+      files.sync_all();
+    } catch (const Failure& f) {
+      report(std::string("data files may not be on disk: ") + f.what());
+    }
     std::string dump_path = setting("FUELDESK_SCREEN");
     if (!dump_path.empty()) {
       std::ofstream out(dump_path, std::ios::binary | std::ios::trunc);
@@ -99,7 +103,7 @@ class HeadlessHost : public Host {
   HeadlessHost(const std::string& dir, std::string_view script)
       : devices_(dir), keyboard_(script), platform_{devices_.screen, keyboard_,       *devices_.printer,
                                                     devices_.files,  *devices_.clock, programs_} {}
-  ~HeadlessHost() override { finish(); }
+  ~HeadlessHost() override { finish(); }  // wind_down reports its failures itself
 
   Platform& platform() override { return platform_; }
   bool headless() const override { return true; }
