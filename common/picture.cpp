@@ -105,8 +105,9 @@ std::string format_number(const NumericField& f, Number n) {
       if (digits[k] >= '5') increment(scaled);  // halves away from zero
     }
   }
-  // A value that rounds to zero is written without a sign.
-  bool negative = dd.negative && !scaled.empty();
+  // A negative value keeps its sign even when it rounds to zero ("-0.00"), as the
+  // classic formatter does.
+  bool negative = dd.negative;
 
   auto dec = static_cast<std::size_t>(f.decimals);
   std::string integer = scaled.size() > dec ? scaled.substr(0, scaled.size() - dec) : "";

@@ -85,8 +85,8 @@ TEST(FormatNumericField, RoundsTheDecimalDigitsOfTheKind) {
       {"#.##", dbl(-0.125), "-.13"},
       {"##", dbl(0.5), " 1"},
       {"##", dbl(0.4), " 0"},
-      {"##.##", dbl(-0.004), " 0.00"},  // rounds to zero: no sign
-      {"###", dbl(-0.4), "  0"},
+      {"##.##", dbl(-0.004), "-0.00"},  // rounds to zero, keeps its sign
+      {"###", dbl(-0.4), " -0"},
       {"##.##", sng(9.995), "10.00"},  // 9.995000 to 7 digits
       {"##.##", dbl(9.995), " 9.99"},  // 9.994999999999999 to 16 digits
       {"######", i16(-32768), "-32768"},
