@@ -2,7 +2,8 @@
 
 namespace fd {
 
-Context::Context(Platform& platform) : p(platform), screen_out(platform.screen), printer_out(platform.printer) {}
+Context::Context(Platform& platform)
+    : p(platform), screen_out(platform.screen), printer_out(platform.printer) {}
 
 void Context::close_all() {
   if (on_close_all) on_close_all();

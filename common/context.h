@@ -69,7 +69,9 @@ struct Context {
     screen_out.write_text(text);
   }
   void print(const PrintList& items) { print_items(screen_out, items); }
-  void print_using(std::string_view picture, const PrintList& items) { fd::print_using(screen_out, picture, items); }
+  void print_using(std::string_view picture, const PrintList& items) {
+    fd::print_using(screen_out, picture, items);
+  }
   void beep() { p.screen.beep(); }
 
   // Closes every open file (syncs them to disk).

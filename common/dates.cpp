@@ -12,12 +12,20 @@ int part(std::string_view date, std::size_t from, std::size_t len) {
   if (from >= date.size()) return 0;
   return static_cast<int>(text_to_number(date.substr(from, len)));
 }
-bool is_separator(char c) { return c == '/' || c == '-'; }
+bool is_separator(char c) {
+  return c == '/' || c == '-';
+}
 }  // namespace
 
-int date_month(std::string_view date) { return part(date, 0, 2); }
-int date_day(std::string_view date) { return part(date, 3, 2); }
-int date_year(std::string_view date) { return part(date, 6, 2); }
+int date_month(std::string_view date) {
+  return part(date, 0, 2);
+}
+int date_day(std::string_view date) {
+  return part(date, 3, 2);
+}
+int date_year(std::string_view date) {
+  return part(date, 6, 2);
+}
 
 void check_date(Context& ctx, bool dashes_to_slashes) {
   std::string& d = ctx.edit_text;
@@ -27,7 +35,8 @@ void check_date(Context& ctx, bool dashes_to_slashes) {
     if (d.size() >= 6) break;
     d = "0" + d;
   }
-  if (d.find_first_of("/-") == std::string::npos) d = d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
+  if (d.find_first_of("/-") == std::string::npos)
+    d = d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
   if (is_separator(d[1])) d = ("0" + d).substr(0, 8);
   if (d.size() > 4 && is_separator(d[4])) d = d.substr(0, 3) + "0" + d.substr(3, 4);
   if (text_to_number(d) >= 1) {

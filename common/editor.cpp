@@ -15,7 +15,8 @@ void redraw(Context& ctx) {
 void show_cursor_cell(Context& ctx, std::size_t pos) {
   ctx.colour(ctx.bg_colour + 16, ctx.fg_colour);
   int col = ctx.edit_col + static_cast<int>(pos) - 1;
-  unsigned char under = pos <= ctx.edit_text.size() ? static_cast<unsigned char>(ctx.edit_text[pos - 1]) : ' ';
+  unsigned char under =
+      pos <= ctx.edit_text.size() ? static_cast<unsigned char>(ctx.edit_text[pos - 1]) : ' ';
   ctx.at(ctx.edit_row, col, under > ' ' ? std::string(1, static_cast<char>(under)) : std::string("▒"_cp437));
   // The terminal's own cursor sits on the cell too, for terminals that do not blink.
   ctx.screen().set_cursor(ctx.edit_row, col);
@@ -45,12 +46,15 @@ void edit_field(Context& ctx) {
       switch (k[1]) {
         case 'O':  // End
           if (pos == 1) {
-            text.replace(0, std::min<std::size_t>(3, len), std::string("END").substr(0, std::min<std::size_t>(3, len)));
+            text.replace(0, std::min<std::size_t>(3, len),
+                         std::string("END").substr(0, std::min<std::size_t>(3, len)));
             return finish(ctx, edit::enter);
           }
           pos = len;
           continue;
-        case 'G': pos = 1; continue;
+        case 'G':
+          pos = 1;
+          continue;
         case 'M':
           if (pos < len) {
             ++pos;
@@ -75,11 +79,16 @@ void edit_field(Context& ctx) {
             text.push_back(' ');
           }
           continue;
-        case 'H': return finish(ctx, edit::up);
-        case 'I': return finish(ctx, edit::page_up);
-        case 'P': return finish(ctx, edit::down);
-        case 'Q': return finish(ctx, edit::page_down);
-        default: return finish(ctx, edit::enter);
+        case 'H':
+          return finish(ctx, edit::up);
+        case 'I':
+          return finish(ctx, edit::page_up);
+        case 'P':
+          return finish(ctx, edit::down);
+        case 'Q':
+          return finish(ctx, edit::page_down);
+        default:
+          return finish(ctx, edit::enter);
       }
     }
     if (k.empty()) continue;

@@ -19,7 +19,9 @@ inline constexpr int down = 7;
 inline constexpr int page_up = 8;
 inline constexpr int page_down = 9;
 inline constexpr int question = 98;
-inline constexpr int ctrl(char letter) { return (letter & 0x1F) + 10; }
+inline constexpr int ctrl(char letter) {
+  return (letter & 0x1F) + 10;
+}
 }  // namespace edit
 
 void edit_field(Context& ctx);

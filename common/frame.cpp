@@ -72,7 +72,9 @@ void draw_frame(Context& ctx) {
   ctx.normal_colours();
 }
 
-void exit_to_menu(Context& ctx) { chain_to(ctx, menu_program); }
+void exit_to_menu(Context& ctx) {
+  chain_to(ctx, menu_program);
+}
 
 void chain_to(Context& ctx, const std::string& program) {
   ctx.close_all();

@@ -40,8 +40,12 @@ void ScreenChannel::put_line_end() {
   screen_.set_cursor(row_, 1);
 }
 
-void PrinterChannel::put_char(char c) { printer_.write(std::string_view(&c, 1)); }
-void PrinterChannel::put_line_end() { printer_.write("\r\n"); }
+void PrinterChannel::put_char(char c) {
+  printer_.write(std::string_view(&c, 1));
+}
+void PrinterChannel::put_line_end() {
+  printer_.write("\r\n");
+}
 
 namespace {
 

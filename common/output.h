@@ -16,7 +16,9 @@ namespace fd {
 struct Tab {
   int column;
 };
-inline Tab tab(int n) { return Tab{n}; }
+inline Tab tab(int n) {
+  return Tab{n};
+}
 struct CommaSep {};  // move to the next print zone
 struct SemiSep {};   // nothing between items; as the last item: no line end
 inline constexpr CommaSep comma{};

@@ -16,7 +16,8 @@ void draw_box(Context& ctx) {
   for (std::size_t i = 0; i < w; ++i) horizontal += "═"_cp437.view();
   ctx.at(ctx.box_row, ctx.box_col, std::string("╔"_cp437) + horizontal + std::string("╗"_cp437));
   for (int i = 1; i <= ctx.box_height; ++i)
-    ctx.at(ctx.box_row + i, ctx.box_col, std::string("║"_cp437) + std::string(w, ' ') + std::string("║"_cp437));
+    ctx.at(ctx.box_row + i, ctx.box_col,
+           std::string("║"_cp437) + std::string(w, ' ') + std::string("║"_cp437));
   ctx.at(ctx.box_row + ctx.box_height + 1, ctx.box_col,
          std::string("╚"_cp437) + horizontal + std::string("╝"_cp437));
 }
@@ -83,7 +84,9 @@ void page_top(Context& ctx) {
   ctx.at(3, 10, std::string(" ╔"_cp437) + horizontal(60) + std::string("╗ "_cp437));
 }
 
-void page_bottom(Context& ctx) { ctx.at(18, 10, std::string(" ╚"_cp437) + horizontal(60) + std::string("╝ "_cp437)); }
+void page_bottom(Context& ctx) {
+  ctx.at(18, 10, std::string(" ╚"_cp437) + horizontal(60) + std::string("╝ "_cp437));
+}
 
 }  // namespace
 

@@ -58,7 +58,7 @@ TEST(SaveRestore, DefaultRectangleComesBackExactly) {
   restore_screen(m.ctx);
   EXPECT_EQ(m.row(2).substr(1, 75), before_row2.substr(1, 75));
   EXPECT_EQ(m.row(21).substr(1, 75), before_row21.substr(1, 75));
-  EXPECT_EQ(m.row(2).substr(0, 1), ".");   // column 1 was not saved
+  EXPECT_EQ(m.row(2).substr(0, 1), ".");  // column 1 was not saved
   EXPECT_EQ(m.row(2).substr(76, 4), "....");
   EXPECT_EQ(m.row(22), std::string(80, '.'));  // row 22 was not saved
   (void)before_row22;
@@ -107,7 +107,8 @@ TEST(Help, LastPageFramesBlankRowsAndAsksForReturn) {
   EXPECT_THROW(show_help(m.ctx), KeysExhausted);
   EXPECT_EQ(m.row(4).substr(11, 7), "LINE 15");
   EXPECT_EQ(m.row(9).substr(11, 7), "LINE 20");
-  EXPECT_EQ(m.row(10).substr(9, 64), std::string(" ║"_cp437) + std::string(60, ' ') + std::string("║ "_cp437));
+  EXPECT_EQ(m.row(10).substr(9, 64),
+            std::string(" ║"_cp437) + std::string(60, ' ') + std::string("║ "_cp437));
   EXPECT_EQ(m.row(17).substr(9, 64), m.row(10).substr(9, 64));
   EXPECT_EQ(m.row(19).substr(9, 32), "Press a return to EXIT          ");
 }

@@ -38,7 +38,8 @@ TrapAction handle_failure(Context& ctx, int n, int error_step) {
     return TrapAction::Continue;
   }
   if (n < 7) return TrapAction::Continue;
-  if (n == 7 || n == 14) fatal(ctx, "** PROGRAM / DATA TO BIG:  LINE=" + number_to_text(dbl(error_step)), n, error_step);
+  if (n == 7 || n == 14)
+    fatal(ctx, "** PROGRAM / DATA TO BIG:  LINE=" + number_to_text(dbl(error_step)), n, error_step);
   if (n >= 24 && n <= 28) {
     ctx.beep();
     ctx.at(23, 2, "*** THERE IS A PROBLEM WITH YOUR PRINTER,PLEASE FIX AND PRESS ENTER");

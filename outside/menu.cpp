@@ -26,7 +26,7 @@ void draw_menu(Context& ctx, const Menu& menu) {
   for (std::size_t i = 0; i < menu.entries.size(); ++i, ++row) {
     ctx.locate(row, 8);
     ctx.print_using("###  \\      \\  &", {i16(static_cast<int>(i + 1)), menu.entries[i].program,
-                                          menu.entries[i].description, semi});
+                                           menu.entries[i].description, semi});
   }
   ctx.locate(row, 8);
   ctx.print_using("###  &", {i16(0), menu.leave_text, semi});

@@ -18,15 +18,21 @@ namespace {
 
 int failure_of_errno(int e) {
   switch (e) {
-    case ENOENT: return failure::file_not_found;
-    case ENOTDIR: return failure::path_not_found;
+    case ENOENT:
+      return failure::file_not_found;
+    case ENOTDIR:
+      return failure::path_not_found;
     case ENOSPC:
-    case EDQUOT: return failure::disk_full;
+    case EDQUOT:
+      return failure::disk_full;
     case EACCES:
     case EPERM:
-    case EROFS: return failure::permission_denied;
-    case ENAMETOOLONG: return failure::bad_file_name;
-    default: return failure::device_io_error;
+    case EROFS:
+      return failure::permission_denied;
+    case ENAMETOOLONG:
+      return failure::bad_file_name;
+    default:
+      return failure::device_io_error;
   }
 }
 
@@ -34,7 +40,9 @@ int failure_of_errno(int e) {
   throw Failure(failure_of_errno(e), what + ": " + std::strerror(e));
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -190,7 +198,8 @@ std::string FileSystem::directory_of(std::string_view name, std::string& base) c
   std::string dir = current_dir_;
   if (name.size() >= 2 && name[1] == ':') {
     char letter = upper(name[0]);
-    if (letter < 'A' || letter > 'Z') throw Failure(failure::bad_file_name, "bad drive in " + std::string(name));
+    if (letter < 'A' || letter > 'Z')
+      throw Failure(failure::bad_file_name, "bad drive in " + std::string(name));
     if (auto it = drives_.find(letter); it != drives_.end()) dir = it->second;
     name.remove_prefix(2);
   }

@@ -12,7 +12,9 @@
 namespace fd {
 namespace {
 
-void touch(const std::string& path, const std::string& bytes = "") { std::ofstream(path, std::ios::binary) << bytes; }
+void touch(const std::string& path, const std::string& bytes = "") {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 TEST(Files, NamesMatchWhateverTheirCase) {
   testing::TempDir d;
@@ -52,7 +54,8 @@ TEST(Files, RecordReadsPastEndAreZeroAndWritesExtend) {
 
 TEST(Files, ListMatchesDosPatterns) {
   testing::TempDir d;
-  for (auto n : {"1NAME.TMP", "2name.tmp", "XNAME.TMP", "10NAME.TMP", "NAME.TMP", "OTHER.SRT"}) touch(d.path() + "/" + n);
+  for (auto n : {"1NAME.TMP", "2name.tmp", "XNAME.TMP", "10NAME.TMP", "NAME.TMP", "OTHER.SRT"})
+    touch(d.path() + "/" + n);
   FileSystem fs(d.path());
   EXPECT_EQ(fs.list("?NAME.TMP"), (std::vector<std::string>{"1NAME.TMP", "2name.tmp", "XNAME.TMP"}));
   EXPECT_EQ(fs.list("*.SRT"), (std::vector<std::string>{"OTHER.SRT"}));

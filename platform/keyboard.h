@@ -24,8 +24,12 @@ inline const std::string pgdn{'\0', 'Q'};
 inline const std::string ins{'\0', 'R'};
 inline const std::string del{'\0', 'S'};
 // F1-F10 are the scan codes ";" to "D".
-inline std::string f(int n) { return std::string{'\0', static_cast<char>(';' + n - 1)}; }
-inline std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+inline std::string f(int n) {
+  return std::string{'\0', static_cast<char>(';' + n - 1)};
+}
+inline std::string ctrl(char letter) {
+  return std::string(1, static_cast<char>(letter & 0x1F));
+}
 }  // namespace key
 
 class Keyboard {

@@ -15,10 +15,11 @@ std::vector<std::string> keys_of(std::string_view script) {
 }
 
 TEST(KeyScript, NamedKeysAndCharacters) {
-  EXPECT_EQ(keys_of("ab{Enter}{Esc}{Bksp}{Tab}"), (std::vector<std::string>{"a", "b", "\r", "\x1b", "\b", "\t"}));
+  EXPECT_EQ(keys_of("ab{Enter}{Esc}{Bksp}{Tab}"),
+            (std::vector<std::string>{"a", "b", "\r", "\x1b", "\b", "\t"}));
   EXPECT_EQ(keys_of("{Up}{Down}{Left}{Right}{Home}{End}{PgUp}{PgDn}{Ins}{Del}"),
-            (std::vector<std::string>{key::up, key::down, key::left, key::right, key::home, key::end, key::pgup,
-                                      key::pgdn, key::ins, key::del}));
+            (std::vector<std::string>{key::up, key::down, key::left, key::right, key::home, key::end,
+                                      key::pgup, key::pgdn, key::ins, key::del}));
   EXPECT_EQ(keys_of("{F1}{F10}{Ctrl+A}{Ctrl+Z}"),
             (std::vector<std::string>{std::string{'\0', ';'}, std::string{'\0', 'D'}, "\x01", "\x1a"}));
 }
@@ -35,9 +36,9 @@ TEST(KeyScript, UnknownKeyIsAnError) {
 
 TEST(KeyScript, PollsFindOnlyHits) {
   ScriptKeyboard k("a{Hit}b");
-  EXPECT_EQ(k.read_key(false), "");   // a typed key waits for a read that waits
+  EXPECT_EQ(k.read_key(false), "");  // a typed key waits for a read that waits
   EXPECT_EQ(k.read_key(true), "a");
-  EXPECT_NE(k.read_key(false), "");   // the hit
+  EXPECT_NE(k.read_key(false), "");  // the hit
   EXPECT_EQ(k.read_key(false), "");
   EXPECT_EQ(k.read_key(true), "b");
   EXPECT_THROW(k.read_key(true), KeysExhausted);

@@ -101,7 +101,10 @@ class PipePrinter : public Printer {
     IgnoreSigpipe guard;
     if (!pipe_) {
       // "e": children started later must not hold the pipe open.
-      pipe_ = ::popen(command_.c_str(), "we");
+      // The command's own messages ("request id is ...") would land on the full-screen
+      // display; its exit status tells whether the printing worked.
+      const std::string quiet = "exec >/dev/null 2>&1; " + command_;
+      pipe_ = ::popen(quiet.c_str(), "we");
       if (!pipe_) throw device_fault(command_);
     }
     if (!write_all(fileno(pipe_), bytes)) {

@@ -36,7 +36,9 @@ void Screen::set_cursor(int row, int col) {
   ++version_;
 }
 
-std::string Screen::row_text(int row) const { return text(row, 1, screen_cols); }
+std::string Screen::row_text(int row) const {
+  return text(row, 1, screen_cols);
+}
 
 std::string Screen::text(int row, int col, int len) const {
   std::string out;

@@ -15,9 +15,15 @@ inline constexpr std::uint8_t make_attr(int fg, int bg) {
   int blink = fg >= 16 ? 0x80 : 0;
   return static_cast<std::uint8_t>(blink | ((bg & 7) << 4) | (fg & 15));
 }
-inline constexpr int attr_fg(std::uint8_t a) { return a & 15; }
-inline constexpr int attr_bg(std::uint8_t a) { return (a >> 4) & 7; }
-inline constexpr bool attr_blink(std::uint8_t a) { return (a & 0x80) != 0; }
+inline constexpr int attr_fg(std::uint8_t a) {
+  return a & 15;
+}
+inline constexpr int attr_bg(std::uint8_t a) {
+  return (a >> 4) & 7;
+}
+inline constexpr bool attr_blink(std::uint8_t a) {
+  return (a & 0x80) != 0;
+}
 
 struct Cell {
   std::uint8_t ch = ' ';

@@ -27,7 +27,9 @@ std::string open_balance_right(double balance) {
   return t.substr(t.size() - 8);
 }
 
-std::string open_balance_left(double balance) { return fit(number_to_text(dbl(balance)), 8); }
+std::string open_balance_left(double balance) {
+  return fit(number_to_text(dbl(balance)), 8);
+}
 
 CustomerFiles::CustomerFiles(FileSystem& fs, const std::string& data_drive)
     : master_(fs, data_drive + customer_file_name, customer::record_length),

@@ -72,13 +72,19 @@ inline constexpr TextField letterhead_line{0, 64};  // records 2-5
 }  // namespace control
 
 // Customer number (as shown) <-> record number.
-inline int customer_record(int customer_number) { return customer_number + 1; }
-inline int customer_number(int record) { return record - 1; }
+inline int customer_record(int customer_number) {
+  return customer_number + 1;
+}
+inline int customer_number(int record) {
+  return record - 1;
+}
 
 // A new customer record: bytes 0-25 NUL, the rest spaces, numbers zero.
 std::string new_customer_record();
 // A new annex record: 128 spaces.
-inline std::string new_annex_record() { return std::string(annex::record_length, ' '); }
+inline std::string new_annex_record() {
+  return std::string(annex::record_length, ' ');
+}
 // The header record holding `next_record`.
 std::string customer_header_record(int next_record);
 

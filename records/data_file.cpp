@@ -7,7 +7,9 @@
 namespace fd {
 
 DataFile::DataFile(FileSystem& fs, std::string_view name, int record_length)
-    : file_(fs.open_record(name)), length_(record_length), buffer_(static_cast<std::size_t>(record_length), '\0') {}
+    : file_(fs.open_record(name)),
+      length_(record_length),
+      buffer_(static_cast<std::size_t>(record_length), '\0') {}
 
 void DataFile::read(int record) {
   if (record < 1) throw Failure(63, "bad record number " + std::to_string(record));
@@ -15,7 +17,9 @@ void DataFile::read(int record) {
                  buffer_.size());
 }
 
-void DataFile::write(int record) { write(record, buffer_); }
+void DataFile::write(int record) {
+  write(record, buffer_);
+}
 
 void DataFile::write(int record, const std::string& bytes) {
   if (record < 1) throw Failure(63, "bad record number " + std::to_string(record));

@@ -17,7 +17,9 @@ inline constexpr int last_year = 99;
 inline constexpr int max_value = 150;
 inline constexpr std::array<int, 12> month_length = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-inline int record_of(int month, int year) { return 13 * year + month - 1040; }
+inline int record_of(int month, int year) {
+  return 13 * year + month - 1040;
+}
 // Day d (1-31) of a record; a byte above 150 reads 0.
 inline int day_value(const std::string& rec, int day) {
   int v = static_cast<unsigned char>(rec[day - 1]);

@@ -14,10 +14,16 @@ struct Number {
   NumKind kind = NumKind::Double;
 };
 
-inline Number i16(int v) { return {static_cast<double>(static_cast<std::int16_t>(v)), NumKind::Int16}; }
+inline Number i16(int v) {
+  return {static_cast<double>(static_cast<std::int16_t>(v)), NumKind::Int16};
+}
 // A single holds what a float holds: the value is rounded to single precision.
-inline Number sng(double v) { return {static_cast<double>(static_cast<float>(v)), NumKind::Single}; }
-inline Number dbl(double v) { return {v, NumKind::Double}; }
+inline Number sng(double v) {
+  return {static_cast<double>(static_cast<float>(v)), NumKind::Single};
+}
+inline Number dbl(double v) {
+  return {v, NumKind::Double};
+}
 
 // Plain number text: " " or "-", then the shortest decimal digits for the kind (at most
 // 7 significant digits for a single, 16 for a double), no trailing zeros after the

@@ -61,7 +61,9 @@ std::string Fixture::file_bytes(std::string_view name) const {
   return s.str();
 }
 
-bool Fixture::file_exists(std::string_view name) const { return std::ifstream(path(name)).good(); }
+bool Fixture::file_exists(std::string_view name) const {
+  return std::ifstream(path(name)).good();
+}
 
 std::string Fixture::record(std::string_view name, int record_length, int record) const {
   std::string all = file_bytes(name);
@@ -71,7 +73,8 @@ std::string Fixture::record(std::string_view name, int record_length, int record
   return r;
 }
 
-void Fixture::write_record(std::string_view name, int record_length, int record, const std::string& bytes) const {
+void Fixture::write_record(std::string_view name, int record_length, int record,
+                           const std::string& bytes) const {
   std::string all = file_bytes(name);
   std::size_t off = static_cast<std::size_t>(record - 1) * static_cast<std::size_t>(record_length);
   if (all.size() < off + static_cast<std::size_t>(record_length))

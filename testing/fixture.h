@@ -15,7 +15,7 @@ namespace fd::testing {
 struct RunResult {
   int status = 0;  // as a headless run: 0 chained, 1 fatal, 3 keys ran out
   std::string chain_target;
-  std::array<std::string, 26> rows;  // 1-25, CP437 bytes, 80 columns each
+  std::array<std::string, 26> rows;   // 1-25, CP437 bytes, 80 columns each
   std::array<std::string, 26> attrs;  // 1-25, the attribute byte of each cell
   std::string printer;
   std::vector<std::string> children;

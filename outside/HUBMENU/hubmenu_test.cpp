@@ -14,8 +14,8 @@ TEST(Hubmenu, ListsTheProgramsByNumber) {
   data.control();
   auto run = data.run(hubmenu_main, "");
   EXPECT_TRUE(run.keys_ran_out());
-  for (const char* p : {"CLNTEDIT", "TICKENT", "PAYPOST", "ITEMEDIT", "MONBILL", "KEYORDER", "HISTVIEW", "ROSTER",
-                        "OVERDUE", "PAYLOG", "HEATLOG", "NAMEIDX", "STREETIX"})
+  for (const char* p : {"CLNTEDIT", "TICKENT", "PAYPOST", "ITEMEDIT", "MONBILL", "KEYORDER", "HISTVIEW",
+                        "ROSTER", "OVERDUE", "PAYLOG", "HEATLOG", "NAMEIDX", "STREETIX"})
     EXPECT_TRUE(run.shows(p)) << p << "\n" << run.screen();
   EXPECT_EQ(run.screen_row(15).substr(7, 16), " 11  HEATLOG   D");
 }

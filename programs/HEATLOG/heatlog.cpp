@@ -87,7 +87,8 @@ struct Heatlog {
       return false;
     }
     if (dd > degdays::month_length[mm - 1]) {
-      refusal = "*** THAT MONTH HAS " + std::to_string(degdays::month_length[mm - 1]) + " DAYS - ENTER ANOTHER DATE";
+      refusal = "*** THAT MONTH HAS " + std::to_string(degdays::month_length[mm - 1]) +
+                " DAYS - ENTER ANOTHER DATE";
       return false;
     }
     chosen_date = d;

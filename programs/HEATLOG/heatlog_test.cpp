@@ -35,15 +35,16 @@ TEST(Heatlog, StoresMonthPaddedWithSpaces) {
   expected[2] = 12;
   expected += "    ";
   EXPECT_EQ(rec, expected);
-  EXPECT_EQ(data.file_bytes(degdays_file_name).size(), static_cast<std::size_t>(degdays::record_of(2, 91)) * 32);
+  EXPECT_EQ(data.file_bytes(degdays_file_name).size(),
+            static_cast<std::size_t>(degdays::record_of(2, 91)) * 32);
 }
 
 TEST(Heatlog, ShowsMonthAndSeasonTotals) {
   Fixture data;
-  data.degree_days(9, 90, {1, 2});        // 3
-  data.degree_days(10, 90, {10, 0, 5});   // 15
-  data.degree_days(8, 90, {7, 7});        // earlier season: not counted
-  data.degree_days(3, 91, {4});           // after the date's month: not counted
+  data.degree_days(9, 90, {1, 2});       // 3
+  data.degree_days(10, 90, {10, 0, 5});  // 15
+  data.degree_days(8, 90, {7, 7});       // earlier season: not counted
+  data.degree_days(3, 91, {4});          // after the date's month: not counted
   auto run = data.run(heatlog_main, "10/02/90{Enter}");
   std::string totals = "DEGREE DAYS IN MONTH   15              DEGREE DAYS THIS SEASON   18 ";
   totals.resize(78, ' ');

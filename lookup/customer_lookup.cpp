@@ -1,0 +1,101 @@
+// Finding a customer: the exact ID search, the prefix search with its pick list, and
+// the standard reading of an answer at a customer prompt.
+#include <cmath>
+#include <optional>
+
+#include "common/screen_helpers.h"
+#include "lookup/namrtn.h"
+#include "lookup/pick_list.h"
+#include "platform/failure.h"
+#include "records/customer.h"
+#include "records/number.h"
+
+namespace fd {
+
+namespace {
+
+std::string nul_as_space(std::string s) {
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
+}  // namespace
+
+void find_by_id(Context& ctx, LookupVars& v) {
+  const std::string key = nul_as_space(fit(v.search_key, id_link::key_width));
+  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+  int high = static_cast<int>(file.length() / id_link::record_length) + 1;
+  int low = 0;
+  for (;;) {
+    const int mid = (high + low) / 2;
+    if (mid == high || mid == low) {
+      v.found_record = 0;
+      return;
+    }
+    // Record 1 is the header; it sorts before every key.
+    if (mid == 1) {
+      low = mid;
+      continue;
+    }
+    file.read(mid);
+    const std::string entry_key = nul_as_space(id_link::key.get(file.buffer()));
+    const int c = compare_link_keys(LinkKind::Id, key, entry_key);
+    if (c < 0) {
+      high = mid;
+    } else if (c > 0) {
+      low = mid;
+    } else {
+      v.found_record = id_link::record.get(file.buffer());
+      return;
+    }
+  }
+}
+
+void find_by_prefix(Context& ctx, LookupVars& v) {
+  if (v.search_key.empty()) return;
+  DataFile link(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
+  std::optional<DataFile> own_customers;
+  DataFile* customers = v.customer_handle;
+  if (!customers) {
+    own_customers.emplace(ctx.files(), ctx.data_drive + customer_file_name, customer::record_length);
+    customers = &*own_customers;
+  }
+  PickList list(ctx, link, *customers, v.search_key);
+  list.draw_box();
+  const int first = list.first_match();
+  v.picked_record = first == 0 ? 0 : list.choose(first, v.dispatcher);
+}
+
+namespace {
+
+int prefix_lookup(Context& ctx, LookupVars& v, const char* link_file, std::string_view key) {
+  v.link_file = link_file;
+  v.search_key = std::string(key);
+  // An empty key changes nothing in the search; it must not hand back an earlier pick.
+  v.picked_record = 0;
+  ctx.save_top = ctx.save_bottom = ctx.save_left = ctx.save_right = 0;
+  save_screen_wait(ctx);
+  find_by_prefix(ctx, v);
+  restore_screen(ctx);
+  return v.picked_record;
+}
+
+}  // namespace
+
+int lookup_customer(Context& ctx, LookupVars& v, std::string_view answer) {
+  if (answer.size() > 1 && answer[0] == '*')
+    return prefix_lookup(ctx, v, cusaddr_file_name, answer.substr(1));
+  v.search_key = std::string(answer);
+  find_by_id(ctx, v);
+  if (v.found_record > 0) return v.found_record;
+  const double value = text_to_number(answer);
+  if (value > 0) {
+    const double record = std::nearbyint(value + 1);
+    if (record > 32767) throw Failure(failure::overflow, "customer number too large");
+    return static_cast<int>(record);
+  }
+  return prefix_lookup(ctx, v, cusname_file_name, answer);
+}
+
+}  // namespace fd

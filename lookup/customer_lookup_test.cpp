@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "common/editor.h"
+#include "common/frame.h"
+#include "lookup/namrtn.h"
+#include "platform/cp437.h"
+#include "records/customer.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::Ledger;
+using testing::LinkSpec;
+using testing::RunResult;
+
+// A customer prompt reduced to the lookup: the answer is looked up, the record found
+// is kept, and the program goes back to the menu.
+std::string probe_answer;
+int probe_found = -1;
+void lookup_probe(Context& ctx) {
+  start_program(ctx, "PROBE");
+  LookupVars v;
+  probe_found = lookup_customer(ctx, v, probe_answer);
+  exit_to_menu(ctx);
+}
+
+std::string two_digits(int i) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", i);
+  return buf;
+}
+
+// Twenty SMITHs (customers 1-20, addresses 1-20 MAIN ST) and three others, filed in the
+// name and address links; ADAMS is filed twice.
+class CustomerLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    std::vector<LinkSpec> names, addresses;
+    auto add = [&](int number, const std::string& name, const std::string& address,
+                   const std::string& id = "") {
+      CustomerSpec c;
+      c.name = name;
+      c.address_1 = address;
+      c.customer_id = id;
+      data.customer(number, c);
+      names.push_back({name, number + 1});
+      addresses.push_back({address, number + 1});
+    };
+    for (int i = 1; i <= 20; ++i) add(i, "SMITH " + two_digits(i), std::to_string(i) + " MAIN ST");
+    add(21, "ADAMS", "4 ELM ST", "555-1234");
+    add(22, "TAYLOR", "MAINE ROAD", "7");
+    add(23, "ZZTOP", "9 OAK ST");
+    names.push_back({"ADAMS", 22});
+    Ledger ledger(data);
+    ledger.name_link(names);
+    ledger.address_link(addresses);
+    ledger.id_link({{"555-1234", 22}, {"7", 23}});
+  }
+
+  RunResult look_up(const std::string& answer, const std::string& keys) {
+    probe_answer = answer;
+    probe_found = -1;
+    return data.run(lookup_probe, keys);
+  }
+
+  // A pick-list row as shown from column 11: the number and the name and address.
+  static std::string row(const RunResult& r, int n) { return r.screen_row(n).substr(10, 60); }
+  static std::string listed(int number, const std::string& name, const std::string& address) {
+    std::string num = std::to_string(number);
+    return fit(std::string(4 - num.size(), ' ') + num + " " + name + "   " + address, 60);
+  }
+  static std::string box_line(const std::string& text) {
+    return std::string("║"_cp437) + fit(text, 60) + std::string("║"_cp437);
+  }
+  static std::string smith(int i) {
+    return listed(i, "SMITH " + two_digits(i), std::to_string(i) + " MAIN ST");
+  }
+
+  Fixture data;
+};
+
+TEST_F(CustomerLookup, NamePrefixShowsSixteenAPageAndPagesBothWays) {
+  RunResult first = look_up("SMITH", "");
+  ASSERT_TRUE(first.keys_ran_out());
+  EXPECT_EQ(first.screen_row(3).substr(9, 62), box_line("  SEARCHING FOR SMITH"));
+  EXPECT_EQ(first.screen_row(4).substr(15, 55), smith(1).substr(5));  // the cursor row holds the edit field
+  EXPECT_EQ(first.screen_row(4).substr(10, 5), "1    ");
+  for (int r = 5; r <= 19; ++r) EXPECT_EQ(row(first, r), smith(r - 3)) << "row " << r;
+
+  RunResult second = look_up("SMITH", "{PgDn}");
+  EXPECT_EQ(second.screen_row(4).substr(15, 55), smith(17).substr(5));
+  for (int r = 5; r <= 7; ++r) EXPECT_EQ(row(second, r), smith(r + 13));
+  for (int r = 8; r <= 19; ++r) EXPECT_EQ(row(second, r), std::string(60, ' '));
+  EXPECT_EQ(second.screen_row(8).substr(9, 1), "║"_cp437.view());
+
+  // Page Down past the last page stays; Page Up goes back to the first page.
+  RunResult back = look_up("SMITH", "{PgDn}{PgDn}{PgUp}");
+  for (int r = 5; r <= 19; ++r) EXPECT_EQ(row(back, r), smith(r - 3));
+  RunResult again = look_up("SMITH", "{PgUp}");
+  EXPECT_EQ(row(again, 19), smith(16));
+}
+
+TEST_F(CustomerLookup, EnterPicksTheCursorRowAndTheScreenIsRestored) {
+  RunResult r = look_up("SMITH", "{Down}{Down}{Enter}");
+  EXPECT_EQ(r.chained_to(), "HUBMENU");
+  EXPECT_EQ(probe_found, 4);  // SMITH 03
+  EXPECT_FALSE(r.shows("SEARCHING FOR"));
+
+  look_up("SMITH", "{PgDn}{Down}{Enter}");
+  EXPECT_EQ(probe_found, 19);  // SMITH 18
+  // Down on the last row goes on to the next page.
+  std::string downs;
+  for (int i = 0; i < 17; ++i) downs += "{Down}";
+  look_up("SMITH", downs + "{Enter}");
+  EXPECT_EQ(probe_found, 19);
+  // Up and Left go back a row, not above the first.
+  look_up("SMITH", "{Down}{Down}{Up}{Left}{Up}{Down}{Enter}");
+  EXPECT_EQ(probe_found, 3);
+}
+
+TEST_F(CustomerLookup, EmptyRowEscAndNoMatchGiveNotFound) {
+  look_up("SMITH", "{PgDn}{Down}{Down}{Down}{Down}{Enter}");
+  EXPECT_EQ(probe_found, 0);
+  look_up("SMITH", "{Esc}");
+  EXPECT_EQ(probe_found, 0);
+  RunResult none = look_up("JONES", "");
+  EXPECT_EQ(none.chained_to(), "HUBMENU");
+  EXPECT_EQ(probe_found, 0);
+  look_up(std::string(31, 'Z'), "");  // longer than any key
+  EXPECT_EQ(probe_found, 0);
+}
+
+TEST_F(CustomerLookup, OnlyTheLastEntryMatches) {
+  RunResult r = look_up("ZZ", "{Enter}");
+  EXPECT_EQ(probe_found, 24);
+  RunResult shown = look_up("ZZ", "");
+  EXPECT_EQ(shown.screen_row(4).substr(15, 55), listed(23, "ZZTOP", "9 OAK ST").substr(5));
+  EXPECT_EQ(row(shown, 5), std::string(60, ' '));
+}
+
+TEST_F(CustomerLookup, StarSearchesTheAddressLinkInAddressOrder) {
+  RunResult r = look_up("*MAIN", "");
+  EXPECT_EQ(r.screen_row(3).substr(9, 62), box_line("  SEARCHING FOR MAIN"));
+  EXPECT_EQ(r.screen_row(4).substr(15, 55), listed(22, "TAYLOR", "MAINE ROAD").substr(5));
+  EXPECT_EQ(row(r, 5), std::string(60, ' '));
+  look_up("*1", "{Down}{Enter}");
+  EXPECT_EQ(probe_found, 11);  // "1 MAIN ST", "10 MAIN ST", ...: the second is customer 10
+}
+
+TEST_F(CustomerLookup, IdsNumbersAndNames) {
+  struct Case {
+    const char* answer;
+    const char* keys;
+    int found;
+  };
+  for (const Case& c : {
+           Case{"555-1234", "", 22},         // the ID
+           Case{"5", "", 6},                 // customer number 5
+           Case{"7", "", 23},                // an ID that looks like a number hides customer 7
+           Case{"0", "", 0},                 // no ID 0, no name 0
+           Case{"ADA", "{Down}{Enter}", 0},  // ADAMS is filed twice and listed once
+           Case{"*", "", 0},                 // "*" alone is a name search for "*"
+       }) {
+    RunResult r = look_up(c.answer, c.keys);
+    EXPECT_EQ(r.chained_to(), "HUBMENU") << c.answer;
+    EXPECT_EQ(probe_found, c.found) << c.answer;
+  }
+}
+
+TEST(FindById, EmptyLinkAndNulsInIds) {
+  Fixture data;
+  testing::VirtualPlatform vp(data.dir(), "", DateTime{});
+  Context ctx(vp.platform);
+  LookupVars v;
+  v.search_key = "555-1234";
+  find_by_id(ctx, v);
+  EXPECT_EQ(v.found_record, 0);
+
+  // An ID still holding the NULs of a new record is found by its blank form.
+  Ledger(data).link_file_as_is(custid_file_name, LinkKind::Id,
+                               {{"111", 5}, {std::string("222\0\0\0", 6), 6}, {"333", 7}});
+  v.search_key = "222";
+  find_by_id(ctx, v);
+  EXPECT_EQ(v.found_record, 6);
+  v.search_key = std::string("333\0", 4);
+  find_by_id(ctx, v);
+  EXPECT_EQ(v.found_record, 7);
+  v.search_key = "";
+  find_by_id(ctx, v);
+  EXPECT_EQ(v.found_record, 0);  // the header is not an entry
+}
+
+// The program's own hot keys work inside the pick list: its dispatcher handles them
+// and edits the field again.
+TEST_F(CustomerLookup, HotKeysGoThroughTheCallersDispatcher) {
+  testing::VirtualPlatform vp(data.dir(), "{Down}{Ctrl+P}{Down}{Enter}", DateTime{});
+  Context ctx(vp.platform);
+  int hot = 0;
+  LookupVars v;
+  v.dispatcher = [&](Context& c) {
+    for (;;) {
+      const std::string before = c.edit_text;
+      edit_field(c);
+      if (c.edit_result != edit::ctrl('P')) return;
+      ++hot;
+      c.at(25, 1, "TOOLS");
+      c.edit_text = before;
+    }
+  };
+  EXPECT_EQ(lookup_customer(ctx, v, "SMITH"), 4);
+  EXPECT_EQ(hot, 1);
+  EXPECT_EQ(vp.screen.text(25, 1, 5), "TOOLS");
+}
+
+TEST_F(CustomerLookup, ThePickListReadsThroughTheCallersCustomerBuffer) {
+  testing::VirtualPlatform vp(data.dir(), "{Enter}", DateTime{});
+  Context ctx(vp.platform);
+  CustomerFiles files(vp.files);
+  LookupVars v;
+  v.customer_handle = &files.master();
+  EXPECT_EQ(lookup_customer(ctx, v, "SMITH 1"), 11);
+  // Left holding the last customer shown.
+  EXPECT_EQ(customer::client_name.get(files.record()).substr(0, 8), "SMITH 19");
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,123 @@
+// Filing and removing link entries. The files are kept as the old record-by-record
+// shifting left them, but the entries after the position are moved in one read and one
+// write instead of a read and a write per entry.
+#include <cmath>
+#include <string>
+
+#include "lookup/namrtn.h"
+#include "records/fields.h"
+
+namespace fd {
+
+namespace {
+
+enum class Purpose { Filing, Removing };
+
+// The next free record: for the ID link the header's value when it is plausible, else
+// the file length; for the name links the file length (whole records when filing,
+// rounded when removing).
+int next_free(DataFile& file, LinkKind kind, Purpose purpose) {
+  const LinkFormat f = link_format(kind);
+  const double per_length = static_cast<double>(file.length()) / f.record_length;
+  if (kind == LinkKind::Id) {
+    file.read(1);
+    int n = Int16Field{f.record_offset}.get(file.buffer());
+    if (n < 2 || n > per_length + 1) n = static_cast<int>(std::floor(per_length)) + 1;
+    return n;
+  }
+  if (purpose == Purpose::Filing) return static_cast<int>(std::floor(per_length)) + 1;
+  return static_cast<int>(std::nearbyint(per_length + 1));
+}
+
+std::string prepared_key(LinkKind kind, std::string_view key) {
+  return fit(key, static_cast<std::size_t>(link_format(kind).key_width));
+}
+
+// Entries 2..n-1 in one piece.
+std::string read_entries(DataFile& file, int n) {
+  const auto len = static_cast<std::size_t>(file.record_length());
+  std::string block(static_cast<std::size_t>(n - 2) * len, '\0');
+  if (!block.empty()) file.file().read_at(len, block.data(), block.size());
+  return block;
+}
+
+void write_at_record(DataFile& file, int record, const std::string& bytes) {
+  if (bytes.empty()) return;
+  const auto len = static_cast<std::uint64_t>(file.record_length());
+  file.file().write_at(static_cast<std::uint64_t>(record - 1) * len, bytes.data(), bytes.size());
+}
+
+void set_header(DataFile& file, LinkKind kind, int next) {
+  file.read(1);
+  Int16Field{link_format(kind).record_offset}.set(file.buffer(), next);
+  file.write(1);
+}
+
+}  // namespace
+
+void file_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record) {
+  const LinkFormat f = link_format(kind);
+  const std::string new_key = prepared_key(kind, key);
+  const std::string entry = link_entry(kind, new_key, customer_record);
+  const int n = next_free(file, kind, Purpose::Filing);
+  if (n < 2) {
+    file.write(2, entry);
+    file.write(1, link_header(kind, 3));
+    return;
+  }
+  const auto len = static_cast<std::size_t>(f.record_length);
+  const std::string block = read_entries(file, n);
+  const std::size_t count = block.size() / len;
+  // From the end, the first entry whose key does not sort after the new one.
+  std::size_t pos = count;
+  while (pos > 0) {
+    std::string_view k(block.data() + (pos - 1) * len, static_cast<std::size_t>(f.key_width));
+    if (compare_link_keys(kind, k, new_key) <= 0) break;
+    --pos;
+  }
+  // Entries pos.. move up one record; the new entry takes record pos + 2.
+  write_at_record(file, static_cast<int>(pos) + 2, entry + block.substr(pos * len));
+  set_header(file, kind, n + 1);
+}
+
+void unfile_entry(DataFile& file, LinkKind kind, std::string_view key) {
+  const LinkFormat f = link_format(kind);
+  const std::string old_key = prepared_key(kind, key);
+  const int n = next_free(file, kind, Purpose::Removing);
+  if (n < 2) return;
+  const auto len = static_cast<std::size_t>(f.record_length);
+  std::string block = read_entries(file, n);
+  const std::size_t count = block.size() / len;
+  std::size_t i = 0;
+  while (i < count &&
+         compare_link_keys(kind,
+                           std::string_view(block.data() + i * len, static_cast<std::size_t>(f.key_width)),
+                           old_key) != 0)
+    ++i;
+  if (i == count) return;
+  std::string moved = block.substr((i + 1) * len) + link_entry(kind, sentinel_key(kind), 0);
+  write_at_record(file, static_cast<int>(i) + 2, moved);
+  set_header(file, kind, n - 1);
+}
+
+void file_id(Context& ctx, LookupVars& v) {
+  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+  file_entry(file, LinkKind::Id, v.search_key, ctx.current_record);
+}
+
+void unfile_id(Context& ctx, LookupVars& v) {
+  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+  unfile_entry(file, LinkKind::Id, v.search_key);
+}
+
+void file_link(Context& ctx, LookupVars& v) {
+  DataFile file(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
+  file_entry(file, LinkKind::Name, v.search_key, ctx.current_record);
+}
+
+void unfile_link(Context& ctx, LookupVars& v) {
+  DataFile file(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
+  unfile_entry(file, LinkKind::Name, v.search_key);
+}
+
+}  // namespace fd

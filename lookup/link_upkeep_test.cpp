@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "lookup/namrtn.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+#include "testing/machine.h"
+
+namespace fd {
+namespace {
+
+using testing::Fixture;
+using testing::Ledger;
+
+std::string name_entry(const std::string& key, int rec) {
+  return link_entry(LinkKind::Name, key, rec);
+}
+std::string name_header(int next) {
+  return link_header(LinkKind::Name, next);
+}
+
+// The filing and removal done literally as described: one record read and written at
+// a time. The block moves must leave exactly the same bytes.
+int reference_next_free(DataFile& f, LinkKind kind, bool filing) {
+  const LinkFormat fmt = link_format(kind);
+  const double per = static_cast<double>(f.length()) / fmt.record_length;
+  if (kind == LinkKind::Id) {
+    f.read(1);
+    int n = Int16Field{fmt.record_offset}.get(f.buffer());
+    if (n < 2 || n > per + 1) n = static_cast<int>(std::floor(per)) + 1;
+    return n;
+  }
+  return filing ? static_cast<int>(std::floor(per)) + 1 : static_cast<int>(std::nearbyint(per + 1));
+}
+
+void reference_set_header(DataFile& f, LinkKind kind, int next) {
+  f.read(1);
+  Int16Field{link_format(kind).record_offset}.set(f.buffer(), next);
+  f.write(1);
+}
+
+void reference_file(DataFile& f, LinkKind kind, const std::string& key, int rec) {
+  const LinkFormat fmt = link_format(kind);
+  const std::string k = fit(key, static_cast<std::size_t>(fmt.key_width));
+  const int n = reference_next_free(f, kind, true);
+  if (n < 2) {
+    f.write(2, link_entry(kind, k, rec));
+    f.write(1, link_header(kind, 3));
+    return;
+  }
+  int i = n - 1;
+  for (; i >= 2; --i) {
+    f.read(i);
+    if (compare_link_keys(kind, f.buffer().substr(0, static_cast<std::size_t>(fmt.key_width)), k) <= 0) break;
+    f.write(i + 1);
+  }
+  f.write(i + 1, link_entry(kind, k, rec));
+  reference_set_header(f, kind, n + 1);
+}
+
+void reference_unfile(DataFile& f, LinkKind kind, const std::string& key) {
+  const LinkFormat fmt = link_format(kind);
+  const std::string k = fit(key, static_cast<std::size_t>(fmt.key_width));
+  const int n = reference_next_free(f, kind, false);
+  if (n < 2) return;
+  int i = 2;
+  for (; i <= n - 1; ++i) {
+    f.read(i);
+    if (compare_link_keys(kind, f.buffer().substr(0, static_cast<std::size_t>(fmt.key_width)), k) == 0) break;
+  }
+  if (i > n - 1) return;
+  for (int j = i; j <= n - 2; ++j) {
+    f.read(j + 1);
+    f.write(j);
+  }
+  f.write(n - 1, link_entry(kind, sentinel_key(kind), 0));
+  reference_set_header(f, kind, n - 1);
+}
+
+class LinkUpkeep : public ::testing::Test {
+ protected:
+  std::string bytes(const char* name) const { return data.file_bytes(name); }
+  // A context whose data drive B: is the folder "data" of the fixture.
+  struct Run {
+    explicit Run(const Fixture& fx)
+        : vp(fx.dir(), "", DateTime{1991, 1, 15, 10, 30, 0}, {{'B', fx.dir() + "/data"}}), ctx(vp.platform) {
+      ctx.data_drive = "B:";
+    }
+    testing::VirtualPlatform vp;
+    Context ctx;
+    LookupVars v;
+  };
+  std::string data_file(const char* name) const { return data.file_bytes(std::string("data/") + name); }
+
+  void SetUp() override { std::filesystem::create_directory(data.path("data")); }
+  Fixture data;
+};
+
+TEST_F(LinkUpkeep, FilingIntoAMissingIdLinkCreatesItUnderTheDataDrive) {
+  Run run(data);
+  run.v.search_key = "555-1234";
+  run.ctx.current_record = 7;
+  file_id(run.ctx, run.v);
+  EXPECT_EQ(data_file(custid_file_name),
+            link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "555-1234", 7));
+  EXPECT_FALSE(data.file_exists(custid_file_name));
+}
+
+TEST_F(LinkUpkeep, FilingShiftsLaterKeysUpAndEqualKeysStayInFilingOrder) {
+  Run run(data);
+  run.v.link_file = cusname_file_name;
+  for (auto [key, rec] : {std::pair{"BAKER", 3}, {"CLARK", 4}, {"ADAMS", 5}, {"BAKER", 6}}) {
+    run.v.search_key = key;
+    run.ctx.current_record = rec;
+    file_link(run.ctx, run.v);
+  }
+  EXPECT_EQ(data_file(cusname_file_name), name_header(6) + name_entry("ADAMS", 5) + name_entry("BAKER", 3) +
+                                              name_entry("BAKER", 6) + name_entry("CLARK", 4));
+}
+
+TEST_F(LinkUpkeep, RemovalLeavesTheSentinelAndKeepsTheLength) {
+  Run run(data);
+  run.v.link_file = cusaddr_file_name;
+  for (auto key : {"1 MAIN ST", "2 ELM ST", "3 OAK ST"}) {
+    run.v.search_key = key;
+    run.ctx.current_record = 2;
+    file_link(run.ctx, run.v);
+  }
+  const std::string filed = data_file(cusaddr_file_name);
+  EXPECT_EQ(filed.size(), 4u * 32);
+  EXPECT_EQ(filed.substr(0, 32), name_header(5));
+
+  run.v.search_key = "9 NOWHERE";  // not filed: nothing changes
+  unfile_link(run.ctx, run.v);
+  EXPECT_EQ(data_file(cusaddr_file_name), filed);
+
+  run.v.search_key = "1 MAIN ST";
+  unfile_link(run.ctx, run.v);
+  EXPECT_EQ(data_file(cusaddr_file_name), name_header(4) + name_entry("2 ELM ST", 2) +
+                                              name_entry("3 OAK ST", 2) +
+                                              name_entry(std::string(30, '~'), 0));
+}
+
+TEST_F(LinkUpkeep, RemovingTheOnlyIdLeavesASentinelAndHeaderTwo) {
+  Run run(data);
+  run.v.search_key = "555-1234";
+  run.ctx.current_record = 9;
+  file_id(run.ctx, run.v);
+  unfile_id(run.ctx, run.v);
+  EXPECT_EQ(data_file(custid_file_name),
+            link_header(LinkKind::Id, 2) + link_entry(LinkKind::Id, "~~~~~~~~~~", 0));
+
+  // The ID link trusts its header: the next filing takes the sentinel's place.
+  run.v.search_key = "555-9999";
+  file_id(run.ctx, run.v);
+  EXPECT_EQ(data_file(custid_file_name),
+            link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "555-9999", 9));
+}
+
+TEST_F(LinkUpkeep, NameLinksCountByLengthSoTheSentinelMovesUp) {
+  Ledger(data, "").link_file_as_is(cusname_file_name, LinkKind::Name,
+                                   {{"BAKER", 3}, {std::string(30, '~'), 0}});
+  FileSystem fs(data.dir());
+  DataFile f(fs, cusname_file_name, name_link::record_length);
+  file_entry(f, LinkKind::Name, "ZORN", 4);
+  EXPECT_EQ(
+      data.file_bytes(cusname_file_name),
+      name_header(5) + name_entry("BAKER", 3) + name_entry("ZORN", 4) + name_entry(std::string(30, '~'), 0));
+  // A key above "~" in the code page sorts after the sentinel.
+  file_entry(f, LinkKind::Name, "\x8e", 5);
+  EXPECT_EQ(data.file_bytes(cusname_file_name).substr(4 * 32), name_entry("\x8e", 5));
+}
+
+// Random filings and removals, with duplicate keys, NULs in IDs, implausible ID
+// headers and a partial record at the end, against the record-by-record reference.
+TEST_F(LinkUpkeep, BlockMovesLeaveTheSameBytesAsRecordByRecordShifting) {
+  std::mt19937 rng(20240611);
+  const std::vector<std::string> keys = {"ADAMS",
+                                         "BAKER",
+                                         "baker",
+                                         "CLARK",
+                                         std::string("55\0 1", 5),
+                                         "55  1",
+                                         "",
+                                         "ZZ",
+                                         "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~",
+                                         "\x81X"};
+  for (LinkKind kind : {LinkKind::Id, LinkKind::Name}) {
+    for (int round = 0; round < 20; ++round) {
+      FileSystem fs(data.dir());
+      DataFile fast(fs, "FAST.QZD", link_format(kind).record_length);
+      DataFile slow(fs, "SLOW.QZD", link_format(kind).record_length);
+      fast.file().truncate(0);
+      slow.file().truncate(0);
+      if (round % 4 == 1) {  // a header claiming more than the file holds, and a partial record
+        std::string odd = link_header(kind, 40) + std::string(static_cast<std::size_t>(round), 'q');
+        fast.file().write_at(0, odd.data(), odd.size());
+        slow.file().write_at(0, odd.data(), odd.size());
+      }
+      for (int op = 0; op < 60; ++op) {
+        const std::string& key = keys[rng() % keys.size()];
+        if (rng() % 3 == 0) {
+          unfile_entry(fast, kind, key);
+          reference_unfile(slow, kind, key);
+        } else {
+          const int rec = static_cast<int>(rng() % 50) + 2;
+          file_entry(fast, kind, key, rec);
+          reference_file(slow, kind, key, rec);
+        }
+        ASSERT_EQ(data.file_bytes("FAST.QZD"), data.file_bytes("SLOW.QZD"))
+            << "kind " << static_cast<int>(kind) << " round " << round << " op " << op;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fd

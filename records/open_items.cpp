@@ -1,0 +1,230 @@
+#include "records/open_items.h"
+
+#include <algorithm>
+
+namespace fd {
+
+namespace {
+
+std::int16_t int16_at(const std::string& r, std::size_t p) {
+  auto lo = static_cast<unsigned char>(r[p]);
+  auto hi = static_cast<unsigned char>(r[p + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+}
+
+void append_int16(std::string& out, int v) {
+  auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+  out += static_cast<char>(u & 0xFF);
+  out += static_cast<char>(u >> 8);
+}
+
+// 32,768 (the next free number once record 32,767 is used) does not fit an int16; it
+// is stored as its 16-bit pattern, which reads back negative, so nothing takes it for
+// a free record.
+void store_next_item(std::string& header, int next) {
+  if (next == item::last_record + 1) {
+    header[4] = '\0';
+    header[5] = static_cast<char>(0x80);
+  } else {
+    item_header::next_item.set(header, next);
+  }
+  header.replace(6, 6, std::string(6, ' '));
+}
+
+}  // namespace
+
+ItemLinks read_links(std::string_view record, int next_item) {
+  std::string r(record.substr(0, item_link::record_length));
+  r.resize(item_link::record_length, '\0');
+  auto slot_value = [&](std::size_t p) -> std::int16_t {
+    if (r[p] == ' ' && r[p + 1] == ' ') return 0;
+    std::int16_t v = int16_at(r, p);
+    return (v < item::first_record || v >= next_item) ? 0 : v;
+  };
+  ItemLinks links;
+  for (int k = 1; k <= item_link::half; ++k) {
+    std::size_t p = static_cast<std::size_t>(2 * (k - 1));
+    std::int16_t first = slot_value(p);
+    std::int16_t second = slot_value(256 + p);
+    links.item_slots[k] = first;
+    links.item_slots[item_link::half + k] = second;
+    if (first > 0 && k > links.last_slot) links.last_slot = k;
+    if (second > 0) links.last_slot = item_link::half + k;
+  }
+  return links;
+}
+
+std::string write_links(const ItemLinks& links) {
+  std::string first, second;
+  for (int k = 1; k <= item_link::half; ++k) {
+    if (links.item_slots[k] > 0) append_int16(first, links.item_slots[k]);
+    if (links.item_slots[item_link::half + k] > 0)
+      append_int16(second, links.item_slots[item_link::half + k]);
+  }
+  return fit(first, 256) + fit(second, 256);
+}
+
+void append_item_link(ItemLinks& links, int item_number) {
+  links.last_slot += 1;
+  links.item_slots[links.last_slot] = static_cast<std::int16_t>(item_number);
+}
+
+void remove_item_link(ItemLinks& links, int slot) {
+  links.item_slots[slot] = 0;
+}
+
+std::vector<int> listed_items(const ItemLinks& links) {
+  std::vector<int> out;
+  for (int k = 1; k <= links.last_slot; ++k)
+    if (links.item_slots[k] > 0) out.push_back(links.item_slots[k]);
+  return out;
+}
+
+char item_type_of(const std::string& item) {
+  char c = item[20];
+  return static_cast<unsigned char>(c) <= ' ' ? 'I' : c;
+}
+
+double item_total(const std::string& item) {
+  double t = item::amount.get(item) + item::state_tax.get(item) + item::diesel_tax.get(item);
+  return item_type_of(item) == 'P' ? -t : t;
+}
+
+bool is_deleted(const std::string& item, int owner_record) {
+  if (item::customer_rec.get(item) != owner_record) return true;
+  std::string t = item::ticket.get(item);
+  return t.compare(0, 4, "KILL") == 0 || t.compare(0, 4, "kill") == 0;
+}
+
+std::string new_item_record() {
+  std::string r(item::record_length, ' ');
+  item::customer_rec.set(r, 0);
+  item::amount.set(r, 0);
+  for (const SingleField& f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax,
+                               item::cost_per_gal, item::in_tank})
+    f.set(r, 0);
+  return r;
+}
+
+std::string removed_item(std::string item) {
+  item.resize(item::record_length, '\0');
+  item::customer_rec.set(item, 0);
+  item::ticket.set(item, "");
+  item::item_date.set(item, "");
+  item::amount.set(item, 0);
+  return item;
+}
+
+std::string new_item_header(int next_item) {
+  std::string h(item::record_length, ' ');
+  store_next_item(h, next_item);
+  item_header::last_cost_kero.set(h, 0);
+  item_header::last_price_fuel.set(h, 0);
+  for (const SingleField& f :
+       {item_header::last_cost_fuel, item_header::last_cost_diesel, item_header::last_price_diesel,
+        item_header::last_price_kero, item_header::last_in_tank})
+    f.set(h, 0);
+  return h;
+}
+
+OpenItemFiles::OpenItemFiles(FileSystem& fs, std::string_view items_name, std::string_view links_name)
+    : items_(fs, items_name, item::record_length), links_(fs, links_name, item_link::record_length) {
+  recount();
+}
+
+void OpenItemFiles::recount() {
+  next_item_ = std::max(item::first_record, items_.next_record());
+}
+
+std::string OpenItemFiles::read_item(int record) {
+  items_.read(record);
+  return items_.buffer();
+}
+
+std::string OpenItemFiles::read_header() {
+  return read_item(1);
+}
+
+void OpenItemFiles::write_header(const std::string& header) {
+  items_.write(1, header);
+}
+
+void OpenItemFiles::ensure_header() {
+  if (items_.next_record() < item::first_record) items_.write(1, new_item_header(item::first_record));
+}
+
+void OpenItemFiles::write_next_item() {
+  ensure_header();
+  std::string h = read_header();
+  store_next_item(h, next_item_);
+  write_header(h);
+}
+
+ItemLinks OpenItemFiles::read_customer_links(int customer_record) {
+  links_.read(customer_record);
+  return read_links(links_.buffer(), next_item_);
+}
+
+void OpenItemFiles::write_customer_links(int customer_record, const ItemLinks& links) {
+  links_.write(customer_record, write_links(links));
+}
+
+std::string OpenItemFiles::refusal(const ItemLinks* links, int count) const {
+  int record = next_item_;
+  for (int i = 0; i < count; ++i, ++record) {
+    if (record == item::unreachable_record) ++record;
+    if (record > item::last_record) return item_refusal::file_full;
+  }
+  if (links && links->last_slot + count > item_link::slots) return item_refusal::customer_full;
+  return {};
+}
+
+AppendResult OpenItemFiles::append(const std::string& item, ItemLinks* links, int customer_record,
+                                   const HeaderUpdate& update) {
+  if (std::string why = refusal(links); !why.empty()) return {0, why};
+  ensure_header();
+  int record = next_item_;
+  if (record == item::unreachable_record) items_.write(record++, removed_item(new_item_record()));
+  items_.write(record, item);
+  next_item_ = record + 1;
+  if (links) {
+    append_item_link(*links, record);
+    write_customer_links(customer_record, *links);
+  }
+  std::string h = read_header();
+  if (update) update(h);
+  store_next_item(h, next_item_);
+  write_header(h);
+  return {record, {}};
+}
+
+AppendResult OpenItemFiles::append_item(const std::string& item, ItemLinks& links, int customer_record,
+                                        const HeaderUpdate& update) {
+  return append(item, &links, customer_record, update);
+}
+
+AppendResult OpenItemFiles::append_load(const std::string& item, const HeaderUpdate& update) {
+  return append(item, nullptr, 0, update);
+}
+
+void OpenItemFiles::change_item(int record, const std::string& item) {
+  items_.write(record, item);
+}
+
+double OpenItemFiles::remove_item(int record) {
+  std::string it = read_item(record);
+  double total = item_total(it);
+  items_.write(record, removed_item(it));
+  return total;
+}
+
+double OpenItemFiles::remove_item(int customer_record, ItemLinks& links, int slot) {
+  double total = 0;
+  int record = links.item_slots[slot];
+  if (record >= item::first_record) total = remove_item(record);
+  remove_item_link(links, slot);
+  write_customer_links(customer_record, links);
+  return total;
+}
+
+}  // namespace fd

@@ -1,0 +1,125 @@
+#include "records/sort_files.h"
+
+#include <cmath>
+
+#include "platform/failure.h"
+#include "records/number.h"
+
+namespace fd {
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool is_line_end(char c) {
+  return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+InputFields::InputFields(std::string text) : text_(std::move(text)) {
+  if (auto eof = text_.find('\x1a'); eof != std::string::npos) text_.resize(eof);
+}
+
+bool InputFields::at_end() const {
+  std::size_t p = pos_;
+  while (p < text_.size() && (is_blank(text_[p]) || is_line_end(text_[p]))) ++p;
+  return p >= text_.size();
+}
+
+std::string InputFields::read_text() {
+  if (at_end()) throw Failure(failure::input_past_end, "input past end");
+  while (is_blank(text_[pos_]) || is_line_end(text_[pos_])) ++pos_;
+  std::string value;
+  if (text_[pos_] == '"') {
+    ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != '"' && !is_line_end(text_[pos_])) value += text_[pos_++];
+    if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !is_line_end(text_[pos_])) ++pos_;
+  } else {
+    while (pos_ < text_.size() && text_[pos_] != ',' && !is_line_end(text_[pos_])) value += text_[pos_++];
+    while (!value.empty() && is_blank(value.back())) value.pop_back();
+  }
+  if (pos_ < text_.size()) {
+    if (text_[pos_] == ',') {
+      ++pos_;
+    } else if (text_[pos_] == '\r') {
+      ++pos_;
+      if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    } else {
+      ++pos_;  // "\n"
+    }
+  }
+  return value;
+}
+
+double InputFields::read_number() {
+  return text_to_number(read_text());
+}
+
+std::string InputFields::read_line() {
+  if (pos_ >= text_.size()) throw Failure(failure::input_past_end, "input past end");
+  std::size_t end = pos_;
+  while (end < text_.size() && !is_line_end(text_[end])) ++end;
+  std::string line = text_.substr(pos_, end - pos_);
+  pos_ = end;
+  if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  return line;
+}
+
+std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view name) {
+  auto text = fs.read_text(name);
+  if (!text) return std::nullopt;
+  return InputFields(std::move(*text));
+}
+
+std::optional<int> read_sort_entry(InputFields& file) {
+  if (file.at_end()) return std::nullopt;
+  double record = file.read_number();
+  file.read_text();
+  return static_cast<int>(std::nearbyint(record));
+}
+
+std::string sort_entry_line(int record, std::string_view key) {
+  return number_to_text(dbl(record)) + " ,\"" + std::string(key) + "\"\r\n";
+}
+
+void write_sort_entry(TextOut& file, int record, std::string_view key) {
+  file.write(sort_entry_line(record, key));
+}
+
+std::string part_file_name(std::string_view name, int pass) {
+  std::string digits = number_to_text(dbl(pass));
+  digits = digits.substr(digits.size() - 2);
+  for (char& c : digits)
+    if (c == ' ') c = '0';
+  return std::string(name) + ".S" + digits;
+}
+
+void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes) {
+  fs.write_text(merge_control_file_name,
+                std::string(sort_name) + "\r\n" + number_to_text(dbl(passes)) + "\r\n");
+}
+
+MessageLines read_messages(const FileSystem& fs) {
+  MessageLines lines;
+  auto text = fs.read_text(stmess_file_name);
+  if (!text) return lines;
+  if (auto eof = text->find('\x1a'); eof != std::string::npos) text->resize(eof);
+  if (text->empty()) return lines;
+  InputFields file(std::move(*text));
+  for (auto& message : lines)
+    for (auto& line : message) line = (file.read_line() + std::string(50, ' ')).substr(0, 60);
+  return lines;
+}
+
+void write_messages(FileSystem& fs, const MessageLines& lines) {
+  std::string out;
+  for (const auto& message : lines)
+    for (const auto& line : message) out += line + "\r\n";
+  fs.write_text(stmess_file_name, out);
+}
+
+}  // namespace fd

@@ -1,0 +1,102 @@
+#include "records/sort_files.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "testing/fixture.h"
+
+namespace fd {
+namespace {
+
+using testing::Fixture;
+
+TEST(SortFile, LineIsNumberCommaQuotedKey) {
+  EXPECT_EQ(sort_entry_line(17, "SMITH"), " 17 ,\"SMITH\"\r\n");
+  Fixture data;
+  FileSystem fs(data.dir());
+  auto out = fs.open_text_out("CUSTOMER.SRT");
+  write_sort_entry(*out, 2, "ADAMS, JOHN");
+  write_sort_entry(*out, 10, "");
+  out->close();
+  EXPECT_EQ(data.file_bytes("CUSTOMER.SRT"), " 2 ,\"ADAMS, JOHN\"\r\n 10 ,\"\"\r\n");
+}
+
+TEST(SortFile, ReadsRecordNumbersToTheEnd) {
+  Fixture data;
+  // A key holding a comma, blanks around the number, a line end without CR, a blank
+  // line at the end and an end-of-file mark.
+  data.write_file("LIST.SRT", " 2 ,\"ADAMS, JOHN\"\r\n  31,\"B\"\n 7 ,\"C\"\r\n\r\n\x1a");
+  FileSystem fs(data.dir());
+  auto file = open_sort_file(fs, "LIST.SRT");
+  ASSERT_TRUE(file);
+  std::vector<int> records;
+  while (auto r = read_sort_entry(*file)) records.push_back(*r);
+  EXPECT_EQ(records, (std::vector<int>{2, 31, 7}));
+  EXPECT_FALSE(open_sort_file(fs, "NONE.SRT"));
+
+  data.write_file("EMPTY.SRT", "");
+  auto empty = open_sort_file(fs, "EMPTY.SRT");
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(read_sort_entry(*empty));
+}
+
+TEST(SortFile, PartFileNamesAndMergeControl) {
+  EXPECT_EQ(part_file_name("CUSTOMER", 1), "CUSTOMER.S01");
+  EXPECT_EQ(part_file_name("CUSTOMER", 2), "CUSTOMER.S02");
+  EXPECT_EQ(part_file_name("B:LIST", 12), "B:LIST.S12");
+  EXPECT_EQ(part_file_name("LIST", 123), "LIST.S23");
+  Fixture data;
+  FileSystem fs(data.dir());
+  write_merge_control(fs, "B:CUSTOMER", 2);
+  EXPECT_EQ(data.file_bytes("MRGCON"), "B:CUSTOMER\r\n 2\r\n");
+}
+
+TEST(Messages, MissingOrEmptyFileGivesFifteenEmptyLines) {
+  for (bool exists : {false, true}) {
+    Fixture data;
+    if (exists) data.write_file(stmess_file_name, "");
+    FileSystem fs(data.dir());
+    MessageLines lines = read_messages(fs);
+    for (const auto& m : lines)
+      for (const auto& l : m) EXPECT_EQ(l, "");
+    write_messages(fs, lines);
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i) fifteen += "\r\n";
+    EXPECT_EQ(data.file_bytes(stmess_file_name), fifteen);
+  }
+}
+
+TEST(Messages, LinesArePaddedByFiftyAndCutToSixty) {
+  Fixture data;
+  std::string text = "ABC\r\n" + std::string(70, 'L') + "\r\n";
+  for (int i = 3; i <= 15; ++i) text += "LINE " + std::to_string(i) + "\r\n";
+  data.write_file(stmess_file_name, text);
+  FileSystem fs(data.dir());
+  MessageLines lines = read_messages(fs);
+  EXPECT_EQ(lines[0][0], "ABC" + std::string(50, ' '));
+  EXPECT_EQ(lines[0][1], std::string(60, 'L'));
+  EXPECT_EQ(lines[0][2], "LINE 3" + std::string(50, ' '));
+  EXPECT_EQ(lines[4][2], "LINE 15" + std::string(50, ' '));
+
+  // Written as held; read again, a short line is padded once more, up to 60.
+  write_messages(fs, lines);
+  EXPECT_EQ(data.file_bytes(stmess_file_name).substr(0, 55), "ABC" + std::string(50, ' ') + "\r\n");
+  EXPECT_EQ(read_messages(fs)[0][0], "ABC" + std::string(57, ' '));
+  EXPECT_EQ(read_messages(fs)[0][1], lines[0][1]);
+}
+
+TEST(Messages, FileEndingBeforeTheFifteenthLineIsAFileError) {
+  Fixture data;
+  std::string text;
+  for (int i = 1; i <= 14; ++i) text += "LINE\r\n";
+  data.write_file(stmess_file_name, text);
+  try {
+    read_messages(FileSystem(data.dir()));
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, failure::input_past_end);
+  }
+}
+
+}  // namespace
+}  // namespace fd

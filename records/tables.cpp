@@ -1,0 +1,120 @@
+#include "records/tables.h"
+
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "records/data_file.h"
+#include "records/number.h"
+#include "records/sort_files.h"
+
+namespace fd {
+
+std::vector<Product> load_products(FileSystem& fs) {
+  std::vector<Product> products;
+  if (!fs.exists(prodtabl_file_name)) return products;
+  DataFile table(fs, prodtabl_file_name, product::record_length);
+  const int last = table.next_record() - 1;
+  for (int r = 1; r <= last; ++r) {
+    table.read(r);
+    const std::string& b = table.buffer();
+    Product p{
+        product::product_code.get(b), product::product_taxable.get(b), product::product_name.get(b), {}};
+    for (std::size_t i = 0; i < 4; ++i) p.tax[i] = product::product_tax[i].get(b);
+    products.push_back(std::move(p));
+  }
+  return products;
+}
+
+std::optional<std::size_t> find_product(const std::vector<Product>& products, std::string_view type_letter) {
+  for (std::size_t i = 0; i < products.size(); ++i)
+    if (products[i].product_code == type_letter) return i;
+  return std::nullopt;
+}
+
+double product_tax(const Product& p, double gallons, double amount) {
+  double sum = 0;
+  for (const std::string& column : p.tax) {
+    double value = text_to_number(column);
+    if (value <= 0) continue;
+    sum += column.find('G') != std::string::npos ? value * gallons : value * amount;
+  }
+  return sum;
+}
+
+StateTax lookup_state_tax(const FileSystem& fs, std::string_view state_code) {
+  auto text = fs.read_text(statetax_file_name);
+  if (!text) throw Failure(failure::file_not_found, std::string(statetax_file_name) + " not found");
+  InputFields file(std::move(*text));
+  StateTax result;
+  while (!file.at_end()) {
+    std::string code = file.read_text();
+    if (file.at_end()) break;  // a code without its rate: the scan ends, nothing found
+    double rate = file.read_number();
+    if (code == "DI") result.diesel_rate = rate;
+    if (code == state_code) {
+      result.state_rate = rate;
+      break;
+    }
+  }
+  return result;
+}
+
+std::string read_vendor(FileSystem& fs, int vendor_record) {
+  DataFile vendors(fs, vendor_file_name, vendor::record_length);
+  vendors.read(vendor_record);
+  return vendors.buffer();
+}
+
+void record_vendor_load(FileSystem& fs, int vendor_record, std::string_view date) {
+  DataFile vendors(fs, vendor_file_name, vendor::record_length);
+  vendors.read(vendor_record);
+  vendor::vendor_last_load.set(vendors.buffer(), date);
+  vendors.write(vendor_record);
+}
+
+// The bytes a payable or an order does not write keep what the record held (zeros
+// for a record past the end of the file).
+int append_payable(FileSystem& fs, int vendor_record, std::string_view ticket, std::string_view date,
+                   double amount) {
+  DataFile payables(fs, pyopen_file_name, payable::record_length);
+  const int next = std::max(2, payables.next_record());
+  payables.read(next);
+  std::string& b = payables.buffer();
+  payable::vendor_rec.set(b, vendor_record);
+  payable::zero_2.set(b, 0);
+  payable::ticket.set(b, ticket);
+  payable::date.set(b, date);
+  payable::type.set(b, "I");
+  payable::amount.set(b, amount);
+  payable::zero_29.set(b, 0);
+  payable::zero_31.set(b, 0);
+  payable::zero_39.set(b, 0);
+  payable::zero_55.set(b, 0);
+  payables.write(next);
+  payables.read(1);
+  payable::header_next_free.set(payables.buffer(), next + 1);
+  payables.buffer().replace(6, 6, std::string(6, ' '));
+  payables.write(1);
+  return next;
+}
+
+int append_order(FileSystem& fs, int customer_record, std::string_view order_text, double price,
+                 std::string_view date_taken) {
+  DataFile schedule(fs, schedule_file_name, order::record_length);
+  schedule.read(1);
+  int next = order::header_next_free.get(schedule.buffer());
+  if (next < 2) next = std::max(2, schedule.next_record());
+  schedule.read(next);
+  std::string& b = schedule.buffer();
+  order::customer_rec.set(b, customer_record);
+  order::date_taken.set(b, date_taken);
+  order::order_text.set(b, order_text.substr(0, 4));
+  order::price.set(b, price);
+  schedule.write(next);
+  schedule.read(1);
+  order::header_next_free.set(schedule.buffer(), next + 1);
+  schedule.write(1);
+  return next;
+}
+
+}  // namespace fd

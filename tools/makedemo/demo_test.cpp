@@ -1,0 +1,328 @@
+#include "tools/makedemo/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/files.h"
+#include "records/customer.h"
+#include "records/degdays.h"
+#include "records/fields.h"
+#include "records/tables.h"
+#include "testing/virtual_platform.h"
+
+namespace fd::makedemo {
+namespace {
+
+namespace fs = std::filesystem;
+using fd::testing::TempDir;
+
+std::map<std::string, std::string> files_of(const DemoOptions& options) {
+  std::map<std::string, std::string> m;
+  for (DemoFile& f : demo_files(options)) m[f.name] = std::move(f.bytes);
+  return m;
+}
+
+std::string rec(const std::string& file, int length, int n) {
+  return file.substr(static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(length),
+                     static_cast<std::size_t>(length));
+}
+
+int16_t int16_at(const std::string& r, int offset) {
+  return Int16Field{offset}.get(r);
+}
+
+// The ID search as the lookup does it: bisect between record 0 and the record after
+// the last, on the 12-character key.
+int find_by_id(const std::string& file, const std::string& id) {
+  const std::string key = fit(id, 12);
+  int low = 0, high = static_cast<int>(file.size() / 16) + 1;
+  for (;;) {
+    int mid = (high + low) / 2;
+    if (mid == high || mid == low) return 0;
+    std::string k = rec(file, 16, mid).substr(0, 12);
+    if (key < k)
+      high = mid;
+    else if (key > k)
+      low = mid;
+    else
+      return int16_at(rec(file, 16, mid), 12);
+  }
+}
+
+// The prefix search of a name or address link: the records of every entry whose key
+// begins with `prefix`, found by bisection and then walking back and forward.
+std::vector<int> find_by_prefix(const std::string& file, const std::string& prefix) {
+  const int last = static_cast<int>(file.size() / 32);
+  const std::size_t n = prefix.size();
+  int low = 0, high = last + 1, mid = 0;
+  for (;;) {
+    mid = (high + low) / 2;
+    if (mid < 1 || mid == high || mid == low) return {};
+    std::string k = rec(file, 32, mid).substr(0, n);
+    if (k < prefix)
+      low = mid;
+    else if (k > prefix)
+      high = mid;
+    else
+      break;
+  }
+  while (mid > 1 && rec(file, 32, mid - 1).substr(0, n) == prefix) --mid;
+  std::vector<int> found;
+  for (; mid <= last && rec(file, 32, mid).substr(0, n) == prefix; ++mid)
+    found.push_back(int16_at(rec(file, 32, mid), 30));
+  return found;
+}
+
+struct LinkCase {
+  const char* file;
+  int record_length;
+  int key_offset;  // of the key in the customer record
+  int key_width;
+  int number_at;  // of the customer record number in an entry
+};
+
+// Every customer is in each link file once, under its own key, in sorted order, and the
+// searches of the lookup find it there.
+void expect_consistent(int customers) {
+  SCOPED_TRACE("customers " + std::to_string(customers));
+  DemoOptions options;
+  options.customers = customers;
+  auto files = files_of(options);
+  const int records = customers + 1;
+
+  const std::string& master = files["CUSTOMER.QZD"];
+  ASSERT_EQ(master.size(), static_cast<std::size_t>(records) * 256);
+  EXPECT_EQ(int16_at(rec(master, 256, 1), 10), records + 1);
+  ASSERT_EQ(files["CUSTANEX.QZD"].size(), static_cast<std::size_t>(records) * 128);
+  EXPECT_EQ(rec(files["CUSTANEX.QZD"], 128, 1), std::string(128, ' '));
+  for (int r = 2; r <= records; ++r) ASSERT_EQ(rec(files["CUSTANEX.QZD"], 128, r).substr(0, 8), "       0");
+  EXPECT_EQ(files["AROLINK.QZD"], std::string(static_cast<std::size_t>(records) * 512, ' '));
+
+  for (const LinkCase& lc : {LinkCase{"CUSTID.QZD", 16, 10, 12, 12}, LinkCase{"CUSNAME.QZD", 32, 26, 30, 30},
+                             LinkCase{"CUSADDR.QZD", 32, 56, 30, 30}}) {
+    SCOPED_TRACE(lc.file);
+    const std::string& link = files[lc.file];
+    const int number_at = lc.number_at;
+    ASSERT_EQ(link.size(), static_cast<std::size_t>(records) * static_cast<std::size_t>(lc.record_length));
+    const std::string header = rec(link, lc.record_length, 1);
+    EXPECT_EQ(int16_at(header, number_at), records + 1);
+    std::set<int> seen;
+    std::string previous_key = header.substr(0, static_cast<std::size_t>(lc.key_width));
+    int previous_record = 0;
+    for (int i = 2; i <= records; ++i) {
+      std::string entry = rec(link, lc.record_length, i);
+      std::string key = entry.substr(0, static_cast<std::size_t>(lc.key_width));
+      int r = int16_at(entry, number_at);
+      ASSERT_TRUE(r >= 2 && r <= records) << r;
+      ASSERT_TRUE(seen.insert(r).second) << "record " << r << " twice";
+      ASSERT_EQ(key,
+                rec(master, 256, r)
+                    .substr(static_cast<std::size_t>(lc.key_offset), static_cast<std::size_t>(lc.key_width)));
+      ASSERT_LE(previous_key, key) << "entry " << i;
+      if (previous_key == key) {
+        ASSERT_LT(previous_record, r) << "equal keys out of record order";
+      }
+      // The header must sort before every entry, or the bisection could miss one.
+      if (i == 2) {
+        ASSERT_LT(previous_key, key) << "header key does not sort first";
+      }
+      previous_key = key;
+      previous_record = r;
+    }
+  }
+  EXPECT_EQ(rec(files["CUSNAME.QZD"], 32, 1).substr(0, 30), std::string(30, ' '));
+  std::string address_header = rec(files["CUSADDR.QZD"], 32, 1);
+  EXPECT_EQ(int16_at(address_header, 0), records + 1);
+  EXPECT_EQ(address_header.substr(2, 28), std::string(28, ' '));
+
+  for (int r = 2; r <= records; ++r) {
+    const std::string c = rec(master, 256, r);
+    ASSERT_EQ(find_by_id(files["CUSTID.QZD"], c.substr(10, 12)), r);
+    for (const auto& [file, offset] : {std::pair{"CUSNAME.QZD", 26}, std::pair{"CUSADDR.QZD", 56}}) {
+      std::string prefix = used_part(c.substr(static_cast<std::size_t>(offset), 30));
+      std::vector<int> found = find_by_prefix(files[file], prefix);
+      ASSERT_NE(std::find(found.begin(), found.end(), r), found.end()) << file << " " << prefix;
+    }
+  }
+}
+
+TEST(Makedemo, LinkFilesReachEveryCustomerInSortedOrder) {
+  // 8495 customers put 8497 = 0x2131 into the address header's key: "1!" then spaces.
+  for (int customers : {0, 1, 40, 8495, 9999}) expect_consistent(customers);
+}
+
+TEST(Makedemo, CustomersAreVariedAndTheirIdsUnique) {
+  auto files = files_of(DemoOptions{});
+  const std::string& master = files["CUSTOMER.QZD"];
+  std::set<std::string> ids;
+  std::map<std::string, int> names;
+  bool lower_case = false, shared_prefix = false;
+  for (int r = 2; r <= 41; ++r) {
+    std::string c = rec(master, 256, r);
+    EXPECT_TRUE(ids.insert(c.substr(10, 12)).second) << "ID twice: " << c.substr(10, 12);
+    EXPECT_EQ(c.substr(10, 4), "555-");
+    std::string name = used_part(c.substr(26, 30));
+    ++names[name];
+    lower_case = lower_case || (name[0] >= 'a' && name[0] <= 'z');
+    int tank = int16_at(c, 22);
+    EXPECT_TRUE(tank == 275 || tank == 550 || tank == 1000) << tank;
+    EXPECT_TRUE(int16_at(c, 24) >= 0 && int16_at(c, 24) <= tank);
+    double k = SingleField{216}.get(c);
+    EXPECT_TRUE(k >= 0 && k <= 50);
+    int bill_to = int16_at(c, 144);
+    EXPECT_TRUE(bill_to >= 0 && bill_to < r - 1) << "bill_to " << bill_to;
+  }
+  // Surnames one of which begins another (SMITH, SMITHSON): a name search lists both.
+  auto surname = [](const std::string& name) { return name.substr(0, name.find(',')); };
+  for (const auto& a : names)
+    for (const auto& b : names) {
+      std::string sa = surname(a.first), sb = surname(b.first);
+      if (sb.size() > sa.size() && sb.compare(0, sa.size(), sa) == 0) shared_prefix = true;
+    }
+  EXPECT_TRUE(lower_case);
+  EXPECT_TRUE(shared_prefix);
+  EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const auto& n) { return n.second > 1; }));
+}
+
+TEST(Makedemo, SameSeedSameFiles) {
+  DemoOptions a, b;
+  b.seed = 7;
+  auto first = files_of(a);
+  EXPECT_EQ(files_of(a), first);
+  auto other = files_of(b);
+  EXPECT_NE(other["CUSTOMER.QZD"], first["CUSTOMER.QZD"]);
+  EXPECT_NE(other["DEGDAYS.QZD"], first["DEGDAYS.QZD"]);
+}
+
+// The tables read back through the programs' own readers.
+TEST(Makedemo, TablesAndHeadersReadAsThePrograms) {
+  TempDir dir, exe_dir;
+  std::ostringstream out, err;
+  ASSERT_EQ(run({dir.path(), "--customers", "3"}, exe_dir.path(), DateTime{1991, 3, 10}, out, err), 0)
+      << err.str();
+  FileSystem files(dir.path());
+
+  auto products = load_products(files);
+  ASSERT_EQ(products.size(), 6u);
+  for (const char* code : {"I", "T", "D", "K", "S", "C"}) EXPECT_TRUE(find_product(products, code)) << code;
+  EXPECT_DOUBLE_EQ(product_tax(products[*find_product(products, "D")], 200, 300), 10.0);
+  StateTax ny = lookup_state_tax(files, "NY");
+  EXPECT_DOUBLE_EQ(ny.state_rate.value_or(-1), 0.07);
+  EXPECT_DOUBLE_EQ(ny.diesel_rate.value_or(-1), 0.25);
+
+  std::string header = files.read_text("AROPEN.QZD").value_or("");
+  ASSERT_EQ(header.size(), 64u);
+  EXPECT_EQ(int16_at(header, 4), 2);
+  EXPECT_EQ(header.substr(6, 6), "      ");
+  EXPECT_DOUBLE_EQ(DoubleField{21}.get(header), 1.099);
+  EXPECT_FLOAT_EQ(static_cast<float>(SingleField{39}.get(header)), 1.159f);
+
+  std::string control = files.read_text("CONTROL.QZD").value_or("");
+  ASSERT_EQ(control.size(), 5u * 64);
+  EXPECT_EQ(control.substr(0, 6), "  0701");
+  EXPECT_NE(used_part(control.substr(64, 64)), "");
+
+  // September 1990 through March 1991, March up to the 9th.
+  std::string days = files.read_text("DEGDAYS.QZD").value_or("");
+  ASSERT_EQ(days.size(), static_cast<std::size_t>(degdays::record_of(3, 91)) * 32);
+  EXPECT_EQ(rec(days, 32, degdays::record_of(8, 90)), std::string(32, '\0'));
+  for (int month : {9, 10, 11, 12, 1, 2, 3}) {
+    std::string r = rec(days, 32, degdays::record_of(month, month >= 9 ? 90 : 91));
+    int total = 0;
+    for (int d = 1; d <= degdays::month_length[static_cast<std::size_t>(month - 1)]; ++d) {
+      ASSERT_LE(static_cast<unsigned char>(r[static_cast<std::size_t>(d - 1)]), 150);
+      total += degdays::day_value(r, d);
+      if (month == 3 && d >= 10) {
+        EXPECT_EQ(degdays::day_value(r, d), 0) << "March " << d;
+      }
+    }
+    EXPECT_GT(total, 0) << "month " << month;
+  }
+}
+
+void write(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Makedemo, NeverOverwritesADealersFilesWithoutForce) {
+  TempDir dir, install;
+  write(fs::path(install.path()) / "HEATLOG.HLP", "help text");
+  const DateTime today{1991, 1, 15};
+
+  // Any data file refuses, whatever its case, and nothing is written.
+  write(fs::path(dir.path()) / "vendor.qzd", "dealer's vendors");
+  std::ostringstream out, err;
+  EXPECT_EQ(run({dir.path(), "--install", install.path()}, "", today, out, err), 2);
+  EXPECT_NE(err.str().find("vendor.qzd"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "CUSTOMER.QZD"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "HEATLOG.HLP"));
+
+  // So does a file the install would replace.
+  fs::remove(fs::path(dir.path()) / "vendor.qzd");
+  write(fs::path(dir.path()) / "heatlog.hlp", "dealer's own help");
+  EXPECT_EQ(run({dir.path(), "--install", install.path()}, "", today, out, err), 2);
+  EXPECT_EQ(read(fs::path(dir.path()) / "heatlog.hlp"), "dealer's own help");
+
+  // --force replaces them in place (not beside them in another case).
+  write(fs::path(dir.path()) / "customer.qzd", "old");
+  EXPECT_EQ(
+      run({dir.path(), "--install", install.path(), "--force", "--customers", "2"}, "", today, out, err), 0)
+      << err.str();
+  EXPECT_EQ(read(fs::path(dir.path()) / "heatlog.hlp"), "help text");
+  EXPECT_EQ(read(fs::path(dir.path()) / "customer.qzd").size(), 3u * 256);
+  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "CUSTOMER.QZD"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "HEATLOG.HLP"));
+
+  // A missing directory is made; the install files are copied.
+  fs::path fresh = fs::path(dir.path()) / "new" / "demo";
+  EXPECT_EQ(run({fresh.string(), "--install", install.path()}, "", today, out, err), 0) << err.str();
+  EXPECT_EQ(read(fresh / "HEATLOG.HLP"), "help text");
+  EXPECT_EQ(read(fresh / "CUSTOMER.QZD").size(), 41u * 256);
+}
+
+TEST(Makedemo, FindsTheSourceTreesInstallFolderFromTheBuildDirectory) {
+  TempDir root;
+  fs::path base(root.path());
+  fs::create_directories(base / "src" / "install");
+  fs::create_directories(base / "build" / "bin");
+  EXPECT_EQ(find_install_dir((base / "build" / "bin").string()), std::nullopt);
+  write(base / "build" / "CMakeCache.txt",
+        "# cache\nCMAKE_HOME_DIRECTORY:INTERNAL=" + (base / "src").string() + "\nOTHER:STRING=x\n");
+  EXPECT_EQ(find_install_dir((base / "build" / "bin").string()), (base / "src" / "install").string());
+  // A build inside the source tree finds it by walking up.
+  fs::create_directories(base / "src" / "build" / "bin");
+  EXPECT_EQ(find_install_dir((base / "src" / "build" / "bin").string()), (base / "src" / "install").string());
+}
+
+TEST(Makedemo, RejectsBadArguments) {
+  TempDir dir;
+  const DateTime today{1991, 1, 15};
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {},
+           {dir.path(), "--customers", "10000"},
+           {dir.path(), "--customers", "-1"},
+           {dir.path(), "--customers"},
+           {dir.path(), "--seed", "x"},
+           {dir.path(), "--install", (fs::path(dir.path()) / "none").string()},
+           {dir.path(), "--colour"},
+           {dir.path(), "other"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(run(args, "", today, out, err), 2) << (args.empty() ? "" : args.back());
+    EXPECT_NE(err.str(), "");
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace fd::makedemo

@@ -1,0 +1,264 @@
+#include "tools/qzdump/dump.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "records/fields.h"
+#include "records/number.h"
+
+namespace fd::qzdump {
+
+namespace {
+
+std::string cut_trailing_blanks(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The field's bytes as UTF-8; NUL becomes a space.
+std::string field_utf8(const FieldDesc& f, std::string_view record) {
+  return cp437_to_utf8(record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width)));
+}
+
+std::string number_value(const FieldDesc& f, std::string_view record) {
+  const std::string rec(record);
+  switch (f.kind) {
+    case FieldDesc::Int16:
+      return std::to_string(Int16Field{f.offset}.get(rec));
+    case FieldDesc::Byte:
+      return std::to_string(ByteField{f.offset}.get(rec));
+    case FieldDesc::Double:
+      return shortest_text(DoubleField{f.offset}.get(rec));
+    case FieldDesc::Single: {
+      double v = SingleField{f.offset}.get(rec);
+      // MBF exponents 1 and 2 lie below the normal floats; a double shows them exactly.
+      float as_float = static_cast<float>(v);
+      return static_cast<double>(as_float) == v ? shortest_text(as_float) : shortest_text(v);
+    }
+    case FieldDesc::Text:
+    case FieldDesc::NumberText:
+      break;
+  }
+  return {};
+}
+
+bool is_text(const FieldDesc& f) {
+  return f.kind == FieldDesc::Text || f.kind == FieldDesc::NumberText;
+}
+
+// The listing's form of a value: a number kept as text shows its stored text in quotes
+// (so its justification shows) and the value the programs read from it; an int16 of
+// two spaces says so, since programs treat its 8224 as empty.
+std::string listing_value(const FieldDesc& f, std::string_view record) {
+  if (f.kind == FieldDesc::NumberText) {
+    std::string_view raw =
+        record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
+    return "\"" + field_utf8(f, record) + "\" = " + shortest_text(text_to_number(raw));
+  }
+  std::string v = field_value(f, record);
+  if (f.kind == FieldDesc::Int16 && record.substr(static_cast<std::size_t>(f.offset), 2) == "  ")
+    v += "  (two spaces)";
+  return v;
+}
+
+std::string record_heading(const FileLayout& layout, int n) {
+  std::string line = "record " + std::to_string(n);
+  if (layout.kinds.size() > 1) line += " (" + layout.kind(n).name + ")";
+  if (layout.caption) {
+    std::string c = layout.caption(n);
+    if (!c.empty()) line += "  " + c;
+  }
+  return line;
+}
+
+void list_record(const FileLayout& layout, int n, std::string_view record, std::string& out) {
+  const RecordKind& kind = layout.kind(n);
+  std::size_t width = 0;
+  for (const FieldDesc& f : kind.fields) width = std::max(width, f.name.size());
+  out += record_heading(layout, n) + "\n";
+  for (const FieldDesc& f : kind.fields) {
+    std::string line = "  " + f.name + std::string(width - f.name.size() + 2, ' ') + listing_value(f, record);
+    out += cut_trailing_blanks(line) + "\n";
+  }
+}
+
+void csv_row(const std::vector<std::string>& cells, std::string& out) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) out += ',';
+    out += csv_cell(cells[i]);
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+std::string shortest_text(float value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string shortest_text(double value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+std::string field_value(const FieldDesc& f, std::string_view record) {
+  if (is_text(f)) return cut_trailing_blanks(field_utf8(f, record));
+  return number_value(f, record);
+}
+
+std::string csv_cell(std::string_view value) {
+  if (value.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(value);
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string dump_records(const FileLayout& layout, std::string_view bytes, Format format, std::string* note) {
+  const auto length = static_cast<std::size_t>(layout.record_length);
+  const int records = static_cast<int>(bytes.size() / length);
+  std::string out;
+  if (note) note->clear();
+
+  if (format == Format::Listing) {
+    for (int n = 1; n <= records; ++n) list_record(layout, n, bytes.substr((n - 1) * length, length), out);
+    return out;
+  }
+
+  const RecordKind& data = layout.kinds.at(layout.data_kind);
+  std::vector<std::string> cells = {"record"};
+  if (layout.caption) cells.push_back(layout.caption_name);
+  for (const FieldDesc& f : data.fields) cells.push_back(f.name);
+  csv_row(cells, out);
+
+  std::map<std::size_t, int> left_out;  // kind index -> records
+  for (int n = 1; n <= records; ++n) {
+    std::size_t kind = layout.kind_index(n);
+    if (kind != layout.data_kind) {
+      ++left_out[kind];
+      continue;
+    }
+    std::string_view record = bytes.substr((n - 1) * length, length);
+    cells = {std::to_string(n)};
+    if (layout.caption) cells.push_back(layout.caption(n));
+    for (const FieldDesc& f : data.fields) cells.push_back(field_value(f, record));
+    csv_row(cells, out);
+  }
+
+  if (note && !left_out.empty()) {
+    std::string text = "the CSV holds the " + data.name + " records; left out:";
+    bool first = true;
+    for (const auto& [kind, count] : left_out) {
+      text += (first ? " " : ", ") + std::to_string(count) + " " + layout.kinds[kind].name +
+              (count == 1 ? " record" : " records");
+      first = false;
+    }
+    *note = text + " (see the listing without --csv)";
+  }
+  return out;
+}
+
+namespace {
+
+const char* const usage = "usage: qzdump [--csv] FILE\n";
+
+std::string known_names() {
+  std::string names;
+  for (const FileLayout& l : file_layouts()) names += (names.empty() ? "" : ", ") + l.file_name;
+  return names;
+}
+
+// The programs find their files whatever the case of the name; so does the dump.
+std::string same_name_in_directory(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path p(path);
+  fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  auto upper = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+  };
+  const std::string wanted = upper(p.filename().string());
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (upper(it->path().filename().string()) == wanted) return (dir / it->path().filename()).string();
+  return path;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Format format = Format::Listing;
+  std::string path;
+  for (const std::string& a : args) {
+    if (a == "--csv") {
+      format = Format::Csv;
+    } else if (a == "--help" || a == "-h") {
+      out << usage << "Known files: " << known_names() << "\n";
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      err << "qzdump: unknown option " << a << "\n" << usage;
+      return 2;
+    } else if (path.empty()) {
+      path = a;
+    } else {
+      err << "qzdump: one file at a time\n" << usage;
+      return 2;
+    }
+  }
+  if (path.empty()) {
+    err << usage;
+    return 2;
+  }
+
+  const FileLayout* layout = find_layout(path);
+  if (!layout) {
+    err << "qzdump: " << path << ": not a known data file; known files: " << known_names() << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) path = same_name_in_directory(path);
+  if (!std::filesystem::exists(path, ec)) {
+    err << "qzdump: " << path << ": no such file\n";
+    return 2;
+  }
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    err << "qzdump: " << path << ": not a file\n";
+    return 2;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (!in && !in.eof()) {
+    err << "qzdump: " << path << ": cannot be read\n";
+    return 2;
+  }
+  const std::string bytes = contents.str();
+
+  const auto length = static_cast<std::size_t>(layout->record_length);
+  if (bytes.size() % length != 0) {
+    err << "qzdump: " << path << ": length " << bytes.size() << " bytes is not a whole number of "
+        << layout->record_length << "-byte records (" << bytes.size() / length << " records and "
+        << bytes.size() % length << " bytes); nothing dumped\n";
+    return 2;
+  }
+
+  std::string note;
+  out << dump_records(*layout, bytes, format, &note);
+  if (!note.empty()) err << "qzdump: " << note << "\n";
+  out.flush();
+  return out ? 0 : 2;
+}
+
+}  // namespace fd::qzdump
