@@ -16,6 +16,9 @@ struct EditCase {
   int result;
 };
 
+// Names the case in test names instead of dumping its bytes.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorCases : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditorCases, GivesTextAndCode) {
