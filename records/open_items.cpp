@@ -127,6 +127,24 @@ std::string new_item_header(int next_item) {
   return h;
 }
 
+RememberedPrices read_remembered_prices(const std::string& header) {
+  namespace h = item_header;
+  return {h::last_cost_kero.get(header),   h::last_price_fuel.get(header),   h::last_cost_fuel.get(header),
+          h::last_cost_diesel.get(header), h::last_price_diesel.get(header), h::last_price_kero.get(header),
+          h::last_in_tank.get(header)};
+}
+
+void write_remembered_prices(std::string& header, const RememberedPrices& p) {
+  namespace h = item_header;
+  h::last_cost_kero.set(header, p.last_cost_kero);
+  h::last_price_fuel.set(header, p.last_price_fuel);
+  h::last_cost_fuel.set(header, p.last_cost_fuel);
+  h::last_cost_diesel.set(header, p.last_cost_diesel);
+  h::last_price_diesel.set(header, p.last_price_diesel);
+  h::last_price_kero.set(header, p.last_price_kero);
+  h::last_in_tank.set(header, p.last_in_tank);
+}
+
 OpenItemFiles::OpenItemFiles(FileSystem& fs, std::string_view items_name, std::string_view links_name)
     : items_(fs, items_name, item::record_length), links_(fs, links_name, item_link::record_length) {
   recount();

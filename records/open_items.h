@@ -110,6 +110,19 @@ std::string removed_item(std::string item);
 // The header of a new item file: next_item, remembered prices 0, the rest spaces.
 std::string new_item_header(int next_item);
 
+// The prices the header remembers for the next ticket or route sheet.
+struct RememberedPrices {
+  double last_cost_kero = 0;
+  double last_price_fuel = 0;
+  double last_cost_fuel = 0;
+  double last_cost_diesel = 0;
+  double last_price_diesel = 0;
+  double last_price_kero = 0;
+  double last_in_tank = 0;
+};
+RememberedPrices read_remembered_prices(const std::string& header);
+void write_remembered_prices(std::string& header, const RememberedPrices& prices);
+
 // A refusal is a result, not a failure: it never reaches the error trap. The program
 // shows the message (in its message box) and goes on; nothing was written.
 struct AppendResult {

@@ -136,7 +136,7 @@ TEST_F(OpenItemsFile, FirstAppendToAnEmptyFileWritesTheHeaderAndRecordTwo) {
 }
 
 TEST_F(OpenItemsFile, AppendsFollowTheFileAndKeepTheRememberedPrices) {
-  ledger.item_header({.next_item = 2, .last_cost_kero = 0.9, .last_price_fuel = 1.1});
+  ledger.item_header({.next_item = 2, .prices = {.last_cost_kero = 0.9, .last_price_fuel = 1.1}});
   ledger.post({.customer = 3, .amount = 5});
   FileSystem files = fs();
   OpenItemFiles f(files);

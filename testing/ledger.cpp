@@ -60,13 +60,7 @@ std::string item_header_bytes(const ItemHeaderSpec& s) {
   std::string next;
   put_int16(next, static_cast<std::int16_t>(static_cast<std::uint16_t>(s.next_item)));
   h.replace(4, 2, next);
-  item_header::last_cost_kero.set(h, s.last_cost_kero);
-  item_header::last_price_fuel.set(h, s.last_price_fuel);
-  item_header::last_cost_fuel.set(h, s.last_cost_fuel);
-  item_header::last_cost_diesel.set(h, s.last_cost_diesel);
-  item_header::last_price_diesel.set(h, s.last_price_diesel);
-  item_header::last_price_kero.set(h, s.last_price_kero);
-  item_header::last_in_tank.set(h, s.last_in_tank);
+  write_remembered_prices(h, s.prices);
   return h;
 }
 
@@ -103,7 +97,7 @@ void Ledger::item_header(const ItemHeaderSpec& header) {
 }
 
 void Ledger::item_file_of(int records) {
-  item_header({.next_item = records + 1});
+  item_header({.next_item = records + 1, .prices = {}});
   FileSystem fs = files_of(fx_);
   fs.open_record(name(aropen_file_name))->truncate(static_cast<std::uint64_t>(records) * item::record_length);
 }

@@ -39,13 +39,7 @@ std::string item_record_bytes(const ItemSpec& item);
 
 struct ItemHeaderSpec {
   int next_item = 2;
-  double last_cost_kero = 0;
-  double last_price_fuel = 0;
-  double last_cost_fuel = 0;
-  double last_cost_diesel = 0;
-  double last_price_diesel = 0;
-  double last_price_kero = 0;
-  double last_in_tank = 0;
+  RememberedPrices prices;
 };
 std::string item_header_bytes(const ItemHeaderSpec& header);
 

@@ -52,15 +52,8 @@ std::string customer_link_file(int records) {
 }
 
 std::string open_item_file(const RememberedPrices& p) {
-  namespace h = item_header;
   std::string rec = new_item_header(item::first_record);
-  h::last_cost_kero.set(rec, p.last_cost_kero);
-  h::last_price_fuel.set(rec, p.last_price_fuel);
-  h::last_cost_fuel.set(rec, p.last_cost_fuel);
-  h::last_cost_diesel.set(rec, p.last_cost_diesel);
-  h::last_price_diesel.set(rec, p.last_price_diesel);
-  h::last_price_kero.set(rec, p.last_price_kero);
-  h::last_in_tank.set(rec, p.last_in_tank);
+  write_remembered_prices(rec, p);
   return rec;
 }
 

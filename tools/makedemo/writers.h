@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/links.h"
+#include "records/open_items.h"
 #include "records/tables.h"
 
 namespace fd::makedemo {
@@ -26,15 +27,6 @@ std::string address_link_file(std::vector<LinkEntry> entries);
 // AROLINK.QZD for a customer master of `records` records: every link record empty.
 std::string customer_link_file(int records);
 
-struct RememberedPrices {
-  double last_cost_kero = 0;
-  double last_price_fuel = 0;
-  double last_cost_fuel = 0;
-  double last_cost_diesel = 0;
-  double last_price_diesel = 0;
-  double last_price_kero = 0;
-  double last_in_tank = 0;
-};
 // AROPEN.QZD holding only its header: no items yet, the next item is record 2.
 std::string open_item_file(const RememberedPrices& prices);
 
