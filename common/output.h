@@ -77,6 +77,9 @@ class StreamChannel : public Channel {
   static std::unique_ptr<Channel> open(std::string_view name, Platform& p, ScreenChannel& screen);
 };
 
+// The statement run widens the printer to 96 columns so its widest lines are not broken.
+inline void set_printer_width(PrinterChannel& printer, int n) { printer.set_width(n); }
+
 void print_items(Channel& ch, const PrintList& items);
 void print_using(Channel& ch, std::string_view picture, const PrintList& items);
 

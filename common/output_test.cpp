@@ -47,7 +47,7 @@ TEST(PlainPrint, WidthBreaksLinesAndNumbersDoNotSplit) {
   print_items(p, {std::string(77, 'b'), i16(1234)});
   EXPECT_EQ(m.vp.printer.bytes(),
             std::string(80, 'a') + "\r\n" + "aaaaa\r\n" + std::string(77, 'b') + "\r\n 1234 \r\n");
-  m.ctx.printer_out.set_width(96);
+  set_printer_width(m.ctx.printer_out, 96);
   print_items(p, {std::string(90, 'c')});
   EXPECT_NE(m.vp.printer.bytes().find(std::string(90, 'c') + "\r\n"), std::string::npos);
 }
