@@ -27,6 +27,8 @@ struct NumericField {
 
 bool numeric_field_starts(std::string_view pic, std::size_t pos) {
   if (pic[pos] == '#') return true;
+  // A field may begin at its point (".##" has no positions before it).
+  if (pic.substr(pos, 2) == ".#") return true;
   return pic.substr(pos, 3) == "$$#";
 }
 

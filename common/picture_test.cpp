@@ -61,7 +61,9 @@ TEST(FormatPicture, PositionsAndOverflow) {
       {"zero yields to minus", "#.##", {dbl(-0.5)}, "-.50"},
       {"zero kept when room", "##.#", {dbl(-0.05)}, "-0.1"},
       {"zero with dollar", "$$#.##", {dbl(-0.5)}, "-$0.50"},
-      {"dollars before a point are literal", "$$.##", {dbl(0)}, "$$. 0"},
+      {"dollars before a point are literal", "$$.##", {dbl(0)}, "$$.00"},
+      {"field beginning at its point", ".##", {dbl(0.456)}, ".46"},
+      {"field beginning at its point overflows", ".##", {dbl(1.5)}, "%1.50"},
       {"overflow continues the picture", "##|##", {i16(123), i16(4)}, "%123| 4"},
   });
 }
