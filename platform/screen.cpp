@@ -15,25 +15,25 @@ Cell Screen::cell(int row, int col) const {
 void Screen::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return;
   cells_[row - 1][col - 1] = {ch, attr};
-  ++version_;
+  changed();
 }
 
 void Screen::clear() {
   for (auto& r : cells_) r.fill({' ', attr()});
   cursor_row_ = cursor_col_ = 1;
-  ++version_;
+  changed();
 }
 
 void Screen::scroll_up() {
   for (int r = 0; r < 23; ++r) cells_[r] = cells_[r + 1];
   cells_[23].fill({' ', attr()});
-  ++version_;
+  changed();
 }
 
 void Screen::set_cursor(int row, int col) {
   cursor_row_ = row < 1 ? 1 : row > screen_rows ? screen_rows : row;
   cursor_col_ = col < 1 ? 1 : col > screen_cols ? screen_cols : col;
-  ++version_;
+  changed();
 }
 
 std::string Screen::row_text(int row) const {

@@ -30,6 +30,14 @@ struct Cell {
   std::uint8_t attr = make_attr(7, 0);
 };
 
+// Told now and then while the buffer keeps changing, so that a long run that reads no
+// key (a rebuild, a printed report) still shows its progress on a terminal.
+class ScreenWatcher {
+ public:
+  virtual ~ScreenWatcher() = default;
+  virtual void screen_busy() = 0;
+};
+
 class Screen {
  public:
   Screen() { clear(); }
@@ -62,14 +70,19 @@ class Screen {
 
   // Counts every change, so a presenter can tell whether to redraw.
   std::uint64_t version() const { return version_; }
+  void watch(ScreenWatcher* watcher) { watcher_ = watcher; }
 
  private:
+  void changed() {
+    if ((++version_ & 1023) == 0 && watcher_) watcher_->screen_busy();
+  }
   std::array<std::array<Cell, screen_cols>, screen_rows> cells_{};
   int fg_ = 7, bg_ = 0;
   int cursor_row_ = 1, cursor_col_ = 1;
   bool cursor_visible_ = false;
   long beeps_ = 0;
   std::uint64_t version_ = 0;
+  ScreenWatcher* watcher_ = nullptr;
 };
 
 }  // namespace fd

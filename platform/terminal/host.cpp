@@ -133,8 +133,13 @@ class TerminalHost : public Host {
         keyboard_(terminal_),
         programs_(terminal_, beside_dir),
         platform_{devices_.screen, keyboard_, *devices_.printer, devices_.files, *devices_.clock, programs_},
-        beside_dir_(std::move(beside_dir)) {}
-  ~TerminalHost() override { finish(); }
+        beside_dir_(std::move(beside_dir)) {
+    devices_.screen.watch(&terminal_);
+  }
+  ~TerminalHost() override {
+    finish();
+    devices_.screen.watch(nullptr);
+  }
 
   Platform& platform() override { return platform_; }
   bool headless() const override { return false; }

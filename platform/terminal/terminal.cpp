@@ -90,8 +90,13 @@ void Terminal::resized() {
   force_ = true;
 }
 
+void Terminal::screen_busy() {
+  if (std::chrono::steady_clock::now() - last_present_ >= std::chrono::milliseconds(100)) present();
+}
+
 void Terminal::present() {
   if (!active_) return;
+  last_present_ = std::chrono::steady_clock::now();
   bool changed = false;
   if (too_small()) {
     if (force_ || !showing_message_) {

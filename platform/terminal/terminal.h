@@ -1,6 +1,7 @@
 #pragma once
 // The real terminal: curses presents the Screen buffer, which stays the one truth, and
 // delivers the keys.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace fd {
 
-class Terminal {
+class Terminal : public ScreenWatcher {
  public:
   // Takes over the controlling terminal; throws std::runtime_error when it cannot.
   explicit Terminal(const Screen& screen);
@@ -21,6 +22,8 @@ class Terminal {
 
   // Shows what changed in the buffer since the last call, rings for new beeps.
   void present();
+  // A run busy writing the screen is shown a few times a second.
+  void screen_busy() override;
   // The window size changed: everything is drawn again.
   void resized();
   bool too_small() const;
@@ -48,6 +51,7 @@ class Terminal {
   int cursor_state_ = -1;  // curs_set value last applied
   int cursor_row_ = 0, cursor_col_ = 0;
   wchar_t glyphs_[256];
+  std::chrono::steady_clock::time_point last_present_{};
 };
 
 // Keys typed at the terminal, as the PC delivered them. While the terminal is too small
