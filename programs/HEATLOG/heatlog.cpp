@@ -67,11 +67,7 @@ struct Heatlog {
     message_box(ctx, "ENTER YEAR TO CLEAR ");
     edit_at(ctx, 5, 27, "  ");
     int yy = integer_value(ctx.edit_text);
-    if (yy < degdays::first_year) return;
-    if (yy > degdays::last_year) {
-      refusal = "*** YEAR MUST BE 80 TO 99 - NOTHING WAS CLEARED";
-      return;
-    }
+    if (yy < degdays::first_year) return;  // the two-digit field cannot hold more than 99
     step(ctx, [&] { heatlog::zap_season(days, yy); });
   }
 
