@@ -85,12 +85,12 @@ void Fixture::write_record(std::string_view name, int record_length, int record,
   write_file(name, all);
 }
 
-void Fixture::control(const ControlSpec& spec) const {
+void Fixture::control(const ControlSpec& wanted) const {
   std::string rec1(control::record_length, ' ');
-  rec1[1] = spec.drive;
-  rec1.replace(2, 4, fit(spec.colours, 4));
+  rec1[1] = wanted.drive;
+  rec1.replace(2, 4, fit(wanted.colours, 4));
   std::string all = rec1;
-  for (const std::string& line : spec.letterhead) all += fit(utf8_to_cp437(line), control::record_length);
+  for (const std::string& line : wanted.letterhead) all += fit(utf8_to_cp437(line), control::record_length);
   write_file(control_file_name, all);
 }
 
@@ -138,12 +138,12 @@ void Fixture::customer_header(int next_record) const {
   write_record(customer_file_name, customer::record_length, 1, customer_header_record(next_record));
 }
 
-void Fixture::customer(int number, const CustomerSpec& spec) const {
+void Fixture::customer(int number, const CustomerSpec& wanted) const {
   int rec = customer_record(number);
-  write_record(customer_file_name, customer::record_length, rec, customer_record_bytes(spec));
+  write_record(customer_file_name, customer::record_length, rec, customer_record_bytes(wanted));
   int next = static_cast<int>(file_bytes(customer_file_name).size() / customer::record_length) + 1;
   customer_header(next);
-  write_record(annex_file_name, annex::record_length, rec, annex_record_bytes(spec));
+  write_record(annex_file_name, annex::record_length, rec, annex_record_bytes(wanted));
 }
 
 void Fixture::degree_days(int month, int year, const std::vector<int>& days) const {

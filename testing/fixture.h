@@ -98,9 +98,9 @@ class Fixture {
   void write_record(std::string_view name, int record_length, int record, const std::string& bytes) const;
 
   // Builders.
-  void control(const ControlSpec& spec = {}) const;
+  void control(const ControlSpec& wanted = {}) const;
   // Writes customer `number` (record number + 1), the header and an annex record.
-  void customer(int number, const CustomerSpec& spec) const;
+  void customer(int number, const CustomerSpec& wanted) const;
   // The master's header record alone (next free record).
   void customer_header(int next_record) const;
   void degree_days(int month, int year, const std::vector<int>& days) const;
