@@ -29,7 +29,8 @@ inline Number dbl(double v) {
 // 7 significant digits for a single, 16 for a double), no trailing zeros after the
 // point, no point for a whole number, no "0" before the point of a value between -1
 // and 1. 5 -> " 5", -3 -> "-3", 0.5 -> " .5", 12.25 -> " 12.25". Values beyond the
-// digits of their kind are written in exponent form (" 1E+08", " 1.5E-09").
+// digits of their kind are written in exponent form (" 1E+08", " 1.5E-09"; a double
+// " 1D+16").
 std::string number_to_text(Number n);
 
 // The value of a number kept as text: leading blanks skipped, then an optional sign,

@@ -53,14 +53,16 @@ std::string number_to_text(Number n) {
     }
     return out;
   }
-  // d.ddd E±xx: one digit before the point, at least two exponent digits.
+  // d.ddd E±xx (D±xx for a double, as BASIC writes them): one digit before the point,
+  // at least two exponent digits.
   out += digits[0];
   if (count > 1) {
     out += '.';
     out += digits.substr(1);
   }
   int power = exponent - 1;
-  out += power < 0 ? "E-" : "E+";
+  out += n.kind == NumKind::Double ? 'D' : 'E';
+  out += power < 0 ? '-' : '+';
   std::string e = std::to_string(std::abs(power));
   if (e.size() < 2) out += '0';
   out += e;
