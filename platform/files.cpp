@@ -98,6 +98,19 @@ struct PosixTextOut : TextOut {
   }
 };
 
+// A name as the old system kept it: at most eight characters, a point and three more
+// ("CUSTOMERS.QZDX" is CUSTOMER.QZD). A second point makes no name.
+std::string eight_three(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::string base(name.substr(0, std::min<std::size_t>(dot, 8)));
+  if (dot == std::string_view::npos) return base;
+  std::string_view ext = name.substr(dot + 1);
+  if (ext.find('.') != std::string_view::npos)
+    throw Failure(failure::bad_file_name, "bad file name " + std::string(name));
+  if (base.empty()) return "";
+  return base + "." + std::string(ext.substr(0, 3));
+}
+
 }  // namespace
 
 bool dos_match(std::string_view pattern, std::string_view name) {
@@ -222,7 +235,7 @@ std::string FileSystem::directory_of(std::string_view name, std::string& base) c
     }
     start = sep + 1;
   }
-  base = std::string(name.substr(start));
+  base = eight_three(name.substr(start));
   if (base.empty() || base == "." || base == "..")
     throw Failure(failure::bad_file_name, "bad file name " + std::string(name));
   if (base.find('\0') != std::string::npos) throw Failure(failure::bad_file_name, "bad file name");

@@ -26,6 +26,16 @@ TEST(Files, NamesMatchWhateverTheirCase) {
   EXPECT_EQ(fs.host_path("NEW.QZD"), d.path() + "/NEW.QZD");
 }
 
+TEST(Files, NamesAreCutToEightPlusThree) {
+  testing::TempDir d;
+  FileSystem fs(d.path());
+  EXPECT_EQ(fs.host_path("CUSTOMERLIST.SRTX"), d.path() + "/CUSTOMER.SRT");
+  EXPECT_EQ(fs.host_path("MRGCON"), d.path() + "/MRGCON");
+  EXPECT_EQ(fs.host_path("B:LONGREPORTNAME"), d.path() + "/LONGREPO");
+  EXPECT_THROW(fs.host_path("A.B.C"), Failure);
+  EXPECT_THROW(fs.host_path(".QZD"), Failure);
+}
+
 TEST(Files, DriveLettersMapToDirectories) {
   testing::TempDir cur, b;
   touch(b.path() + "/CUSTOMER.QZD", "on b");
