@@ -31,6 +31,13 @@ std::function<std::size_t(int)> header_then_data() {
   return [](int record) -> std::size_t { return record == 1 ? 0 : 1; };
 }
 
+FileLayout header_then_data_layout(std::string name, int length, RecordKind first, RecordKind data) {
+  FileLayout l{std::move(name), length, {std::move(first), std::move(data)}};
+  l.kind_of = header_then_data();
+  l.data_kind = 1;
+  return l;
+}
+
 namespace {
 
 // A record no program reads, shown as its bytes.
@@ -83,10 +90,7 @@ FileLayout customer_layout() {
                       text_field("fuel_type", cu::fuel_type),
                       single_field("budget_limit", cu::budget_limit),
                   }};
-  FileLayout l{customer_file_name, cu::record_length, {header, data}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(customer_file_name, cu::record_length, header, data);
 }
 
 FileLayout annex_layout() {
@@ -103,10 +107,7 @@ FileLayout annex_layout() {
                       single_field("age_amount", a::age_amount),
                       text_field("unused", a::unused),
                   }};
-  FileLayout l{annex_file_name, a::record_length, {unused_record(a::record_length), data}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(annex_file_name, a::record_length, unused_record(a::record_length), data);
 }
 
 // Each year takes 13 records from January 1980 on; the 13th is never used.

@@ -59,6 +59,8 @@ struct FileLayout {
 
 // Record 1 is kinds[0] (a header or an unused record), every later record kinds[1].
 std::function<std::size_t(int record)> header_then_data();
+// A file whose record 1 is `first` and every later record `data`; exports show `data`.
+FileLayout header_then_data_layout(std::string name, int length, RecordKind first, RecordKind data);
 
 // Every described file.
 const std::vector<FileLayout>& file_layouts();

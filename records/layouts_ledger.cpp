@@ -46,10 +46,7 @@ FileLayout open_items_layout() {
                       text_field("load_product", item::load_product),
                       text_field("unused_57", TextField{57, 7}),
                   }};
-  FileLayout l{aropen_file_name, item::record_length, {header, data}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(aropen_file_name, item::record_length, header, data);
 }
 
 FileLayout item_links_layout() {
@@ -58,10 +55,8 @@ FileLayout item_links_layout() {
     const int offset = k <= item_link::half ? 2 * (k - 1) : 256 + 2 * (k - item_link::half - 1);
     slots.fields.push_back(int16_field("slot_" + std::to_string(k), Int16Field{offset}));
   }
-  FileLayout l{arolink_file_name, item_link::record_length, {unused_record(item_link::record_length), slots}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(arolink_file_name, item_link::record_length,
+                                 unused_record(item_link::record_length), slots);
 }
 
 FileLayout id_link_layout() {
@@ -71,10 +66,7 @@ FileLayout id_link_layout() {
   RecordKind entry{"entry",
                    {text_field("key", id_link::key), int16_field("customer_record", id_link::record),
                     text_field("unused", id_link::unused)}};
-  FileLayout l{custid_file_name, id_link::record_length, {header, entry}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(custid_file_name, id_link::record_length, header, entry);
 }
 
 FileLayout name_link_layout(const char* file_name) {
@@ -83,10 +75,7 @@ FileLayout name_link_layout(const char* file_name) {
       "header", {text_field("key", name_link::key), int16_field("next_free", name_link::header_next_free)}};
   RecordKind entry{"entry",
                    {text_field("key", name_link::key), int16_field("customer_record", name_link::record)}};
-  FileLayout l{file_name, name_link::record_length, {header, entry}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(file_name, name_link::record_length, header, entry);
 }
 
 FileLayout products_layout() {
@@ -118,10 +107,7 @@ FileLayout vendors_layout() {
                       text_field("vendor_last_load", v::vendor_last_load),
                       text_field("other_228", TextField{228, v::record_length - 228}),
                   }};
-  FileLayout l{vendor_file_name, v::record_length, {unused_record(v::record_length), data}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(vendor_file_name, v::record_length, unused_record(v::record_length), data);
 }
 
 FileLayout payables_layout() {
@@ -144,10 +130,7 @@ FileLayout payables_layout() {
                       int16_field("zero_55", p::zero_55),
                       text_field("unused_57", TextField{57, 7}),
                   }};
-  FileLayout l{pyopen_file_name, p::record_length, {header, data}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(pyopen_file_name, p::record_length, header, data);
 }
 
 FileLayout schedule_layout() {
@@ -162,10 +145,7 @@ FileLayout schedule_layout() {
                       single_field("price", o::price),
                       text_field("not_written_19", TextField{19, 13}),
                   }};
-  FileLayout l{schedule_file_name, o::record_length, {header, data}};
-  l.kind_of = header_then_data();
-  l.data_kind = 1;
-  return l;
+  return header_then_data_layout(schedule_file_name, o::record_length, header, data);
 }
 
 }  // namespace
