@@ -8,12 +8,21 @@
 
 #include "common/output.h"
 #include "platform/platform.h"
+#include "records/calendar.h"
 
 namespace fd {
 
-class CustomerFiles;
+// The field editor's calling variables as one value: a pop-up keeps a copy and puts it
+// back in one statement, so the interrupted field opens again as it was.
+struct EditorState {
+  int edit_row = 1;
+  int edit_col = 1;
+  std::string edit_text;  // its length is the field width
+  int edit_result = 0;    // how the last edit ended (codes in common/editor.h)
+  std::string edit_key;   // the last key read
+};
 
-struct Context {
+struct Context : EditorState {
   explicit Context(Platform& platform);
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
@@ -31,25 +40,21 @@ struct Context {
   const std::string blank50 = std::string(50, ' ');
   std::string own_program;
 
-  // Field editor.
-  int edit_row = 1;
-  int edit_col = 1;
-  std::string edit_text;
-  float edit_result = 0;
-  std::string edit_key;
+  EditorState& editor() { return *this; }
 
-  int save_top = 0, save_bottom = 0, save_left = 0, save_right = 0;
-  std::array<std::string, 26> saved_rows;  // 1-25
   int box_row = 1, box_col = 1, box_width = 1, box_height = 1;
   std::string message_text;
   int date_error = 0;
   int current_record = 0;
 
   // Month lengths in force; statement and ageing runs set February to 29 in leap years.
-  std::array<int, 13> month_days = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  // Indexed 1-12.
+  std::array<int, 13> month_days = [] {
+    std::array<int, 13> d{};
+    for (int m = 1; m <= 12; ++m) d[m] = month_lengths[m - 1];
+    return d;
+  }();
 
-  // The customer buffer the help viewer re-reads after it (when a program has one open).
-  CustomerFiles* customer_files = nullptr;
   // Extra work of the program's close_all (closing the files it holds).
   std::function<void()> on_close_all;
 

@@ -67,8 +67,8 @@ int days_between(const Context& ctx, std::string_view from, std::string_view to)
     for (int i = 1; i < m; ++i) s += ctx.month_days[i];
     return s;
   };
-  int m1 = date_month(from), d1 = date_day(from), y1 = date_year(from);
-  int m2 = date_month(to), d2 = date_day(to), y2 = date_year(to);
+  int m1 = date_month(from), d1 = date_day(from), y1 = full_year(date_year(from));
+  int m2 = date_month(to), d2 = date_day(to), y2 = full_year(date_year(to));
   return 365 * (y2 - y1) + cum(m2) - cum(m1) + d2 - d1;
 }
 

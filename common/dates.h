@@ -1,5 +1,6 @@
 #pragma once
-// Dates are MM/DD/YY texts with a two-digit year; day counts use 365-day years.
+// Dates are MM/DD/YY texts with a two-digit year; day counts use 365-day years. Where a
+// year is counted, 80-99 are 1980-1999 and 00-79 are 2000-2079 (records/calendar.h).
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,8 @@ namespace fd {
 // in cash receipts, which keep the separators as typed.
 void check_date(Context& ctx, bool dashes_to_slashes = true);
 
-// Days from the first date to the second with the month table in force.
+// Days from the first date to the second with the month table in force; whole years
+// count from the windowed years, so 12/31/99 to 01/01/00 is 1.
 int days_between(const Context& ctx, std::string_view from, std::string_view to);
 
 // Month, day and year of a date text (blank parts read 0).

@@ -55,7 +55,11 @@ TEST(DaysBetween, CountsWithMonthTable) {
   EXPECT_EQ(days_between(m.ctx, "02/28/91", "03/01/91"), 1);
   EXPECT_EQ(days_between(m.ctx, "02/28/92", "03/01/92"), 1);
   EXPECT_EQ(days_between(m.ctx, "01/01/91", "01/01/90"), -365);
-  EXPECT_EQ(days_between(m.ctx, "12/15/99", "01/15/00"), 31 - 365 * 100);  // two-digit years
+  // Years 00-79 are 2000-2079: spans across the turn of the century stay right.
+  EXPECT_EQ(days_between(m.ctx, "12/31/99", "01/01/00"), 1);
+  EXPECT_EQ(days_between(m.ctx, "12/15/99", "01/15/00"), 31);
+  EXPECT_EQ(days_between(m.ctx, "01/01/80", "01/01/79"), 365 * 99);
+  EXPECT_EQ(days_between(m.ctx, "11/15/26", "12/15/26"), 30);
   m.ctx.month_days[2] = 29;  // a statement or ageing run dated in a leap year
   EXPECT_EQ(days_between(m.ctx, "02/28/92", "03/01/92"), 2);
 }

@@ -24,7 +24,7 @@ void show_cursor_cell(Context& ctx, std::size_t pos) {
 }
 
 void finish(Context& ctx, int code) {
-  ctx.edit_result = static_cast<float>(code);
+  ctx.edit_result = code;
   ctx.normal_colours();
   ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
 }
@@ -125,6 +125,33 @@ void edit_at(Context& ctx, int row, int col, std::string default_text) {
   ctx.edit_col = col;
   ctx.edit_text = std::move(default_text);
   edit_field(ctx);
+}
+
+HotKeys::HotKeys(std::initializer_list<std::pair<const int, Handler>> keys) {
+  for (const auto& [code, handler] : keys) set(code, handler);
+}
+
+void HotKeys::set(int code, Handler handler, AfterKey after) {
+  keys_[code] = Entry{std::move(handler), after};
+}
+
+int ask_field(Context& ctx, const HotKeys& keys) {
+  for (;;) {
+    edit_field(ctx);
+    auto hot = keys.keys_.find(ctx.edit_result);
+    if (hot == keys.keys_.end()) return ctx.edit_result;
+    const EditorState interrupted = ctx.editor();
+    hot->second.handler();
+    ctx.editor() = interrupted;
+    if (hot->second.after == AfterKey::finish) return ctx.edit_result;
+  }
+}
+
+int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys) {
+  ctx.edit_row = row;
+  ctx.edit_col = col;
+  ctx.edit_text = std::move(default_text);
+  return ask_field(ctx, keys);
 }
 
 }  // namespace fd

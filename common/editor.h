@@ -4,6 +4,11 @@
 //   99 Enter (also other extended keys, End at the first position)   1 Esc or "^"
 //    3 "@"   4 Left at the first position   5 Up   6 Right at the last position
 //    7 Down  8 Page Up   9 Page Down   98 "?"   11-41 control keys (code + 10)
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <utility>
+
 #include "common/context.h"
 
 namespace fd {
@@ -28,5 +33,38 @@ void edit_field(Context& ctx);
 
 // Sets the calling variables and edits: the common way to ask for one field.
 void edit_at(Context& ctx, int row, int col, std::string default_text);
+
+// What the field loop does once a hot key's handler has run.
+enum class AfterKey {
+  reopen,  // edit the same field again with the text it had when the key was pressed
+  finish,  // end the edit with the key's code, as a key without a handler does
+};
+
+// A screen's hot keys by the result code the editor gives for them (edit::ctrl('O'),
+// edit::question, ...).
+class HotKeys {
+ public:
+  using Handler = std::function<void()>;
+  HotKeys() = default;
+  HotKeys(std::initializer_list<std::pair<const int, Handler>> keys);
+  void set(int code, Handler handler, AfterKey after = AfterKey::reopen);
+  void remove(int code) { keys_.erase(code); }
+  bool empty() const { return keys_.empty(); }
+
+ private:
+  friend int ask_field(Context& ctx, const HotKeys& keys);
+  struct Entry {
+    Handler handler;
+    AfterKey after = AfterKey::reopen;
+  };
+  std::map<int, Entry> keys_;
+};
+
+// The field loop every entry screen edits through: edits edit_text at edit_row and
+// edit_col; a code with a handler runs it and, by default, opens the field again with
+// the editor's state (position, text, ...) as it was when the key was pressed. Returns
+// the code that ended the edit (also in edit_result).
+int ask_field(Context& ctx, const HotKeys& keys);
+int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys);
 
 }  // namespace fd

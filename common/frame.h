@@ -8,6 +8,8 @@
 namespace fd {
 
 inline constexpr const char* menu_program = "HUBMENU";
+// How long a batch program's last message stays before it chains on (a key ends it).
+inline constexpr int last_message_hold_ms = 2500;
 
 // Sets own_program, reads the control record and draws the frame.
 void start_program(Context& ctx, const std::string& own_name);

@@ -49,16 +49,6 @@ void PrinterChannel::put_line_end() {
 
 namespace {
 
-class PrinterStream : public Channel {
- public:
-  explicit PrinterStream(Printer& p) : Channel(80), printer_(p) {}
-
- private:
-  void put_char(char c) override { printer_.write(std::string_view(&c, 1)); }
-  void put_line_end() override { printer_.write("\r\n"); }
-  Printer& printer_;
-};
-
 // "CONS:" writes at the cursor without positioning, but through the screen's rules.
 class ConsoleStream : public Channel {
  public:
@@ -139,7 +129,7 @@ bool leaves_line_open(const PrintList& items) {
 }  // namespace
 
 std::unique_ptr<Channel> StreamChannel::open(std::string_view name, Platform& p, ScreenChannel& screen) {
-  if (is_device(name, "LPT1:") || is_device(name, "LPT1")) return std::make_unique<PrinterStream>(p.printer);
+  if (is_device(name, "LPT1:") || is_device(name, "LPT1")) return std::make_unique<PrinterChannel>(p.printer);
   if (is_device(name, "CONS:")) return std::make_unique<ConsoleStream>(screen);
   return std::make_unique<FileStream>(p.files.open_text_out(name));
 }

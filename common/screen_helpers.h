@@ -1,20 +1,23 @@
 #pragma once
-// Boxes, the message box, the wait indicator with screen save/restore, the help viewer,
-// centring and cent rounding.
+// Boxes, the message box, centring and cent rounding. (Screen saves are ScreenSave,
+// common/screen_save.h; the help viewer is common/help.h.)
+#include <string>
 #include <string_view>
 
 #include "common/context.h"
 
 namespace fd {
 
+// The message box holds this many characters from row 23, column 3.
+inline constexpr std::size_t message_width = 75;
+
+// n x "═", the rule of every double-line box.
+std::string double_rule(int n);
 void draw_box(Context& ctx);     // from box_row, box_col, box_width, box_height
 void message_box(Context& ctx);  // rows 22-24; cursor at row 23, column 3
-// message_box, then the prompt at row 23, column 3.
+// message_box, then the prompt at row 23, column 3 (cut to the box).
 void message_box(Context& ctx, std::string_view prompt);
 void show_message(Context& ctx);      // message_text at row 23, column 2; date_error = 1
-void save_screen_wait(Context& ctx);  // " WAIT.. " and the save rectangle
-void restore_screen(Context& ctx);
-void show_help(Context& ctx);
 int centre_col(std::string_view text);
 double round_cents(double amount);
 

@@ -37,10 +37,10 @@ TrapAction handle_failure(Context& ctx, int n, int error_step) {
     ctx.at(25, 2, "NO HELP");
     return TrapAction::Continue;
   }
-  if (n < 7) return TrapAction::Continue;
-  if (n == 7 || n == 14)
+  if (failure::is_minor(n)) return TrapAction::Continue;
+  if (n == failure::out_of_memory || n == failure::out_of_text_space)
     fatal(ctx, "** PROGRAM / DATA TO BIG:  LINE=" + number_to_text(dbl(error_step)), n, error_step);
-  if (n >= 24 && n <= 28) {
+  if (failure::is_printer(n)) {
     ctx.beep();
     ctx.at(23, 2, "*** THERE IS A PROBLEM WITH YOUR PRINTER,PLEASE FIX AND PRESS ENTER");
     ctx.screen().show_cursor(true);
@@ -48,7 +48,7 @@ TrapAction handle_failure(Context& ctx, int n, int error_step) {
     line_input(ctx, " ", false);
     return TrapAction::Retry;
   }
-  if (n >= 50) fatal(ctx, "**** FILE ACCESS ERROR", n, error_step);
+  if (failure::is_file(n)) fatal(ctx, "**** FILE ACCESS ERROR", n, error_step);
   fatal(ctx, "** PROGRAM ERROR", n, error_step);
 }
 

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <optional>
 
-#include "common/screen_helpers.h"
+#include "common/screen_save.h"
 #include "lookup/namrtn.h"
 #include "lookup/pick_list.h"
 #include "platform/failure.h"
+#include "common/screen_helpers.h"
 #include "records/customer.h"
 #include "records/number.h"
 
@@ -21,6 +22,29 @@ std::string nul_as_space(std::string s) {
 }
 
 }  // namespace
+
+CustomerFiles open_customer_files(Context& ctx) {
+  return CustomerFiles(ctx.files(), ctx.data_drive);
+}
+
+bool customer_master_exists(Context& ctx) {
+  return ctx.files().exists(ctx.data_drive + customer_file_name);
+}
+
+std::string no_customer_file_message(Context& ctx) {
+  std::string dir;
+  try {
+    const std::string path = ctx.files().host_path(ctx.data_drive + customer_file_name);
+    dir = path.substr(0, path.rfind('/') + 1);
+  } catch (const Failure&) {
+    dir = ctx.data_drive.empty() ? ctx.files().current_dir() : ctx.data_drive;
+  }
+  const std::string head = "*** NO CUSTOMER FILE IN ";
+  const std::size_t room = message_width - head.size();
+  // A long directory keeps its end, which tells the most.
+  if (dir.size() > room) dir = "..." + dir.substr(dir.size() - (room - 3));
+  return head + dir;
+}
 
 void find_by_id(Context& ctx, LookupVars& v) {
   const std::string key = nul_as_space(fit(v.search_key, id_link::key_width));
@@ -55,16 +79,13 @@ void find_by_id(Context& ctx, LookupVars& v) {
 void find_by_prefix(Context& ctx, LookupVars& v) {
   if (v.search_key.empty()) return;
   DataFile link(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
-  std::optional<DataFile> own_customers;
-  DataFile* customers = v.customer_handle;
-  if (!customers) {
-    own_customers.emplace(ctx.files(), ctx.data_drive + customer_file_name, customer::record_length);
-    customers = &*own_customers;
-  }
-  PickList list(ctx, link, *customers, v.search_key);
+  std::optional<CustomerFiles> own_customers;
+  CustomerFiles* customers = v.customer_handle;
+  if (!customers) customers = &own_customers.emplace(open_customer_files(ctx));
+  PickList list(ctx, link, customers->master(), v.search_key);
   list.draw_box();
   const int first = list.first_match();
-  v.picked_record = first == 0 ? 0 : list.choose(first, v.dispatcher);
+  v.picked_record = first == 0 ? 0 : list.choose(first, v.hot_keys);
 }
 
 namespace {
@@ -74,10 +95,8 @@ int prefix_lookup(Context& ctx, LookupVars& v, const char* link_file, std::strin
   v.search_key = std::string(key);
   // An empty key changes nothing in the search; it must not hand back an earlier pick.
   v.picked_record = 0;
-  ctx.save_top = ctx.save_bottom = ctx.save_left = ctx.save_right = 0;
-  save_screen_wait(ctx);
+  ScreenSave covered(ctx);
   find_by_prefix(ctx, v);
-  restore_screen(ctx);
   return v.picked_record;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "common/editor.h"
 #include "common/frame.h"
@@ -9,6 +10,7 @@
 #include "records/customer.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
+#include "testing/machine.h"
 
 namespace fd {
 namespace {
@@ -204,16 +206,10 @@ TEST_F(CustomerLookup, HotKeysGoThroughTheCallersDispatcher) {
   Context ctx(vp.platform);
   int hot = 0;
   LookupVars v;
-  v.dispatcher = [&](Context& c) {
-    for (;;) {
-      const std::string before = c.edit_text;
-      edit_field(c);
-      if (c.edit_result != edit::ctrl('P')) return;
-      ++hot;
-      c.at(25, 1, "TOOLS");
-      c.edit_text = before;
-    }
-  };
+  v.hot_keys = {{edit::ctrl('P'), [&] {
+                   ++hot;
+                   ctx.at(25, 1, "TOOLS");
+                 }}};
   EXPECT_EQ(lookup_customer(ctx, v, "SMITH"), 4);
   EXPECT_EQ(hot, 1);
   EXPECT_EQ(vp.screen.text(25, 1, 5), "TOOLS");
@@ -224,10 +220,32 @@ TEST_F(CustomerLookup, ThePickListReadsThroughTheCallersCustomerBuffer) {
   Context ctx(vp.platform);
   CustomerFiles files(vp.files);
   LookupVars v;
-  v.customer_handle = &files.master();
+  v.customer_handle = &files;
   EXPECT_EQ(lookup_customer(ctx, v, "SMITH 1"), 11);
   // Left holding the last customer shown.
   EXPECT_EQ(customer::client_name.get(files.record()).substr(0, 8), "SMITH 19");
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// The message names the directory and keeps its end when the directory is long.
+TEST(NoCustomerFile, MessageNamesTheDirectoryAndFitsTheBox) {
+  testing::Machine m;
+  const std::string short_message = no_customer_file_message(m.ctx);
+  EXPECT_EQ(short_message, "*** NO CUSTOMER FILE IN " + m.dir.path() + "/");
+  const std::string deep = m.dir.path() + "/" + std::string(60, 'd') + "/data";
+  std::filesystem::create_directories(deep);
+  testing::VirtualPlatform vp(m.dir.path(), "", DateTime{}, {{'C', deep}});
+  Context ctx(vp.platform);
+  ctx.data_drive = "C:";
+  const std::string long_message = no_customer_file_message(ctx);
+  EXPECT_EQ(long_message.size(), 75u);
+  EXPECT_EQ(long_message.substr(0, 27), "*** NO CUSTOMER FILE IN ...");
+  EXPECT_EQ(long_message.substr(long_message.size() - 6), "/data/");
 }
 
 }  // namespace

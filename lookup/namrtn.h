@@ -7,26 +7,33 @@
 #include <string_view>
 
 #include "common/context.h"
+#include "common/editor.h"
+#include "records/customer.h"
 #include "records/data_file.h"
 #include "records/links.h"
 
 namespace fd {
 
-// A program's field dispatcher: edits edit_text at edit_row/edit_col like edit_field,
-// handling the program's hot keys (pop-ups, help) and re-opening the field after them.
-using FieldDispatcher = std::function<void(Context&)>;
+// The customer master and annex under the data drive: the one way every program opens
+// them.
+CustomerFiles open_customer_files(Context& ctx);
+// Whether the customer master exists under the data drive. Programs that only read the
+// customers check it first, so a run in the wrong directory creates nothing.
+bool customer_master_exists(Context& ctx);
+// What such a program says when it is missing, naming the directory (fits the message box).
+std::string no_customer_file_message(Context& ctx);
 
 // The calling variables of the lookup, set by the caller before each call (the link
 // upkeep takes the customer record from current_record).
 struct LookupVars {
   std::string search_key;
   std::string link_file = cusname_file_name;  // for the prefix search and file_link/unfile_link
-  // The caller's open customer master: the pick list reads through it and leaves it
-  // holding the last customer shown. Without one the lookup opens its own.
-  DataFile* customer_handle = nullptr;
+  // The caller's open customer files: the pick list reads through them and leaves them
+  // holding the last customer shown. Without them the lookup opens its own.
+  CustomerFiles* customer_handle = nullptr;
   int found_record = 0;        // find_by_id: the customer record, 0 when not found
   int picked_record = 0;       // find_by_prefix: the record picked, 0 when none
-  FieldDispatcher dispatcher;  // empty: the plain field editor
+  HotKeys hot_keys;            // the caller's hot keys, live in the pick list too
 };
 
 // Exact search of search_key (cut or padded to 12) in CUSTID.QZD; sets found_record.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/editor.h"
+#include "common/screen_helpers.h"
 #include "platform/cp437.h"
 #include "records/customer.h"
 #include "records/fields.h"
@@ -12,12 +13,6 @@ namespace fd {
 
 namespace {
 
-std::string rule(int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "═"_cp437.view();
-  return s;
-}
-
 const std::string side = "║"_cp437;
 
 }  // namespace
@@ -26,10 +21,10 @@ PickList::PickList(Context& ctx, DataFile& link, DataFile& customers, std::strin
     : ctx_(ctx), link_(link), customers_(customers), key_(std::move(key)), last_entry_(link.records()) {}
 
 void PickList::draw_box() {
-  ctx_.at(2, 10, std::string("╔"_cp437) + rule(60) + std::string("╗"_cp437));
+  ctx_.at(2, 10, std::string("╔"_cp437) + double_rule(60) + std::string("╗"_cp437));
   ctx_.at(3, 10, side + fit("  SEARCHING FOR " + key_, 60) + side);
   for (int row = top_row; row <= bottom_row; ++row) ctx_.at(row, 10, side + std::string(60, ' ') + side);
-  ctx_.at(20, 10, std::string("╚"_cp437) + rule(60) + std::string("╝"_cp437));
+  ctx_.at(20, 10, std::string("╚"_cp437) + double_rule(60) + std::string("╝"_cp437));
   list_row_ = top_row;
 }
 
@@ -142,7 +137,7 @@ void PickList::page_up() {
   show_page(start);
 }
 
-int PickList::choose(int first, const FieldDispatcher& dispatch) {
+int PickList::choose(int first, const HotKeys& keys) {
   first_match_ = first;
   last_shown_ = 0;
   earlier_pages_.clear();
@@ -152,11 +147,7 @@ int PickList::choose(int first, const FieldDispatcher& dispatch) {
     ctx_.edit_row = row;
     ctx_.edit_col = 11;
     ctx_.edit_text = row_text_[row];
-    if (dispatch)
-      dispatch(ctx_);
-    else
-      edit_field(ctx_);
-    switch (static_cast<int>(ctx_.edit_result)) {
+    switch (ask_field(ctx_, keys)) {
       case edit::down:
         if (row < bottom_row) {
           ++row;

@@ -22,7 +22,7 @@ class PickList {
   int first_match();
   // Lists the pages from entry `first` and lets the user choose; the customer record
   // of the row picked, 0 for an empty row or Esc.
-  int choose(int first, const FieldDispatcher& dispatch);
+  int choose(int first, const HotKeys& keys);
 
  private:
   static constexpr int top_row = 4;

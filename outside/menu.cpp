@@ -7,6 +7,7 @@
 #include "common/frame.h"
 #include "common/screen_helpers.h"
 #include "common/trap.h"
+#include "outside/messages.h"
 #include "records/fields.h"
 #include "records/number.h"
 
@@ -53,7 +54,7 @@ void run_menu(Context& ctx, const Menu& menu) {
   std::string notice;
   for (;;) {
     if (notice.empty()) {
-      message_box(ctx, "TYPE THE NUMBER OF A PROGRAM AND PRESS ENTER (0 OR ESC TO LEAVE)");
+      message_box(ctx, menu_text::prompt);
     } else {
       ctx.beep();
       message_box(ctx, notice);
@@ -71,12 +72,12 @@ void run_menu(Context& ctx, const Menu& menu) {
       chain_to(ctx, menu.leave_to);
     }
     if (choice == 0) {
-      notice = "*** THERE IS NO SUCH PROGRAM - TYPE A NUMBER FROM THE LIST";
+      notice = menu_text::no_such_program;
       continue;
     }
     const MenuEntry& e = menu.entries[static_cast<std::size_t>(choice - 1)];
     if (!ctx.p.programs.available(e.program)) {
-      notice = "*** " + e.program + " IS NOT INSTALLED YET - PLEASE CHOOSE ANOTHER PROGRAM";
+      notice = menu_text::not_installed(e.program);
       continue;
     }
     chain_to(ctx, e.program);

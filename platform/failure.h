@@ -23,6 +23,17 @@ inline constexpr int bad_file_name = 64;
 inline constexpr int permission_denied = 70;
 inline constexpr int path_file_access_error = 75;
 inline constexpr int path_not_found = 76;
+
+// The classes the error trap tells apart.
+constexpr bool is_minor(int n) {  // 1-6: the failing step is skipped
+  return n < out_of_memory;
+}
+constexpr bool is_printer(int n) {  // 24-28: the printer dialog, then the step again
+  return n >= device_timeout && n <= 28;
+}
+constexpr bool is_file(int n) {  // 50 and above: file and device failures
+  return n >= 50;
+}
 }  // namespace failure
 
 struct Failure : std::runtime_error {

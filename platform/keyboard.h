@@ -38,6 +38,7 @@ class Keyboard {
   // wait: block until a key comes. Without wait: the key if one is pending, else "".
   // A scripted keyboard throws KeysExhausted when a waiting read finds no key left.
   virtual std::string read_key(bool wait) = 0;
+  virtual void hold(int /*milliseconds*/) {}
 };
 
 // One item of a key script: a key, or {Hit} (a key for a check that only polls).

@@ -1,14 +1,21 @@
+// HEATLOG keeps the daily degree days. It is also the model of a program's shape (see
+// common/program.h): a dialogue struct that holds the context, its files and its state;
+// a constructor that opens the files and draws the program's own screen inside the
+// start-up step; a run() that reads top-down like the screens and ends by chaining back
+// to the menu; and the texts it shows in its message box listed in messages.h, where the
+// test that every message fits its box finds them.
 #include "programs/HEATLOG/heatlog.h"
 
 #include <cmath>
-#include <optional>
 
 #include "common/dates.h"
 #include "common/editor.h"
-#include "common/frame.h"
+#include "common/help.h"
+#include "common/program.h"
 #include "common/screen_helpers.h"
-#include "common/trap.h"
+#include "programs/HEATLOG/messages.h"
 #include "programs/HEATLOG/season.h"
+#include "records/calendar.h"
 #include "records/degdays.h"
 #include "records/number.h"
 
@@ -16,19 +23,20 @@ namespace fd {
 
 namespace {
 
-const char* const date_prompt = "ENTER DATE you wish to enter or change DEGREE DAYS FOR (MM/DD/YY) or END";
-
 struct Heatlog {
   Context& ctx;
   DataFile days;
   std::string chosen_date;
   std::string refusal;  // shown in place of the date prompt after a refused entry
+  HotKeys keys{{edit::question, [this] { show_help(ctx); }}};
 
   int month = 0, day = 0, year = 0;
   heatlog::MonthDays shown;
   int season = 0;
 
-  explicit Heatlog(Context& c) : ctx(c), days(c.files(), degdays_file_name, degdays::record_length) {}
+  explicit Heatlog(Context& c) : ctx(c), days(c.files(), degdays_file_name, degdays::record_length) {
+    ctx.at(3, 34, "DEGREE DAYS");
+  }
 
   static bool starts_with_word(const std::string& t, const char* upper, const char* lower) {
     return t.compare(0, 3, upper) == 0 || t.compare(0, 3, lower) == 0;
@@ -39,9 +47,11 @@ struct Heatlog {
     return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
   }
 
+  int month_length() const { return month_lengths[static_cast<std::size_t>(month - 1)]; }
+
   void ask_date() {
     if (refusal.empty()) {
-      message_box(ctx, date_prompt);
+      message_box(ctx, heatlog::date_prompt);
     } else {
       ctx.beep();
       message_box(ctx, refusal);
@@ -50,12 +60,7 @@ struct Heatlog {
     ctx.at(5, 2, "ENTER DATE WANTED or ZAP ");
     std::string def = chosen_date;
     def.resize(8, ' ');
-    for (;;) {
-      edit_at(ctx, 5, 27, def);
-      if (ctx.edit_result != edit::question) break;
-      show_help(ctx);
-    }
-    if (ctx.edit_result == edit::up) {
+    if (ask_field(ctx, 5, 27, def, keys) == edit::up) {
       // Up steps to the next day of the date shown.
       std::string next = number_to_text(dbl(text_to_number(ctx.edit_text.substr(3, 2)) + 1));
       ctx.edit_text.replace(3, 2, next.substr(next.size() - 2));
@@ -66,8 +71,14 @@ struct Heatlog {
   void zap() {
     message_box(ctx, "ENTER YEAR TO CLEAR ");
     edit_at(ctx, 5, 27, "  ");
-    int yy = integer_value(ctx.edit_text);
-    if (yy < degdays::first_year) return;  // the two-digit field cannot hold more than 99
+    // A field without digits clears nothing: 0 is a year (2000) now.
+    if (ctx.edit_text.find_first_of("0123456789") == std::string::npos) return;
+    const int yy = integer_value(ctx.edit_text);
+    if (yy < 0 || yy > 99) return;
+    if (!heatlog::zappable(yy)) {
+      refusal = heatlog::zap_refusal;
+      return;
+    }
     step(ctx, [&] { heatlog::zap_season(days, yy); });
   }
 
@@ -78,13 +89,12 @@ struct Heatlog {
     std::string d = ctx.edit_text;
     int mm = date_month(d), dd = date_day(d), yy = date_year(d);
     if (mm < 1 || mm > 12) return false;
-    if (yy < degdays::first_year || yy > degdays::last_year) {
-      refusal = "*** YEAR MUST BE 80 TO 99 (1980-1999): DEGREE DAYS ARE KEPT FOR THOSE YEARS ONLY";
+    if (mm == 2 && dd == 29) {
+      refusal = heatlog::february_29_refusal;
       return false;
     }
-    if (dd > degdays::month_length[mm - 1]) {
-      refusal = "*** THAT MONTH HAS " + std::to_string(degdays::month_length[mm - 1]) +
-                " DAYS - ENTER ANOTHER DATE";
+    if (dd > month_lengths[static_cast<std::size_t>(mm - 1)]) {
+      refusal = heatlog::month_length_refusal(month_lengths[static_cast<std::size_t>(mm - 1)]);
       return false;
     }
     chosen_date = d;
@@ -96,7 +106,7 @@ struct Heatlog {
     for (int row = 9; row <= 20; ++row) ctx.at(row, 8, std::string(60, ' '));
     ctx.locate(9, 8);
     int row = 9;
-    for (int d = 1; d <= degdays::month_length[month - 1]; ++d) {
+    for (int d = 1; d <= month_length(); ++d) {
       ctx.print_using(" ##\\##", {sng(month), sng(d), semi});
       ctx.colour(ctx.bg_colour, ctx.fg_colour);
       ctx.print_using("### ", {i16(shown.day[d - 1]), semi});
@@ -133,10 +143,9 @@ struct Heatlog {
 
   // The day's figure from the temperatures, or typed directly.
   void take_temperatures() {
-    const char* max_prompt = "Enter MAX (high) temperature";
     std::string refused;
     for (;;) {
-      message_box(ctx, refused.empty() ? max_prompt : refused);
+      message_box(ctx, refused.empty() ? heatlog::max_prompt : refused);
       refused.clear();
       edit_at(ctx, 7, 40, std::string(5, ' '));
       double high = text_to_number(ctx.edit_text);
@@ -148,8 +157,7 @@ struct Heatlog {
       double value = 65 - std::floor((high + low) * 0.5);
       if (!storable(static_cast<int>(std::fmax(std::fmin(value, 1e6), -1e6)))) {
         ctx.beep();
-        refused = "*** 65 - AVERAGE GIVES " + number_to_text(dbl(value)).substr(value < 0 ? 0 : 1) +
-                  ": MUST BE 0 TO 150. Enter MAX (high) temperature";
+        refused = heatlog::temperature_refusal(value);
         continue;
       }
       set_day(static_cast<int>(value));
@@ -168,10 +176,12 @@ struct Heatlog {
       int value = integer_value(ctx.edit_text);
       if (storable(value)) {
         set_day(value);
+        show_month();
+        show_day();
         return;
       }
       ctx.beep();
-      message_box(ctx, "*** DEGREE DAYS MUST BE 0 TO 150 - TYPE THE DAY'S DEGREE DAYS AGAIN");
+      message_box(ctx, heatlog::direct_refusal);
     }
   }
 
@@ -204,15 +214,7 @@ struct Heatlog {
 }  // namespace
 
 void heatlog_main(Context& ctx) {
-  std::optional<Heatlog> program;
-  step(ctx, [&] {
-    start_program(ctx, "HEATLOG");
-    program.emplace(ctx);
-    ctx.on_close_all = [&] { program->days.sync(); };
-    ctx.at(3, 34, "DEGREE DAYS");
-  });
-  if (!program) throw FatalEnd{};
-  program->run();
+  run_dialogue<Heatlog>(ctx, "HEATLOG");
 }
 
 }  // namespace fd

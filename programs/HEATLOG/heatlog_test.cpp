@@ -98,18 +98,40 @@ TEST(Heatlog, ZapClearsOneSeason) {
   EXPECT_EQ(data.degree_day(9, 1, 91), 9);
 }
 
-TEST(Heatlog, ZapYearBelow80DoesNothing) {
+TEST(Heatlog, ZapWithoutDigitsClearsNothing) {
   Fixture data;
-  data.degree_days(9, 79 + 1, {9});
-  data.run(heatlog_main, "zap{Enter}79{Enter}END{Enter}");
-  EXPECT_EQ(data.degree_day(9, 1, 80), 9);
+  data.degree_days(9, 0, {9});
+  data.run(heatlog_main, "zap{Enter}{Enter}END{Enter}");
+  EXPECT_EQ(data.degree_day(9, 1, 0), 9);
+}
+
+TEST(Heatlog, ZapAcrossTheTurnOfTheCentury) {
+  Fixture data;
+  data.degree_days(12, 99, {12});
+  data.degree_days(8, 0, {8});
+  data.degree_days(9, 0, {9});
+  data.run(heatlog_main, "ZAP{Enter}99{Enter}END{Enter}");
+  EXPECT_EQ(data.degree_day(12, 1, 99), 0);
+  EXPECT_EQ(data.degree_day(8, 1, 0), 0);
+  EXPECT_EQ(data.degree_day(9, 1, 0), 9);
+}
+
+TEST(Heatlog, ZapOfTheLastSeasonIsRefused) {
+  Fixture data;
+  data.degree_days(1, 80, {1});
+  auto run = data.run(heatlog_main, "ZAP{Enter}79{Enter}");
+  EXPECT_EQ(data.degree_day(1, 1, 80), 1);  // 1980 is not the season's second half
+  EXPECT_NE(run.screen_text(23).find("2079/80"), std::string::npos) << run.screen();
 }
 
 TEST(Heatlog, DirectEntryWhenNoHighIsGiven) {
   Fixture data;
   data.degree_days(1, 91, {0, 0, 0, 0, 0, 42});
-  auto run = data.run(heatlog_main, "010691{Enter}{Enter}{Del}{Del}7{Enter}END{Enter}");
+  auto run = data.run(heatlog_main, "010691{Enter}{Enter}{Del}{Del}7{Enter}");
   EXPECT_EQ(data.degree_day(1, 6, 91), 7);
+  // The month and its totals show the new figure at once.
+  EXPECT_EQ(run.screen_row(9).substr(7 + 5 * 10, 10), "  1\\ 6  7 ") << run.screen();
+  EXPECT_NE(run.screen_text(21).find("IN MONTH    7"), std::string::npos) << run.screen();
 }
 
 TEST(Heatlog, NegativeHighGoesToDirectEntry) {
@@ -118,10 +140,35 @@ TEST(Heatlog, NegativeHighGoesToDirectEntry) {
   EXPECT_EQ(data.degree_day(1, 6, 91), 9);
 }
 
-TEST(Heatlog, RefusesYearsOutsideEightyToNinetyNine) {
+// Two-digit years 00-79 are 2000-2079: this winter's figures are kept and counted.
+TEST(Heatlog, KeepsYearsAfter1999) {
   Fixture data;
-  auto run = data.run(heatlog_main, "010579{Enter}");
-  EXPECT_NE(run.screen_text(23).find("YEAR MUST BE 80 TO 99"), std::string::npos) << run.screen();
+  data.degree_days(9, 26, {4});
+  data.degree_days(11, 26, {6});
+  auto run = data.run(heatlog_main, "121526{Enter}40{Enter}25{Enter}");
+  EXPECT_EQ(data.degree_day(12, 15, 26), 33);
+  EXPECT_EQ(run.screen_row(7).substr(9, 8), "12/15/26") << run.screen();
+  EXPECT_NE(run.screen_text(21).find("IN MONTH   33"), std::string::npos) << run.screen();
+  EXPECT_NE(run.screen_text(21).find("THIS SEASON   43"), std::string::npos) << run.screen();
+}
+
+TEST(Heatlog, SeasonRunsAcross1999And2000) {
+  Fixture data;
+  for (int m : {9, 10, 11, 12}) data.degree_days(m, 99, {m});  // 42
+  data.degree_days(1, 0, {100});
+  data.degree_days(9, 98, {50});  // an earlier season
+  auto run = data.run(heatlog_main, "01/01/00{Enter}");
+  EXPECT_NE(run.screen_text(21).find("DEGREE DAYS THIS SEASON  142"), std::string::npos) << run.screen();
+  // The 1990s keep their records.
+  EXPECT_EQ(degdays::record_of(1, 80), 1);
+  EXPECT_EQ(degdays::record_of(12, 99), 259);
+  EXPECT_EQ(degdays::record_of(1, 0), 261);
+}
+
+TEST(Heatlog, RefusesFebruary29) {
+  Fixture data;
+  auto run = data.run(heatlog_main, "022924{Enter}");
+  EXPECT_NE(run.screen_text(23).find("FEBRUARY 29"), std::string::npos) << run.screen();
   EXPECT_EQ(data.file_bytes(degdays_file_name).size(), 0u);
 }
 

@@ -1,15 +1,23 @@
 #include "programs/HEATLOG/season.h"
 
+#include "records/calendar.h"
 #include "records/degdays.h"
 
 namespace fd::heatlog {
 
+namespace {
+int year_before(int year) {
+  return (year + 99) % 100;
+}
+int length_of(int month) {
+  return month_lengths[static_cast<std::size_t>(month - 1)];
+}
+}  // namespace
+
 MonthDays read_month(DataFile& file, int month, int year) {
   MonthDays m;
-  int record = degdays::record_of(month, year);
-  if (record < 1) return m;
-  file.read(record);
-  for (int d = 1; d <= degdays::month_length[month - 1]; ++d) {
+  file.read(degdays::record_of(month, year));
+  for (int d = 1; d <= length_of(month); ++d) {
     m.day[d - 1] = degdays::day_value(file.buffer(), d);
     m.total += m.day[d - 1];
   }
@@ -23,7 +31,7 @@ void write_month(DataFile& file, int month, int year, const std::array<int, 31>&
 int season_total(DataFile& file, int month, int year) {
   int total = 0;
   if (month < 9) {
-    for (int m = 9; m <= 12; ++m) total += read_month(file, m, year - 1).total;
+    for (int m = 9; m <= 12; ++m) total += read_month(file, m, year_before(year)).total;
     for (int m = 1; m < month; ++m) total += read_month(file, m, year).total;
   } else {
     for (int m = 9; m < month; ++m) total += read_month(file, m, year).total;
@@ -31,10 +39,14 @@ int season_total(DataFile& file, int month, int year) {
   return total + read_month(file, month, year).total;
 }
 
+bool zappable(int year) {
+  return year != 79;
+}
+
 void zap_season(DataFile& file, int year) {
   const std::string zeros(degdays::record_length, '\0');
   for (int m = 9; m <= 12; ++m) file.write(degdays::record_of(m, year), zeros);
-  for (int m = 1; m <= 8; ++m) file.write(degdays::record_of(m, year + 1), zeros);
+  for (int m = 1; m <= 8; ++m) file.write(degdays::record_of(m, (year + 1) % 100), zeros);
 }
 
 }  // namespace fd::heatlog

@@ -8,8 +8,11 @@
 
 #include "common/frame.h"
 #include "common/trap.h"
+#include "common/screen_helpers.h"
 #include "lookup/link_rebuild.h"
+#include "lookup/namrtn.h"
 #include "platform/failure.h"
+#include "programs/NAMEIDX/messages.h"
 #include "programs/NAMEIDX/work_files.h"
 #include "records/customer.h"
 #include "records/links.h"
@@ -85,38 +88,62 @@ void show_copying(Context& ctx, const NameLinkFiles& files) {
   }
 }
 
-void rebuild(Context& ctx) {
-  start_program(ctx, "NAMEIDX");
-  ctx.at(3, 30, "CUSTOMER NAME LINK ");
-  ctx.at(5, 3, "LOADING FILES, Please Wait....");
-  ctx.at(4, 2, time_of_day(ctx));
-  nameidx::delete_work_files(ctx);
-  nameidx::WorkFiles work(ctx);
-  NameLinkFiles files;
-  {
-    DataFile master(ctx.files(), ctx.data_drive + customer_file_name, customer::record_length);
-    CustomerBlock customers = read_customer_block(master);
-    show_loading(ctx, customers);
-    files = build_name_link(customers);
+struct Nameidx {
+  Context& ctx;
+
+  explicit Nameidx(Context& c) : ctx(c) {
+    ctx.at(3, 30, "CUSTOMER NAME LINK ");
+    ctx.at(5, 3, "LOADING FILES, Please Wait....");
+    ctx.at(4, 2, time_of_day(ctx));
   }
-  work.write(files);
-  nameidx::write_name_link(ctx, files);
-  show_copying(ctx, files);
-  ctx.at(22, 2, time_of_day(ctx));
-}
+
+  void run() {
+    if (!customer_master_exists(ctx)) {
+      // Nothing is written: a run in the wrong directory must not leave empty files.
+      message_box(ctx, no_customer_file_message(ctx));
+      ctx.keyboard().hold(last_message_hold_ms);
+      chain_to(ctx, "CAREMENU");
+    }
+    const int filed = rebuild();
+    ctx.at(20, 3, nameidx::rebuilt_message(filed));
+    ctx.keyboard().hold(last_message_hold_ms);
+    chain_to(ctx, "CAREMENU");
+  }
+
+  // Returns the number of entries filed.
+  int rebuild() {
+    nameidx::delete_work_files(ctx);
+    nameidx::WorkFiles work(ctx);
+    NameLinkFiles files;
+    int count = 0;
+    {
+      CustomerFiles customers = open_customer_files(ctx);
+      CustomerBlock block = read_customer_block(customers.master());
+      show_loading(ctx, block);
+      files = build_name_link(block);
+      count = block.count();
+    }
+    work.write(files);
+    nameidx::write_name_link(ctx, files);
+    show_copying(ctx, files);
+    ctx.at(22, 2, time_of_day(ctx));
+    return count;
+  }
+};
 
 }  // namespace
 
+// Unlike the other programs, any failure (start-up included) ends the run where it
+// stands: no message, no chain (status 1).
 void nameidx_main(Context& ctx) {
-  // Any failure ends the run where it stands: no message, no chain (status 1).
   try {
-    rebuild(ctx);
+    start_program(ctx, "NAMEIDX");
+    Nameidx(ctx).run();
   } catch (const Failure&) {
     throw FatalEnd{};
   } catch (const std::bad_alloc&) {
     throw FatalEnd{};
   }
-  chain_to(ctx, "CAREMENU");
 }
 
 }  // namespace fd

@@ -207,6 +207,7 @@ TEST_F(Nameidx, FinalScreenIsWhatPrintingEveryProgressLineLeaves) {
     }
   }
   ctx.at(22, 2, "10:30:00");
+  ctx.at(20, 3, "*** NAME LINK REBUILT: 1065 CUSTOMERS FILED IN CUSNAME.QZD");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.screen_row(row), vp.screen.row_text(row)) << "row " << row;
 }
 
@@ -233,14 +234,31 @@ TEST_F(Nameidx, UsesTheDataDriveForTheMasterAndTheLink) {
 
 // A failure ends the run where it stands: no boxed message, no chain, status 1.
 TEST_F(Nameidx, AnyFailureEndsAtOnceWithoutAMessage) {
-  data.drives['B'] = data.path("no-such-folder");
-  data.control({.drive = 'B'});
+  add_customer(data, 1, "ABLE");
+  std::filesystem::create_directory(data.path(cusname_file_name));  // cannot be written
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.chained_to(), "");
   EXPECT_FALSE(r.shows("FILE ACCESS ERROR"));
   EXPECT_FALSE(r.shows("PLEASE RECORD"));
   EXPECT_TRUE(r.shows("CUSTOMER NAME LINK"));
+}
+
+// Run where there is no customer file, it says so and writes nothing at all.
+TEST_F(Nameidx, WithoutACustomerFileWritesNothing) {
+  RunResult r = run();
+  EXPECT_EQ(r.chained_to(), "CAREMENU");
+  EXPECT_NE(r.screen_text(23).find("*** NO CUSTOMER FILE IN " + data.dir()), std::string::npos) << r.screen();
+  EXPECT_FALSE(data.file_exists(customer_file_name));
+  EXPECT_FALSE(data.file_exists(cusname_file_name));
+  EXPECT_FALSE(data.file_exists("1NAME.TMP"));
+}
+
+TEST_F(Nameidx, SaysWhatItWrote) {
+  add_customer(data, 1, "ABLE");
+  add_customer(data, 2, "BAKER");
+  RunResult r = run();
+  EXPECT_EQ(r.screen_row(20).substr(2, 55), "*** NAME LINK REBUILT: 2 CUSTOMERS FILED IN CUSNAME.QZD");
 }
 
 }  // namespace

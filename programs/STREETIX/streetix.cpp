@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "common/frame.h"
-#include "common/trap.h"
+#include "common/program.h"
+#include "common/screen_helpers.h"
 #include "lookup/link_rebuild.h"
+#include "lookup/namrtn.h"
 #include "platform/failure.h"
+#include "programs/STREETIX/messages.h"
 #include "records/customer.h"
 #include "records/links.h"
 
@@ -33,34 +35,58 @@ void show_customers(Context& ctx, const CustomerBlock& customers) {
   ctx.print({i16(r - 1), " ", customer::client_name.get(rec), " ", customer::address_1.get(rec)});
 }
 
+struct Streetix {
+  Context& ctx;
+  CustomerBlock customers;
+  bool have_customers = false;
+
+  // The master is read before the frame is drawn, as the tables are sized from it.
+  explicit Streetix(Context& c) : ctx(c) {
+    have_customers = customer_master_exists(ctx);
+    if (have_customers) {
+      CustomerFiles files = open_customer_files(ctx);
+      customers = read_customer_block(files.master());
+    }
+  }
+
+  void run() {
+    step(ctx, [&] {
+      draw_frame(ctx);
+      ctx.at(2, 30, "CUSTOMER ADDRESS LINK ");
+      ctx.at(5, 3, "LOADING FILES, Please Wait....");
+    });
+    if (!have_customers) {
+      // Nothing is written: a run in the wrong directory must not leave empty files.
+      message_box(ctx, no_customer_file_message(ctx));
+      ctx.keyboard().hold(last_message_hold_ms);
+      chain_to(ctx, "CAREMENU");
+    }
+    std::unique_ptr<RecordFile> link;
+    step(ctx, [&] {
+      delete_address_link(ctx);
+      link = ctx.files().open_record(ctx.data_drive + cusaddr_file_name);
+    });
+    step(ctx, [&] { show_customers(ctx, customers); });
+    bool written = false;
+    step(ctx, [&] {
+      if (!link) return;
+      const std::string bytes = build_address_link(customers);
+      link->write_at(0, bytes.data(), bytes.size());
+      written = true;
+    });
+    link.reset();
+    if (written) {
+      ctx.at(20, 3, streetix::rebuilt_message(customers.count()));
+      ctx.keyboard().hold(last_message_hold_ms);
+    }
+    chain_to(ctx, "CAREMENU");
+  }
+};
+
 }  // namespace
 
 void streetix_main(Context& ctx) {
-  CustomerBlock customers;
-  step(ctx, [&] {
-    ctx.own_program = "STREETIX";
-    read_control(ctx);
-    DataFile master(ctx.files(), ctx.data_drive + customer_file_name, customer::record_length);
-    customers = read_customer_block(master);
-  });
-  step(ctx, [&] {
-    draw_frame(ctx);
-    ctx.at(2, 30, "CUSTOMER ADDRESS LINK ");
-    ctx.at(5, 3, "LOADING FILES, Please Wait....");
-  });
-  std::unique_ptr<RecordFile> link;
-  step(ctx, [&] {
-    delete_address_link(ctx);
-    link = ctx.files().open_record(ctx.data_drive + cusaddr_file_name);
-  });
-  step(ctx, [&] { show_customers(ctx, customers); });
-  step(ctx, [&] {
-    if (!link) return;
-    const std::string bytes = build_address_link(customers);
-    link->write_at(0, bytes.data(), bytes.size());
-  });
-  link.reset();
-  chain_to(ctx, "CAREMENU");
+  run_dialogue<Streetix>(ctx, "STREETIX", StartUp::control_only);
 }
 
 }  // namespace fd

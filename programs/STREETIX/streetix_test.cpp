@@ -133,13 +133,14 @@ TEST_F(Streetix, FinalScreenIsWhatPrintingEveryLineLeaves) {
     ctx.print({i16(i), " ", shown[static_cast<std::size_t>(i - 1)].first, " ",
                shown[static_cast<std::size_t>(i - 1)].second});
   }
+  ctx.at(20, 3, "*** ADDRESS LINK REBUILT: 121 CUSTOMERS FILED IN CUSADDR.QZD");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.screen_row(row), vp.screen.row_text(row)) << "row " << row;
 }
 
 // Other failures go to the error handler: the boxed message, and the run ends.
 TEST_F(Streetix, AFileFailureShowsTheMessage) {
-  data.drives['B'] = data.path("no-such-folder");
-  data.control({.drive = 'B'});
+  add_customer(data, 1, "ABLE", "1 MAIN ST");
+  std::filesystem::create_directory(data.path(cusaddr_file_name));  // cannot be written
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.shows("**** FILE ACCESS ERROR"));
@@ -156,6 +157,18 @@ TEST_F(Streetix, UsesTheDataDrive) {
   EXPECT_EQ(run().chained_to(), "CAREMENU");
   EXPECT_EQ(data.file_bytes("data/CUSADDR.QZD"), header(3) + entry("5 ELM", 2));
   EXPECT_FALSE(data.file_exists(cusaddr_file_name));
+}
+
+TEST_F(Streetix, WithoutACustomerFileWritesNothing) {
+  data.drives['B'] = data.path("data");
+  std::filesystem::create_directory(data.path("data"));
+  data.control({.drive = 'B'});
+  RunResult r = run();
+  EXPECT_EQ(r.chained_to(), "CAREMENU");
+  EXPECT_NE(r.screen_text(23).find("*** NO CUSTOMER FILE IN " + data.path("data")), std::string::npos)
+      << r.screen();
+  EXPECT_FALSE(data.file_exists("data/CUSTOMER.QZD"));
+  EXPECT_FALSE(data.file_exists("data/CUSADDR.QZD"));
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "common/help.h"
+
+#include "common/input_line.h"
+#include "common/screen_helpers.h"
+#include "common/screen_save.h"
+#include "common/text_file.h"
+#include "common/trap.h"
+#include "platform/cp437.h"
+
+namespace fd {
+
+namespace {
+
+std::string framed(std::string_view line) {
+  std::string text(line.substr(0, 60));
+  text.resize(60, ' ');
+  return std::string(" ║"_cp437) + text + std::string("║ "_cp437);
+}
+
+void page_top(Context& ctx) {
+  ctx.at(2, 10, std::string(64, ' '));
+  ctx.at(3, 10, std::string(" ╔"_cp437) + double_rule(60) + std::string("╗ "_cp437));
+}
+
+void page_bottom(Context& ctx) {
+  ctx.at(18, 10, std::string(" ╚"_cp437) + double_rule(60) + std::string("╝ "_cp437));
+}
+
+void page_through(Context& ctx, const std::vector<std::string>& lines) {
+  std::size_t next = 0;
+  for (;;) {
+    page_top(ctx);
+    int row = 4;
+    while (row < 18 && next < lines.size()) ctx.at(row++, 10, framed(lines[next++]));
+    if (next < lines.size()) {
+      page_bottom(ctx);
+      ctx.at(19, 10, "Press any key, or ESC to exit");
+      if (ctx.keyboard().read_key(true) == "\x1b") return;
+      continue;
+    }
+    while (row <= 17) ctx.at(row++, 10, framed(""));
+    page_bottom(ctx);
+    ctx.locate(19, 10);
+    line_input(ctx, "Press a return to EXIT          ", false);
+    return;
+  }
+}
+
+}  // namespace
+
+// The viewer reads no customer record, so the program's customer buffer is as it was.
+void show_help(Context& ctx) {
+  run_step(ctx, help_step_base + __LINE__, [&] {
+    auto text = ctx.files().read_text(ctx.own_program + ".HLP");
+    if (!text) throw Failure(failure::file_not_found, ctx.own_program + ".HLP");
+    // The whole screen: an answer typed at the last page's prompt may run past its row.
+    ScreenSave whole(ctx, whole_screen);
+    ScreenSave covered(ctx);
+    page_through(ctx, split_lines(*text));
+  });
+}
+
+}  // namespace fd

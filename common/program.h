@@ -1,0 +1,43 @@
+#pragma once
+// The skeleton every program follows (programs/HEATLOG/heatlog.cpp is the example to copy):
+//
+//   struct Heatlog {                    // the dialogue: the context, its files, its state
+//     explicit Heatlog(Context& ctx);   // opens the files; runs inside the start-up step
+//     void run();                       // reads top-down like the screens; ends by chaining
+//   };
+//   void heatlog_main(Context& ctx) { run_dialogue<Heatlog>(ctx, "HEATLOG"); }
+//
+// Start-up (own name, control record, frame, the dialogue's files) is one step under the
+// error trap; a failure there ends the program with the trap's message. run() ends by
+// exit_to_menu or chain_to, which close every file and hand the chain to main.
+#include <optional>
+#include <string>
+
+#include "common/frame.h"
+#include "common/trap.h"
+
+namespace fd {
+
+enum class StartUp {
+  frame,         // control record and frame, then the dialogue is built
+  control_only,  // control record only: the dialogue draws its own screen
+};
+
+template <class Dialogue>
+void run_dialogue(Context& ctx, const std::string& own_name, StartUp how = StartUp::frame) {
+  std::optional<Dialogue> dialogue;
+  step(ctx, [&] {
+    if (how == StartUp::frame) {
+      start_program(ctx, own_name);
+    } else {
+      ctx.own_program = own_name;
+      read_control(ctx);
+    }
+    dialogue.emplace(ctx);
+  });
+  // A minor failure skips the step, and a program that could not start cannot go on.
+  if (!dialogue) throw FatalEnd{};
+  dialogue->run();
+}
+
+}  // namespace fd
