@@ -74,8 +74,10 @@ inline std::string empty_link_record() {
 // What a refused append shows; nothing was written.
 namespace item_refusal {
 inline constexpr const char* file_full = "*** THE OPEN-ITEM FILE IS FULL - NOTHING WAS POSTED";
+// Slot 256 is in use; earlier slots may have been freed, but new items only follow the
+// last used slot, so the customer may have fewer than 256 items.
 inline constexpr const char* customer_full =
-    "*** THIS CUSTOMER HAS 256 ITEMS, THE MOST ALLOWED - NOTHING WAS POSTED";
+    "*** THIS CUSTOMER'S ITEM LINK RECORD IS FULL - NOTHING WAS POSTED";
 }  // namespace item_refusal
 
 // A link record in memory: item_slots[1..256], last_slot the highest slot in use.

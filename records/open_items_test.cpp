@@ -233,6 +233,23 @@ TEST_F(OpenItemsFile, CustomerWith256ItemsIsRefusedAndNothingIsWritten) {
 
   // A load has no link record and is not held back by the customer's list.
   EXPECT_TRUE(f.append_load(testing::item_record_bytes({.customer_rec = 3, .type = "L"})).ok());
+  EXPECT_LE(std::string(item_refusal::customer_full).size(), 75u);
+}
+
+// New items follow the last used slot: once slot 256 is taken the record is full even
+// with first-half slots freed, and the message does not claim 256 items.
+TEST_F(OpenItemsFile, AFullLinkRecordWithFreedSlotsIsRefused) {
+  std::vector<int> second;
+  for (int i = 0; i < 128; ++i) second.push_back(10 + i);
+  ledger.item_file_of(140);
+  ledger.link_record(1, {{2, 3}, second});
+  FileSystem files = fs();
+  OpenItemFiles f(files);
+  ItemLinks l = f.read_customer_links(2);
+  ASSERT_EQ(listed_items(l, f.next_item()).size(), 130u);
+  ASSERT_EQ(l.last_slot, 256);
+  EXPECT_EQ(f.append_item(testing::item_record_bytes({.customer = 1, .amount = 1}), l, 2).refusal,
+            std::string("*** THIS CUSTOMER'S ITEM LINK RECORD IS FULL - NOTHING WAS POSTED"));
 }
 
 // Record 8224 would be stored in a slot as two spaces and vanish; the append writes a
