@@ -82,9 +82,8 @@ struct Heatlog {
       refusal = "*** YEAR MUST BE 80 TO 99 (1980-1999): DEGREE DAYS ARE KEPT FOR THOSE YEARS ONLY";
       return false;
     }
-    if (dd > degdays::month_length[mm - 1]) {
-      refusal = "*** THAT MONTH HAS " + std::to_string(degdays::month_length[mm - 1]) +
-                " DAYS - ENTER ANOTHER DATE";
+    if (dd > month_lengths[mm - 1]) {
+      refusal = "*** THAT MONTH HAS " + std::to_string(month_lengths[mm - 1]) + " DAYS - ENTER ANOTHER DATE";
       return false;
     }
     chosen_date = d;
@@ -96,7 +95,7 @@ struct Heatlog {
     for (int row = 9; row <= 20; ++row) ctx.at(row, 8, std::string(60, ' '));
     ctx.locate(9, 8);
     int row = 9;
-    for (int d = 1; d <= degdays::month_length[month - 1]; ++d) {
+    for (int d = 1; d <= month_lengths[month - 1]; ++d) {
       ctx.print_using(" ##\\##", {sng(month), sng(d), semi});
       ctx.colour(ctx.bg_colour, ctx.fg_colour);
       ctx.print_using("### ", {i16(shown.day[d - 1]), semi});

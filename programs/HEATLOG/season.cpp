@@ -9,7 +9,7 @@ MonthDays read_month(DataFile& file, int month, int year) {
   int record = degdays::record_of(month, year);
   if (record < 1) return m;
   file.read(record);
-  for (int d = 1; d <= degdays::month_length[month - 1]; ++d) {
+  for (int d = 1; d <= month_lengths[month - 1]; ++d) {
     m.day[d - 1] = degdays::day_value(file.buffer(), d);
     m.total += m.day[d - 1];
   }
