@@ -1,7 +1,5 @@
 #include "records/customer.h"
 
-#include "records/number.h"
-
 namespace fd {
 
 std::string new_customer_record() {
@@ -22,13 +20,13 @@ std::string customer_header_record(int next_record) {
   return r;
 }
 
-std::string open_balance_right(double balance) {
-  std::string t = std::string(8, ' ') + number_to_text(dbl(balance));
+std::string open_balance_right(Number balance) {
+  std::string t = std::string(8, ' ') + number_to_text(balance);
   return t.substr(t.size() - 8);
 }
 
-std::string open_balance_left(double balance) {
-  return fit(number_to_text(dbl(balance)), 8);
+std::string open_balance_left(Number balance) {
+  return fit(number_to_text(balance), 8);
 }
 
 CustomerFiles::CustomerFiles(FileSystem& fs, const std::string& data_drive)

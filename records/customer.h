@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "records/data_file.h"
 #include "records/fields.h"
+#include "records/number.h"
 
 namespace fd {
 
@@ -89,9 +90,11 @@ inline std::string new_annex_record() {
 std::string customer_header_record(int next_record);
 
 // Open balance as decimal text: right-justified in 8 (route entry, ageing) or
-// left-justified and cut (ticket entry, item edit). Readers take its value.
-std::string open_balance_right(double balance);
-std::string open_balance_left(double balance);
+// left-justified and cut (ticket entry, item edit). Readers take its value. The kind
+// decides the digits: route entry keeps the balance as a single, the ageing run as a
+// double; a single's value written as a double would show digits it never had.
+std::string open_balance_right(Number balance);
+std::string open_balance_left(Number balance);
 
 // Master and annex together, same record numbers.
 class CustomerFiles {

@@ -85,18 +85,22 @@ TEST(Layouts, DegreeDayRecordsStandForTheirMonth) {
   ASSERT_TRUE(l->caption);
   const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
                          "July",    "August",   "September", "October", "November", "December"};
-  for (int year = degdays::first_year; year <= degdays::last_year; ++year) {
+  for (int year = 1980; year <= 2079; ++year) {
+    const int yy = year % 100;
     for (int month = 1; month <= 12; ++month) {
-      int r = degdays::record_of(month, year);
+      int r = degdays::record_of(month, yy);
       ASSERT_EQ(l->kind(r).name, "month") << r;
-      ASSERT_EQ(l->caption(r), std::string(names[month - 1]) + " " + std::to_string(1900 + year));
+      ASSERT_EQ(l->caption(r), std::string(names[month - 1]) + " " + std::to_string(year));
     }
-    int unused = degdays::record_of(12, year) + 1;
+    int unused = degdays::record_of(12, yy) + 1;
     EXPECT_EQ(l->kind(unused).name, "unused");
-    EXPECT_EQ(l->caption(unused), "after December " + std::to_string(1900 + year));
-    EXPECT_EQ(degdays::record_of(1, year + 1), unused + 1);
+    EXPECT_EQ(l->caption(unused), "after December " + std::to_string(year));
+    if (year < 2079) {
+      EXPECT_EQ(degdays::record_of(1, (yy + 1) % 100), unused + 1);
+    }
   }
   EXPECT_EQ(l->caption(1), "January 1980");
+  EXPECT_EQ(l->caption(261), "January 2000");
 }
 
 }  // namespace

@@ -33,19 +33,39 @@ void store_next_item(std::string& header, int next) {
 
 }  // namespace
 
-ItemLinks read_links(std::string_view record, int next_item) {
+namespace {
+
+// A half whose slots are all 0 but the last, which holds 8192 (255 zero bytes and a
+// space): an older quick add blanked halves so, meaning empty. Read literally it would
+// be item 8192 in the last slot, a full half; written links never look like that, since
+// used slots come first.
+bool is_blanked_half(std::string_view half) {
+  const std::size_t last = half.size() - 2;
+  if (half[last] != '\0' || half[last + 1] != ' ') return false;
+  for (std::size_t p = 0; p < last; p += 2)
+    if (!(half[p] == '\0' && half[p + 1] == '\0') && !(half[p] == ' ' && half[p + 1] == ' ')) return false;
+  return true;
+}
+
+}  // namespace
+
+ItemLinks read_links(std::string_view record) {
   std::string r(record.substr(0, item_link::record_length));
   r.resize(item_link::record_length, '\0');
+  const std::size_t half_bytes = 2 * item_link::half;
+  const bool blanked[2] = {is_blanked_half(std::string_view(r).substr(0, half_bytes)),
+                           is_blanked_half(std::string_view(r).substr(half_bytes, half_bytes))};
   auto slot_value = [&](std::size_t p) -> std::int16_t {
+    if (blanked[p / half_bytes]) return 0;
     if (r[p] == ' ' && r[p + 1] == ' ') return 0;
     std::int16_t v = int16_at(r, p);
-    return (v < item::first_record || v >= next_item) ? 0 : v;
+    return v > 0 ? v : 0;
   };
   ItemLinks links;
   for (int k = 1; k <= item_link::half; ++k) {
     std::size_t p = static_cast<std::size_t>(2 * (k - 1));
     std::int16_t first = slot_value(p);
-    std::int16_t second = slot_value(256 + p);
+    std::int16_t second = slot_value(half_bytes + p);
     links.item_slots[k] = first;
     links.item_slots[item_link::half + k] = second;
     if (first > 0 && k > links.last_slot) links.last_slot = k;
@@ -73,10 +93,14 @@ void remove_item_link(ItemLinks& links, int slot) {
   links.item_slots[slot] = 0;
 }
 
-std::vector<int> listed_items(const ItemLinks& links) {
+bool usable_item_slot(int value, int next_item) {
+  return value >= item::first_record && value < next_item;
+}
+
+std::vector<int> listed_items(const ItemLinks& links, int next_item) {
   std::vector<int> out;
   for (int k = 1; k <= links.last_slot; ++k)
-    if (links.item_slots[k] > 0) out.push_back(links.item_slots[k]);
+    if (usable_item_slot(links.item_slots[k], next_item)) out.push_back(links.item_slots[k]);
   return out;
 }
 
@@ -180,7 +204,7 @@ void OpenItemFiles::write_next_item() {
 
 ItemLinks OpenItemFiles::read_customer_links(int customer_record) {
   links_.read(customer_record);
-  return read_links(links_.buffer(), next_item_);
+  return read_links(links_.buffer());
 }
 
 void OpenItemFiles::write_customer_links(int customer_record, const ItemLinks& links) {
@@ -239,7 +263,7 @@ double OpenItemFiles::remove_item(int record) {
 double OpenItemFiles::remove_item(int customer_record, ItemLinks& links, int slot) {
   double total = 0;
   int record = links.item_slots[slot];
-  if (record >= item::first_record) total = remove_item(record);
+  if (usable_item_slot(record, next_item_)) total = remove_item(record);
   remove_item_link(links, slot);
   write_customer_links(customer_record, links);
   return total;

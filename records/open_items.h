@@ -74,8 +74,10 @@ inline std::string empty_link_record() {
 // What a refused append shows; nothing was written.
 namespace item_refusal {
 inline constexpr const char* file_full = "*** THE OPEN-ITEM FILE IS FULL - NOTHING WAS POSTED";
+// Slot 256 is in use; earlier slots may have been freed, but new items only follow the
+// last used slot, so the customer may have fewer than 256 items.
 inline constexpr const char* customer_full =
-    "*** THIS CUSTOMER HAS 256 ITEMS, THE MOST ALLOWED - NOTHING WAS POSTED";
+    "*** THIS CUSTOMER'S ITEM LINK RECORD IS FULL - NOTHING WAS POSTED";
 }  // namespace item_refusal
 
 // A link record in memory: item_slots[1..256], last_slot the highest slot in use.
@@ -84,16 +86,22 @@ struct ItemLinks {
   int last_slot = 0;
 };
 
-// Two spaces read as an empty slot; so does a value below 2 or not below next_item.
-ItemLinks read_links(std::string_view record, int next_item);
+// Every slot value above 0 is kept, so writing the record back loses nothing even when
+// a value points past the end of the item file. Empty: two spaces, 0, a negative value,
+// and a half blanked by an older quick add (see open_items.cpp).
+ItemLinks read_links(std::string_view record);
 // Each half compacted (used slots first, in order), padded with spaces; a value never
 // moves to the other half.
 std::string write_links(const ItemLinks& links);
 // The next slot after last_slot; the caller has made sure last_slot < 256.
 void append_item_link(ItemLinks& links, int item_number);
 void remove_item_link(ItemLinks& links, int slot);
-// The item numbers of the used slots 1..last_slot, in slot order.
-std::vector<int> listed_items(const ItemLinks& links);
+// A slot value that names an item record which exists: 2 up to next_item - 1. The item
+// editor and every reader that fetches items take only these; others are skipped, not
+// reported, and stay in the link record.
+bool usable_item_slot(int value, int next_item);
+// The item numbers a reader fetches: the usable slots of 1..last_slot, in slot order.
+std::vector<int> listed_items(const ItemLinks& links, int next_item);
 
 // The type letter as readers take it: a blank (or anything up to the space) is "I".
 char item_type_of(const std::string& item);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "testing/ledger.h"
 
@@ -21,32 +22,68 @@ std::string int16_bytes(int v) {
   return s;
 }
 
-ItemLinks links_of(std::vector<int> first, std::vector<int> second = {}, int next_item = 30000) {
-  return read_links(link_record_bytes({std::move(first), std::move(second)}), next_item);
+ItemLinks links_of(std::vector<int> first, std::vector<int> second = {}) {
+  return read_links(link_record_bytes({std::move(first), std::move(second)}));
 }
 
 TEST(ReadLinks, SpacesAndZeroFillerAreEmpty) {
-  ItemLinks none = read_links(std::string(512, ' '), 100);
+  ItemLinks none = read_links(std::string(512, ' '));
   EXPECT_EQ(none.last_slot, 0);
-  EXPECT_TRUE(listed_items(none).empty());
+  EXPECT_TRUE(listed_items(none, 100).empty());
 
   // Zero bytes followed by spaces, as another writer may leave a half.
   std::string r = int16_bytes(5) + int16_bytes(6) + std::string(4, '\0') + std::string(248, ' ') +
                   int16_bytes(9) + std::string(254, ' ');
-  ItemLinks l = read_links(r, 100);
+  ItemLinks l = read_links(r);
   EXPECT_EQ(l.last_slot, 129);
-  EXPECT_EQ(listed_items(l), (std::vector<int>{5, 6, 9}));
+  EXPECT_EQ(listed_items(l, 100), (std::vector<int>{5, 6, 9}));
 }
 
-TEST(ReadLinks, ValuesThatCannotBeItemsAreEmpty) {
-  // 1 and -3 are below the first item, 40 is not below the next free item, two spaces
-  // read as 8224, which this file does not reach.
+TEST(ReadLinks, ValuesPastTheFileAreKeptAndOnlyFetchersSkipThem) {
+  // 1 is below the first item and 40 not below the next free item: kept, but not
+  // fetched. -3 and two spaces (8224) are empty.
   std::string r = int16_bytes(1) + int16_bytes(7) + int16_bytes(-3) + int16_bytes(40) + "  " + int16_bytes(8);
   r.resize(512, ' ');
-  ItemLinks l = read_links(r, 40);
-  EXPECT_EQ(listed_items(l), (std::vector<int>{7, 8}));
+  ItemLinks l = read_links(r);
   EXPECT_EQ(l.last_slot, 6);
+  EXPECT_EQ(l.item_slots[1], 1);
+  EXPECT_EQ(l.item_slots[3], 0);
+  EXPECT_EQ(l.item_slots[4], 40);
   EXPECT_EQ(l.item_slots[5], 0);
+  EXPECT_EQ(listed_items(l, 40), (std::vector<int>{7, 8}));
+  EXPECT_EQ(listed_items(l, 41), (std::vector<int>{7, 40, 8}));
+  EXPECT_EQ(write_links(l), link_record_bytes({{1, 7, 40, 8}, {}}));
+
+  for (auto [value, next_item, usable] : {std::tuple{2, 3, true},
+                                          {1, 3, false},
+                                          {3, 3, false},
+                                          {0, 3, false},
+                                          {-5, 3, false},
+                                          {32767, 32768, true}})
+    EXPECT_EQ(usable_item_slot(value, next_item), usable) << value << " " << next_item;
+}
+
+// An older quick add blanked a half as 255 zero bytes and a space: read literally, the
+// last slot would hold item 8192 and the half would be full.
+TEST(ReadLinks, AHalfOfZerosEndingInOneSpaceIsEmpty) {
+  const std::string blanked = std::string(255, '\0') + ' ';
+  ItemLinks first_blank = read_links(blanked + link_record_bytes({{}, {}}).substr(256));
+  EXPECT_EQ(first_blank.last_slot, 0);
+  EXPECT_EQ(first_blank.item_slots[128], 0);
+  append_item_link(first_blank, 3);
+  EXPECT_EQ(write_links(first_blank), link_record_bytes({{3}, {}}));
+
+  std::vector<int> full_first;
+  for (int i = 0; i < 128; ++i) full_first.push_back(2 + i);
+  ItemLinks second_blank = read_links(link_record_bytes({full_first, {}}).substr(0, 256) + blanked);
+  EXPECT_EQ(second_blank.last_slot, 128);
+  EXPECT_EQ(second_blank.item_slots[256], 0);
+  append_item_link(second_blank, 200);
+  EXPECT_EQ(write_links(second_blank), link_record_bytes({full_first, {200}}));
+
+  // The same value after a used slot is an item like any other.
+  std::string used = int16_bytes(5) + std::string(253, '\0') + ' ';
+  EXPECT_EQ(read_links(used + std::string(256, ' ')).item_slots[128], 8192);
 }
 
 TEST(WriteLinks, CompactsEachHalfAndKeepsHalvesApart) {
@@ -56,7 +93,7 @@ TEST(WriteLinks, CompactsEachHalfAndKeepsHalvesApart) {
   const std::string r = write_links(l);
   EXPECT_EQ(r, link_record_bytes({{11, 13}, {21}}));
   EXPECT_EQ(r.substr(4, 252), std::string(252, ' '));
-  ItemLinks back = read_links(r, 30000);
+  ItemLinks back = read_links(r);
   EXPECT_EQ(back.last_slot, 129);
   EXPECT_EQ(back.item_slots[129], 21);
 }
@@ -69,7 +106,7 @@ TEST(AppendItemLink, AfterTheFirstHalfNewItemsFollowTheSecondHalf) {
   EXPECT_EQ(l.last_slot, 129);
   // Freeing a first-half slot does not bring new items back into the first half.
   remove_item_link(l, 3);
-  l = read_links(write_links(l), 30000);
+  l = read_links(write_links(l));
   append_item_link(l, 501);
   EXPECT_EQ(l.last_slot, 130);
   EXPECT_EQ(write_links(l).substr(256, 4), int16_bytes(500) + int16_bytes(501));
@@ -150,6 +187,31 @@ TEST_F(OpenItemsFile, AppendsFollowTheFileAndKeepTheRememberedPrices) {
   EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_cost_kero.get(h)), 0.9f);
 }
 
+// A slot pointing past the end of the item file (or below its first item) survives an
+// append; a reader fetching items passes over it.
+TEST_F(OpenItemsFile, AnAppendKeepsSlotsThatNameNoItem) {
+  ledger.item_file_of(10);
+  ledger.link_record(1, {{5, 9999, 1}, {}});
+  FileSystem files = fs();
+  OpenItemFiles f(files);
+  ASSERT_EQ(f.next_item(), 11);
+  ItemLinks l = f.read_customer_links(2);
+  EXPECT_EQ(listed_items(l, f.next_item()), (std::vector<int>{5}));
+  AppendResult r = f.append_item(testing::item_record_bytes({.customer = 1, .amount = 3}), l, 2);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.item_record, 11);
+  const std::string link = data.record(arolink_file_name, 512, 2);
+  EXPECT_EQ(link.substr(0, 8), std::string("\x05\x00\x0f\x27\x01\x00\x0b\x00", 8));
+  EXPECT_EQ(link.substr(8), std::string(504, ' '));
+  EXPECT_EQ(listed_items(f.read_customer_links(2), f.next_item()), (std::vector<int>{5, 11}));
+
+  // Removing the slot of 9999 empties it and touches no item record.
+  const std::string items_before = items();
+  EXPECT_DOUBLE_EQ(f.remove_item(2, l, 2), 0);
+  EXPECT_EQ(items(), items_before);
+  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{5, 1, 11}, {}}));
+}
+
 TEST_F(OpenItemsFile, CustomerWith256ItemsIsRefusedAndNothingIsWritten) {
   std::vector<int> first, second;
   for (int i = 0; i < 128; ++i) first.push_back(2 + i), second.push_back(130 + i);
@@ -171,6 +233,23 @@ TEST_F(OpenItemsFile, CustomerWith256ItemsIsRefusedAndNothingIsWritten) {
 
   // A load has no link record and is not held back by the customer's list.
   EXPECT_TRUE(f.append_load(testing::item_record_bytes({.customer_rec = 3, .type = "L"})).ok());
+  EXPECT_LE(std::string(item_refusal::customer_full).size(), 75u);
+}
+
+// New items follow the last used slot: once slot 256 is taken the record is full even
+// with first-half slots freed, and the message does not claim 256 items.
+TEST_F(OpenItemsFile, AFullLinkRecordWithFreedSlotsIsRefused) {
+  std::vector<int> second;
+  for (int i = 0; i < 128; ++i) second.push_back(10 + i);
+  ledger.item_file_of(140);
+  ledger.link_record(1, {{2, 3}, second});
+  FileSystem files = fs();
+  OpenItemFiles f(files);
+  ItemLinks l = f.read_customer_links(2);
+  ASSERT_EQ(listed_items(l, f.next_item()).size(), 130u);
+  ASSERT_EQ(l.last_slot, 256);
+  EXPECT_EQ(f.append_item(testing::item_record_bytes({.customer = 1, .amount = 1}), l, 2).refusal,
+            std::string("*** THIS CUSTOMER'S ITEM LINK RECORD IS FULL - NOTHING WAS POSTED"));
 }
 
 // Record 8224 would be stored in a slot as two spaces and vanish; the append writes a
@@ -200,10 +279,11 @@ TEST_F(OpenItemsFile, RecordEightTwoTwoFourIsNeverGivenOut) {
   EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, 64, 1)), 8226);
 
   // The customer's statements find the item again.
-  EXPECT_EQ(listed_items(OpenItemFiles(files).read_customer_links(2)), (std::vector<int>{8225}));
+  EXPECT_EQ(listed_items(OpenItemFiles(files).read_customer_links(2), f.next_item()),
+            (std::vector<int>{8225}));
   ItemLinks again = f.read_customer_links(2);
   ASSERT_TRUE(f.append_item(item, again, 2).ok());
-  EXPECT_EQ(listed_items(f.read_customer_links(2)), (std::vector<int>{8225, 8226}));
+  EXPECT_EQ(listed_items(f.read_customer_links(2), f.next_item()), (std::vector<int>{8225, 8226}));
 }
 
 TEST_F(OpenItemsFile, AFullFileRefusesAndWritesNothing) {
@@ -234,7 +314,8 @@ TEST_F(OpenItemsFile, TheLastRecordIsUsedAndThenTheFileIsFull) {
   AppendResult r = f.append_item(testing::item_record_bytes({.customer = 1, .amount = 1}), l, 2);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.item_record, 32767);
-  EXPECT_EQ(listed_items(OpenItemFiles(files).read_customer_links(2)), (std::vector<int>{32767}));
+  EXPECT_EQ(listed_items(OpenItemFiles(files).read_customer_links(2), f.next_item()),
+            (std::vector<int>{32767}));
   // 32768 does not fit the header's int16: its 16-bit pattern reads back negative.
   EXPECT_EQ(data.record(aropen_file_name, 64, 1).substr(4, 8), std::string("\0\x80      ", 8));
   EXPECT_EQ(f.append_item(testing::item_record_bytes({.customer = 1}), l, 2).refusal,

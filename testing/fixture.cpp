@@ -127,7 +127,7 @@ std::string customer_record_bytes(const CustomerSpec& c) {
 
 std::string annex_record_bytes(const CustomerSpec& c) {
   std::string a = new_annex_record();
-  annex::open_balance.set(a, open_balance_right(c.open_balance));
+  annex::open_balance.set(a, open_balance_right(dbl(c.open_balance)));
   if (!c.discount_terms.empty()) annex::discount_terms.set(a, c.discount_terms);
   if (!c.discount_days.empty()) annex::discount_days.set(a, c.discount_days);
   if (!c.contract_expiry.empty()) annex::contract_expiry.set(a, c.contract_expiry);

@@ -66,7 +66,7 @@ struct CustomerSpec {
   double k_factor = 0;
   double budget_limit = 0;
   // Annex.
-  double open_balance = 0;
+  double open_balance = 0;  // written right-justified, as a double (as the ageing run does)
   std::string discount_terms;
   std::string discount_days;
   std::string contract_expiry;

@@ -81,8 +81,7 @@ int Ledger::post(const ItemSpec& item_fields) {
   write_record(fx_, name(aropen_file_name), item::record_length, 1, h);
   if (item_fields.type == "L") return record;  // a load has no link record
   const int customer = item_fields.customer_rec >= 0 ? item_fields.customer_rec : item_fields.customer + 1;
-  ItemLinks links =
-      read_links(read_record(fx_, name(arolink_file_name), item_link::record_length, customer), record);
+  ItemLinks links = read_links(read_record(fx_, name(arolink_file_name), item_link::record_length, customer));
   append_item_link(links, record);
   write_record(fx_, name(arolink_file_name), item_link::record_length, customer, write_links(links));
   return record;
@@ -184,8 +183,7 @@ std::string Ledger::item_bytes(int record) const {
 }
 
 ItemLinks Ledger::links_of(int customer_number) const {
-  return read_links(read_record(fx_, name(arolink_file_name), item_link::record_length, customer_number + 1),
-                    next_item_record());
+  return read_links(read_record(fx_, name(arolink_file_name), item_link::record_length, customer_number + 1));
 }
 
 int Ledger::next_item_record() const {

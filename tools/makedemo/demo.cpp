@@ -232,7 +232,7 @@ std::string customer_bytes(const Customer& c) {
 
 std::string annex_bytes(const Customer& c) {
   std::string a = new_annex_record();
-  annex::open_balance.set(a, open_balance_right(0));  // no items yet
+  annex::open_balance.set(a, open_balance_right(dbl(0)));  // no items yet
   annex::comments_2.set(a, c.comments_2);
   annex::discount_terms.set(a, c.discount_terms);
   annex::discount_days.set(a, c.discount_days);

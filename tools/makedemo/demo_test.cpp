@@ -234,7 +234,7 @@ TEST(Makedemo, TablesAndHeadersReadAsThePrograms) {
   for (int month : {9, 10, 11, 12, 1, 2, 3}) {
     std::string r = rec(days, 32, degdays::record_of(month, month >= 9 ? 90 : 91));
     int total = 0;
-    for (int d = 1; d <= degdays::month_length[static_cast<std::size_t>(month - 1)]; ++d) {
+    for (int d = 1; d <= month_lengths[static_cast<std::size_t>(month - 1)]; ++d) {
       ASSERT_LE(static_cast<unsigned char>(r[static_cast<std::size_t>(d - 1)]), 150);
       total += degdays::day_value(r, d);
       if (month == 3 && d >= 10) {
