@@ -150,10 +150,6 @@ FileLayout calendar_notes_layout() {
   return FileLayout{"CALENDAR.PAD", 28, {{"note", {text_field("note", TextField{0, 28})}}}};
 }
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 const std::vector<FileLayout>& file_layouts() {
@@ -175,7 +171,7 @@ const FileLayout* find_layout(std::string_view file_name) {
     if (l.file_name.size() != file_name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; same && i < file_name.size(); ++i)
-      same = upper(file_name[i]) == upper(l.file_name[i]);
+      same = upper_case(file_name[i]) == upper_case(l.file_name[i]);
     if (same) return &l;
   }
   return nullptr;

@@ -182,19 +182,9 @@ std::string dump_records(const FileLayout& layout, std::string_view bytes, Forma
 
 namespace {
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = upper(c);
-  return out;
-}
-
 std::string base_name(std::string_view path) {
   std::size_t slash = path.find_last_of("/\\");
-  return upper(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return upper_case(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 // The text after a DOS end-of-file mark is not part of the file.
@@ -311,10 +301,10 @@ std::string same_name_in_directory(const std::string& path) {
   namespace fs = std::filesystem;
   fs::path p(path);
   fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  const std::string wanted = upper(p.filename().string());
+  const std::string wanted = upper_case(p.filename().string());
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (upper(it->path().filename().string()) == wanted) return (dir / it->path().filename()).string();
+    if (upper_case(it->path().filename().string()) == wanted) return (dir / it->path().filename()).string();
   return path;
 }
 
