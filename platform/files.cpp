@@ -316,7 +316,7 @@ void FileSystem::remove(std::string_view name) {
 void FileSystem::rename(std::string_view from, std::string_view to) {
   std::string a = host_path(from), b = host_path(to);
   struct stat st;
-  if (::stat(b.c_str(), &st) == 0) throw Failure(58, "file already exists: " + b);
+  if (::stat(b.c_str(), &st) == 0) throw Failure(failure::file_already_exists, "file already exists: " + b);
   if (::rename(a.c_str(), b.c_str()) != 0) fail(errno, "rename " + a);
 }
 

@@ -12,7 +12,7 @@ DataFile::DataFile(FileSystem& fs, std::string_view name, int record_length)
       buffer_(static_cast<std::size_t>(record_length), '\0') {}
 
 void DataFile::read(int record) {
-  if (record < 1) throw Failure(63, "bad record number " + std::to_string(record));
+  if (record < 1) throw Failure(failure::bad_record_number, "bad record number " + std::to_string(record));
   file_->read_at(static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(length_), buffer_.data(),
                  buffer_.size());
 }
@@ -22,7 +22,7 @@ void DataFile::write(int record) {
 }
 
 void DataFile::write(int record, const std::string& bytes) {
-  if (record < 1) throw Failure(63, "bad record number " + std::to_string(record));
+  if (record < 1) throw Failure(failure::bad_record_number, "bad record number " + std::to_string(record));
   std::string rec = bytes;
   rec.resize(static_cast<std::size_t>(length_), '\0');
   file_->write_at(static_cast<std::uint64_t>(record - 1) * static_cast<std::uint64_t>(length_), rec.data(),

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "records/calendar.h"
 #include "records/customer.h"
 #include "records/degdays.h"
 #include "records/layouts_ledger.h"
@@ -127,6 +128,11 @@ FileLayout degdays_layout() {
   month.fields.push_back(text_field("filler", TextField{31, degdays::record_length - 31}));
   FileLayout l{degdays_file_name, degdays::record_length, {month, unused_record(degdays::record_length)}};
   l.kind_of = [](int record) -> std::size_t { return month_of_record(record).month == 13 ? 1 : 0; };
+  // Days past the month's end and the byte after day 31 are filler.
+  l.filler = [](int record, std::size_t field) {
+    const MonthOfRecord m = month_of_record(record);
+    return m.month <= 12 && static_cast<int>(field) >= month_lengths[static_cast<std::size_t>(m.month - 1)];
+  };
   l.caption_name = "month";
   l.caption = [](int record) {
     static const std::array<const char*, 12> names = {"January",   "February", "March",    "April",
@@ -139,8 +145,9 @@ FileLayout degdays_layout() {
   return l;
 }
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+// CALENDAR.PAD: the calendar's note lines, 28-byte text records, no header.
+FileLayout calendar_notes_layout() {
+  return FileLayout{"CALENDAR.PAD", 28, {{"note", {text_field("note", TextField{0, 28})}}}};
 }
 
 }  // namespace
@@ -149,10 +156,7 @@ const std::vector<FileLayout>& file_layouts() {
   // One builder per file; a new file is described by adding its builder here.
   static const std::vector<FileLayout> layouts = [] {
     std::vector<FileLayout> all = {
-        control_layout(),
-        customer_layout(),
-        annex_layout(),
-        degdays_layout(),
+        control_layout(), customer_layout(), annex_layout(), degdays_layout(), calendar_notes_layout(),
     };
     for (FileLayout& l : ledger_layouts()) all.push_back(std::move(l));
     return all;
@@ -167,7 +171,7 @@ const FileLayout* find_layout(std::string_view file_name) {
     if (l.file_name.size() != file_name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; same && i < file_name.size(); ++i)
-      same = upper(file_name[i]) == upper(l.file_name[i]);
+      same = upper_case(file_name[i]) == upper_case(l.file_name[i]);
     if (same) return &l;
   }
   return nullptr;

@@ -52,6 +52,9 @@ struct FileLayout {
   // stands for something; `caption_name` names it as a column.
   std::string caption_name;
   std::function<std::string(int record)> caption;
+  // True for a field of record n that holds filler, not a value (the days after a
+  // month's last day); dumps show it empty. Unset: every field holds a value.
+  std::function<bool(int record, std::size_t field)> filler;
 
   std::size_t kind_index(int record) const { return kind_of ? kind_of(record) : 0; }
   const RecordKind& kind(int record) const { return kinds.at(kind_index(record)); }

@@ -10,10 +10,11 @@ namespace fd::testing {
 
 namespace {
 
-void put_int16(std::string& out, int v) {
-  auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-  out += static_cast<char>(u & 0xFF);
-  out += static_cast<char>(u >> 8);
+// The two bytes of an int16 field holding v.
+std::string int16_bytes(int v) {
+  std::string out(2, '\0');
+  Int16Field{0}.set(out, v);
+  return out;
 }
 
 FileSystem files_of(const Fixture& fx) {
@@ -57,17 +58,15 @@ std::string item_record_bytes(const ItemSpec& s) {
 std::string item_header_bytes(const ItemHeaderSpec& s) {
   std::string h(item::record_length, ' ');
   // Its 16-bit pattern, so a full file's 32768 can be written too.
-  std::string next;
-  put_int16(next, static_cast<std::int16_t>(static_cast<std::uint16_t>(s.next_item)));
-  h.replace(4, 2, next);
+  item_header::next_item.set(h, static_cast<std::int16_t>(static_cast<std::uint16_t>(s.next_item)));
   write_remembered_prices(h, s.prices);
   return h;
 }
 
 std::string link_record_bytes(const LinkSlots& slots) {
   std::string first, second;
-  for (int v : slots.first) put_int16(first, v);
-  for (int v : slots.second) put_int16(second, v);
+  for (int v : slots.first) first += int16_bytes(v);
+  for (int v : slots.second) second += int16_bytes(v);
   return fit(first, 256) + fit(second, 256);
 }
 

@@ -15,6 +15,7 @@
 
 #include "records/customer.h"
 #include "records/degdays.h"
+#include "records/fields.h"
 #include "records/open_items.h"
 #include "tools/makedemo/writers.h"
 
@@ -363,12 +364,6 @@ namespace {
 
 const char* const usage = "usage: makedemo DIR [--customers N] [--seed S] [--install DIR] [--force]\n";
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 bool parse_number(const std::string& text, std::uint64_t& value) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), value);
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
@@ -380,7 +375,7 @@ std::map<std::string, std::string> directory_entries(const fs::path& dir) {
   std::map<std::string, std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    names[upper(it->path().filename().string())] = it->path().filename().string();
+    names[upper_case(it->path().filename().string())] = it->path().filename().string();
   return names;
 }
 
@@ -469,9 +464,9 @@ int run(const std::vector<std::string>& args, const std::string& exe_dir, const 
     for (const auto& [key, name] : existing)
       if (key.size() > 4 && key.substr(key.size() - 4) == ".QZD") clashes.insert(name);
     for (const DemoFile& f : files)
-      if (auto e = existing.find(upper(f.name)); e != existing.end()) clashes.insert(e->second);
+      if (auto e = existing.find(upper_case(f.name)); e != existing.end()) clashes.insert(e->second);
     for (const fs::path& p : install_files)
-      if (auto e = existing.find(upper(p.filename().string())); e != existing.end())
+      if (auto e = existing.find(upper_case(p.filename().string())); e != existing.end())
         clashes.insert(e->second);
     if (!clashes.empty()) {
       err << "makedemo: " << dir << " already holds";
@@ -485,7 +480,7 @@ int run(const std::vector<std::string>& args, const std::string& exe_dir, const 
     fs::create_directories(dir);
     // An existing file of the same name in another case is replaced, not doubled.
     auto target = [&](const std::string& name) {
-      auto e = existing.find(upper(name));
+      auto e = existing.find(upper_case(name));
       return fs::path(dir) / (e != existing.end() ? e->second : name);
     };
     for (const DemoFile& f : files) write_whole_file(target(f.name), f.bytes);

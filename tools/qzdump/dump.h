@@ -38,8 +38,24 @@ std::string csv_cell(std::string_view value);
 // CSV left out (empty when nothing).
 std::string dump_records(const FileLayout& layout, std::string_view bytes, Format format, std::string* note);
 
+// The suite's sequential text files (STATETAX.QZD, STMESS.QZD, MRGCON, sort files
+// *.SRT and their part files *.S01...) read as their readers read them, one row per
+// entry. The listing shows "entry N  value, value"; the CSV has the columns only.
+struct TextTable {
+  std::vector<std::string> columns;
+  std::vector<std::string> labels;  // per row, for the listing
+  std::vector<std::vector<std::string>> rows;
+  std::size_t listed_from = 0;  // the columns before it are in the label already
+  std::string note;             // what a reader would stumble on, for standard error
+};
+using TextReader = TextTable (*)(std::string_view bytes);
+// The reader of a text file by its name (directory ignored, any case); null when the
+// name is not one of them.
+TextReader find_text_format(std::string_view file_name);
+std::string dump_text(const TextTable& table, Format format);
+
 // The command: `qzdump [--csv] FILE`. Returns the exit status: 0 done, 2 for a usage
-// error, an unknown file name, a missing file or a file that is not whole records
+// error, a missing file, an unknown file name or a file that is not whole records
 // (then nothing is written to `out`).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

@@ -164,10 +164,10 @@ TEST(Qzdump, DegreeDayMonthsAreNamedAndTheUnusedRecordsLeftOutOfTheCsv) {
   ASSERT_EQ(l.size(), 1u + 139 - 10);
   EXPECT_EQ(l[0].substr(0, 30), "record,month,day_1,day_2,day_3");
   EXPECT_EQ(l[0].substr(l[0].size() - 14), ",day_31,filler");
-  // Bytes after the month's last day are filler, shown as the bytes they are.
+  // Bytes after the month's last day (day 31 of September, byte 32) are filler: empty.
   std::string zeros;
   for (int day = 5; day <= 30; ++day) zeros += ",0";
-  EXPECT_EQ(l.back(), "139,September 1990,3,0,151,12" + zeros + ",32,");
+  EXPECT_EQ(l.back(), "139,September 1990,3,0,151,12" + zeros + ",,");
   EXPECT_EQ(l[1].substr(0, 19), "1,January 1980,0,0,");
   EXPECT_NE(csv.err.find("left out: 10 unused records"), std::string::npos) << csv.err;
 
@@ -175,6 +175,77 @@ TEST(Qzdump, DegreeDayMonthsAreNamedAndTheUnusedRecordsLeftOutOfTheCsv) {
   EXPECT_NE(listing.out.find("record 13 (unused)  after December 1980\n"), std::string::npos);
   EXPECT_NE(listing.out.find("record 139 (month)  September 1990\n  day_1   3\n  day_2   0\n  day_3   151\n"),
             std::string::npos);
+  const std::string end = "  day_30  0\n  day_31\n  filler\n";
+  EXPECT_EQ(listing.out.substr(listing.out.size() - end.size()), end);
+}
+
+// February keeps days 1-28 whatever its filler bytes hold; 2000 follows 1999.
+TEST(Qzdump, DegreeDayFillerIsEmptyInEveryMonth) {
+  Fixture data;
+  std::string feb(32, static_cast<char>(7));
+  data.write_record("DEGDAYS.QZD", 32, 261 + 1, feb);  // February 2000
+  Result csv = dump({"--csv", data.path("DEGDAYS.QZD")});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::vector<std::string> l = lines(csv.out);
+  std::string sevens;
+  for (int day = 1; day <= 28; ++day) sevens += ",7";
+  EXPECT_EQ(l.back(), "262,February 2000" + sevens + ",,,,");
+  // January 2000 was never written: zeros, day 31 still a value.
+  EXPECT_EQ(l[l.size() - 2].substr(0, 17), "261,January 2000,");
+  EXPECT_EQ(l[l.size() - 2].substr(l[l.size() - 2].size() - 5), ",0,0,");
+}
+
+TEST(Qzdump, StateTaxEntriesAsTheReadersTakeThem) {
+  Fixture data;
+  data.write_file("STATETAX.QZD", "NY,.07\r\n\"DI\",  .25\r\n\"N,J\",0.06\r\nCT\r\n");
+  Result listing = dump({data.path("statetax.qzd")});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  EXPECT_EQ(listing.out,
+            "entry 1  NY, 0.07\n"
+            "entry 2 (diesel tax per gallon)  DI, 0.25\n"
+            "entry 3  N,J, 0.06\n");
+  EXPECT_NE(listing.err.find("state CT has no rate"), std::string::npos) << listing.err;
+
+  Result csv = dump({"--csv", data.path("STATETAX.QZD")});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "state,rate\nNY,0.07\nDI,0.25\n\"N,J\",0.06\n");
+}
+
+TEST(Qzdump, SortMergeAndMessageFiles) {
+  Fixture data;
+  data.write_file("BYNAME.SRT", " 17 ,\"SMITH\"\r\n 2 ,\"ADAMS, JO\"\r\n");
+  data.write_file("CUSTOMER.S01", " 3 ,\"B\"\r\n");
+  data.write_file("MRGCON", "B:CUSTOMER\r\n 2 \r\n");
+  Result sorted = dump({data.path("BYNAME.SRT")});
+  ASSERT_EQ(sorted.status, 0) << sorted.err;
+  EXPECT_EQ(sorted.out, "entry 1 (customer 16)  17, SMITH\nentry 2 (customer 1)  2, ADAMS, JO\n");
+  EXPECT_EQ(dump({"--csv", data.path("BYNAME.SRT")}).out, "customer_record,key\n17,SMITH\n2,\"ADAMS, JO\"\n");
+  EXPECT_EQ(dump({"--csv", data.path("customer.s01")}).out, "customer_record,key\n3,B\n");
+  EXPECT_EQ(dump({"--csv", data.path("MRGCON")}).out, "sort_name,passes\nB:CUSTOMER,2\n");
+
+  std::string text;
+  for (int i = 1; i <= 14; ++i) text += "LINE " + std::to_string(i) + "   \r\n";
+  data.write_file("STMESS.QZD", text);
+  Result short_file = dump({"--csv", data.path("STMESS.QZD")});
+  ASSERT_EQ(short_file.status, 0);
+  std::vector<std::string> l = lines(short_file.out);
+  ASSERT_EQ(l.size(), 15u);
+  EXPECT_EQ(l[0], "message,line,text");
+  EXPECT_EQ(l[14], "5,2,LINE 14");
+  EXPECT_NE(short_file.err.find("14 of the 15 lines"), std::string::npos) << short_file.err;
+  data.write_file("STMESS.QZD", text + "PAY NOW\r\n");
+  Result listing = dump({data.path("STMESS.QZD")});
+  EXPECT_EQ(listing.err, "");
+  EXPECT_NE(listing.out.find("message 2 line 1 (current)  LINE 4\n"), std::string::npos) << listing.out;
+  EXPECT_NE(listing.out.find("message 5 line 3 (over 90 days)  PAY NOW\n"), std::string::npos);
+}
+
+TEST(Qzdump, CalendarNotesAreRecordsOfTwentyEightBytes) {
+  Fixture data;
+  data.write_file("CALENDAR.PAD", "CALL OIL CO" + std::string(17, ' ') + std::string(28, ' '));
+  Result csv = dump({"--csv", data.path("CALENDAR.PAD")});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "record,note\n1,CALL OIL CO\n2,\n");
 }
 
 // Singles and doubles as raw MBF bytes, through a one-field layout of each.
@@ -230,12 +301,18 @@ TEST(Qzdump, RefusesWhatItCannotDumpAndPrintsNothing) {
   Result unknown = dump({data.path("NOTES.TXT")});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.out, "");
-  for (const char* name : {"CONTROL.QZD", "CUSTOMER.QZD", "CUSTANEX.QZD", "DEGDAYS.QZD"})
+  for (const char* name :
+       {"CONTROL.QZD", "CUSTOMER.QZD", "CUSTANEX.QZD", "DEGDAYS.QZD", "STATETAX.QZD", "MRGCON"})
     EXPECT_NE(unknown.err.find(name), std::string::npos) << unknown.err;
 
   Result missing = dump({data.path("CUSTANEX.QZD")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+  // A missing file says so first, whatever its name.
+  Result missing_unknown = dump({data.path("NOSUCH.TXT")});
+  EXPECT_EQ(missing_unknown.status, 2);
+  EXPECT_NE(missing_unknown.err.find("no such file"), std::string::npos) << missing_unknown.err;
+  EXPECT_EQ(missing_unknown.err.find("known"), std::string::npos) << missing_unknown.err;
 
   EXPECT_EQ(dump({}).status, 2);
   EXPECT_EQ(dump({"--xml", data.path("CUSTOMER.QZD")}).status, 2);
