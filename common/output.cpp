@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "common/picture.h"
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
 namespace fd {
@@ -91,7 +92,7 @@ class FileStream : public Channel {
 bool is_device(std::string_view name, std::string_view device) {
   if (name.size() != device.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(name[i])) != device[i]) return false;
+    if (upper_case(name[i]) != device[i]) return false;
   return true;
 }
 

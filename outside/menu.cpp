@@ -15,11 +15,6 @@ namespace fd {
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void draw_menu(Context& ctx, const Menu& menu) {
   draw_frame(ctx);
   ctx.at(4, centre_col(menu.title), menu.title);
@@ -35,7 +30,7 @@ void draw_menu(Context& ctx, const Menu& menu) {
 
 // The entry chosen by number or by name; -1 to leave, 0 when nothing fits.
 int choice_of(const Menu& menu, const std::string& answer) {
-  std::string a = upper(used_part(answer + "  "));
+  std::string a = upper_case(used_part(answer + "  "));
   if (a.empty()) return 0;
   if (a == "END" || a == "0") return -1;
   for (std::size_t i = 0; i < menu.entries.size(); ++i)

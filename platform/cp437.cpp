@@ -99,4 +99,10 @@ std::string utf8_to_cp437(std::string_view s) {
   return out;
 }
 
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper_case(c);
+  return out;
+}
+
 }  // namespace fd

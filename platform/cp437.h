@@ -43,6 +43,13 @@ constexpr int unicode_to_cp437(char32_t u) {
   return -1;
 }
 
+// a-z made A-Z; every other byte (the accented letters of CP437 too) stays as it is, as
+// the old system compared names and answers.
+constexpr char upper_case(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string upper_case(std::string_view text);
+
 // One CP437 byte as UTF-8; `glyphs` false keeps bytes below 32 as the control characters.
 std::string cp437_char_to_utf8(unsigned char b, bool glyphs = true);
 // CP437 text as UTF-8 (every byte as its glyph, NUL as a space).

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/cp437.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,14 +42,10 @@ int failure_of_errno(int e) {
   throw Failure(failure_of_errno(e), what + ": " + std::strerror(e));
 }
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (upper_case(a[i]) != upper_case(b[i])) return false;
   return true;
 }
 
@@ -116,7 +114,7 @@ std::string eight_three(std::string_view name) {
 bool dos_match(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || upper_case(pattern[p]) == upper_case(name[n]))) {
       ++p, ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
@@ -210,7 +208,7 @@ FileSystem FileSystem::from_environment(const std::string& current_dir) {
 std::string FileSystem::directory_of(std::string_view name, std::string& base) const {
   std::string dir = current_dir_;
   if (name.size() >= 2 && name[1] == ':') {
-    char letter = upper(name[0]);
+    char letter = upper_case(name[0]);
     if (letter < 'A' || letter > 'Z')
       throw Failure(failure::bad_file_name, "bad drive in " + std::string(name));
     if (auto it = drives_.find(letter); it != drives_.end()) dir = it->second;

@@ -18,12 +18,6 @@ std::string fit(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string upper_case(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper_case(c);
-  return out;
-}
-
 std::int16_t Int16Field::get(const std::string& buf) const {
   auto lo = static_cast<unsigned char>(buf[offset]);
   auto hi = static_cast<unsigned char>(buf[offset + 1]);

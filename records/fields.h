@@ -5,17 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"  // upper_case
+
 namespace fd {
 
 // The used part of a stored text: everything before its first double space.
 std::string used_part(std::string_view text);
 // Left-justified, space-padded, cut to width: how a typed text is stored.
 std::string fit(std::string_view text, std::size_t width);
-// a-z made A-Z; every other byte (the accented letters of CP437 too) stays as it is.
-constexpr char upper_case(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-std::string upper_case(std::string_view text);
 
 struct TextField {
   int offset;
