@@ -38,6 +38,10 @@ class Keyboard {
   // wait: block until a key comes. Without wait: the key if one is pending, else "".
   // A scripted keyboard throws KeysExhausted when a waiting read finds no key left.
   virtual std::string read_key(bool wait) = 0;
+  // Lets the screen be read for a while without asking for a key: returns after
+  // `milliseconds`, or at once when a key is typed (that key stays for the next read).
+  // A keyboard that cannot wait, such as a script's, returns at once and keeps its keys.
+  virtual void hold(int milliseconds) { (void)milliseconds; }
 };
 
 // One item of a key script: a key, or {Hit} (a key for a check that only polls).

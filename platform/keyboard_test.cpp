@@ -51,5 +51,26 @@ TEST(KeyScript, WaitingReadSkipsHits) {
   EXPECT_THROW(only_hits.read_key(true), KeysExhausted);
 }
 
+// A script run has nobody to read the screen: a hold takes nothing and never waits out its
+// time (a hold that did would stall this test for a minute).
+TEST(KeyScript, HoldReturnsAtOnceAndKeepsTheScript) {
+  struct Case {
+    std::string_view script;
+    std::string after;  // what a poll, then a waiting read, find after the hold
+  };
+  const Case cases[] = {{"a{Hit}", "|a"}, {"{Hit}a", " |a"}, {"{Enter}", "|\r"}};
+  for (const Case& c : cases) {
+    ScriptKeyboard k(c.script);
+    std::size_t before = k.remaining();
+    k.hold(60'000);
+    EXPECT_EQ(k.remaining(), before) << c.script;
+    std::string found = k.read_key(false);
+    found += "|" + k.read_key(true);
+    EXPECT_EQ(found, c.after) << c.script;
+  }
+  ScriptKeyboard none("");
+  EXPECT_NO_THROW(none.hold(60'000));  // no keys left is no reason to end a run here
+}
+
 }  // namespace
 }  // namespace fd
