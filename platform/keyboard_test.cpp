@@ -17,9 +17,12 @@ std::vector<std::string> keys_of(std::string_view script) {
 TEST(KeyScript, NamedKeysAndCharacters) {
   EXPECT_EQ(keys_of("ab{Enter}{Esc}{Bksp}{Tab}"),
             (std::vector<std::string>{"a", "b", "\r", "\x1b", "\b", "\t"}));
-  EXPECT_EQ(keys_of("{Up}{Down}{Left}{Right}{Home}{End}{PgUp}{PgDn}{Ins}{Del}"),
-            (std::vector<std::string>{key::up, key::down, key::left, key::right, key::home, key::end,
-                                      key::pgup, key::pgdn, key::ins, key::del}));
+  // The PC's scan codes, spelled out so that a wrong constant in key:: or scan:: shows.
+  std::vector<std::string> extended;
+  for (char code : std::string_view("HPKMGOIQRS")) extended.push_back(std::string{'\0', code});
+  EXPECT_EQ(keys_of("{Up}{Down}{Left}{Right}{Home}{End}{PgUp}{PgDn}{Ins}{Del}"), extended);
+  EXPECT_EQ(extended, (std::vector<std::string>{key::up, key::down, key::left, key::right, key::home,
+                                                key::end, key::pgup, key::pgdn, key::ins, key::del}));
   EXPECT_EQ(keys_of("{F1}{F10}{Ctrl+A}{Ctrl+Z}"),
             (std::vector<std::string>{std::string{'\0', ';'}, std::string{'\0', 'D'}, "\x01", "\x1a"}));
 }
