@@ -68,7 +68,7 @@ TEST(KeyScript, HoldReturnsAtOnceAndKeepsTheScript) {
     k.hold(60'000);
     EXPECT_EQ(k.remaining(), before) << c.script;
     std::string found = k.read_key(false);
-    found += "|" + k.read_key(true);
+    found.append("|").append(k.read_key(true));
     EXPECT_EQ(found, c.after) << c.script;
   }
   ScriptKeyboard none("");
