@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Builds fueldesk and runs the whole test suite twice: as built, and built again with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Ends with CTest's summary line.
+# Builds fueldesk three ways, warnings as errors, and runs the whole test suite on each:
+# RelWithDebInfo (build/), Debug with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/), and Release at -O3 (build-release/), the build users and packagers make.
+# Ends with CTest's summary line of the last run; exits non-zero if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-scripts/setup.sh build || exit 1
-scripts/setup.sh build-asan -DFUELDESK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || exit 1
+scripts/setup.sh build -DFUELDESK_WERROR=ON || exit 1
+scripts/setup.sh build-asan -DFUELDESK_WERROR=ON -DFUELDESK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || exit 1
+scripts/setup.sh build-release -DFUELDESK_WERROR=ON -DCMAKE_BUILD_TYPE=Release || exit 1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
-echo "== sanitizer build"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" >build-asan/ctest.log 2>&1 || status=1
-tail -n 40 build-asan/ctest.log | grep -E 'tests passed|tests failed|Failed|\*\*\*' || true
-if [ "$status" -ne 0 ]; then
-  grep -E -A30 'Failed|\*\*\*Failed|Exception' build-asan/ctest.log | head -n 200
-fi
 
-echo "== release build"
+# Runs one build's suite quietly: its summary, and the failures in full.
+run_quietly() {
+  local dir="$1" title="$2"
+  echo "== $title"
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$dir/ctest.log" 2>&1; then
+    status=1
+    grep -E -A30 'Failed|\*\*\*Failed|Exception' "$dir/ctest.log" | head -n 200
+  fi
+  tail -n 40 "$dir/ctest.log" | grep -E 'tests passed|tests failed' || true
+}
+
+run_quietly build-asan "sanitizer build (Debug)"
+run_quietly build-release "release build (Release)"
+
+echo "== build (RelWithDebInfo)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 exit "$status"

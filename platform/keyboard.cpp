@@ -16,8 +16,10 @@ const std::map<std::string, std::string, std::less<>>& named_keys() {
         {"Up", key::up},       {"Down", key::down}, {"Left", key::left}, {"Right", key::right},
         {"Home", key::home},   {"End", key::end},   {"PgUp", key::pgup}, {"PgDn", key::pgdn},
         {"Ins", key::ins},     {"Del", key::del}};
-    for (int n = 1; n <= 10; ++n) m["F" + std::to_string(n)] = key::f(n);
-    for (char c = 'A'; c <= 'Z'; ++c) m[std::string("Ctrl+") + c] = key::ctrl(c);
+    // Appended rather than "F" + to_string(n): GCC 12 at -O3 warns falsely (-Wrestrict)
+    // on a literal prepended to a temporary string.
+    for (int n = 1; n <= 10; ++n) m[std::string("F").append(std::to_string(n))] = key::f(n);
+    for (char c = 'A'; c <= 'Z'; ++c) m[std::string("Ctrl+").append(1, c)] = key::ctrl(c);
     return m;
   }();
   return keys;

@@ -17,9 +17,12 @@ std::vector<std::string> keys_of(std::string_view script) {
 TEST(KeyScript, NamedKeysAndCharacters) {
   EXPECT_EQ(keys_of("ab{Enter}{Esc}{Bksp}{Tab}"),
             (std::vector<std::string>{"a", "b", "\r", "\x1b", "\b", "\t"}));
-  EXPECT_EQ(keys_of("{Up}{Down}{Left}{Right}{Home}{End}{PgUp}{PgDn}{Ins}{Del}"),
-            (std::vector<std::string>{key::up, key::down, key::left, key::right, key::home, key::end,
-                                      key::pgup, key::pgdn, key::ins, key::del}));
+  // The PC's scan codes, spelled out so that a wrong constant in key:: or scan:: shows.
+  std::vector<std::string> extended;
+  for (char code : std::string_view("HPKMGOIQRS")) extended.push_back(std::string{'\0', code});
+  EXPECT_EQ(keys_of("{Up}{Down}{Left}{Right}{Home}{End}{PgUp}{PgDn}{Ins}{Del}"), extended);
+  EXPECT_EQ(extended, (std::vector<std::string>{key::up, key::down, key::left, key::right, key::home,
+                                                key::end, key::pgup, key::pgdn, key::ins, key::del}));
   EXPECT_EQ(keys_of("{F1}{F10}{Ctrl+A}{Ctrl+Z}"),
             (std::vector<std::string>{std::string{'\0', ';'}, std::string{'\0', 'D'}, "\x01", "\x1a"}));
 }
@@ -49,6 +52,27 @@ TEST(KeyScript, WaitingReadSkipsHits) {
   EXPECT_EQ(k.read_key(true), "c");
   ScriptKeyboard only_hits("{Hit}");
   EXPECT_THROW(only_hits.read_key(true), KeysExhausted);
+}
+
+// A script run has nobody to read the screen: a hold takes nothing and never waits out its
+// time (a hold that did would stall this test for a minute).
+TEST(KeyScript, HoldReturnsAtOnceAndKeepsTheScript) {
+  struct Case {
+    std::string_view script;
+    std::string after;  // what a poll, then a waiting read, find after the hold
+  };
+  const Case cases[] = {{"a{Hit}", "|a"}, {"{Hit}a", " |a"}, {"{Enter}", "|\r"}};
+  for (const Case& c : cases) {
+    ScriptKeyboard k(c.script);
+    std::size_t before = k.remaining();
+    k.hold(60'000);
+    EXPECT_EQ(k.remaining(), before) << c.script;
+    std::string found = k.read_key(false);
+    found.append("|").append(k.read_key(true));
+    EXPECT_EQ(found, c.after) << c.script;
+  }
+  ScriptKeyboard none("");
+  EXPECT_NO_THROW(none.hold(60'000));  // no keys left is no reason to end a run here
 }
 
 }  // namespace

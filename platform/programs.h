@@ -18,7 +18,7 @@ class Programs {
   virtual bool available(const std::string& name) = 0;
 };
 
-// Records what would have been started; headless runs and tests use it.
+// Records what would have been started; tests use it, and headless runs build on it.
 class RecordingPrograms : public Programs {
  public:
   // `echo`: also write "child NAME" to standard error, as a headless run does.

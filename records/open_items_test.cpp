@@ -10,7 +10,7 @@
 namespace fd {
 namespace {
 
-using testing::Fixture;
+using testing::DataDir;
 using testing::ItemSpec;
 using testing::Ledger;
 using testing::link_record_bytes;
@@ -147,7 +147,7 @@ class OpenItemsFile : public ::testing::Test {
   std::string links() const { return data.file_bytes(arolink_file_name); }
   FileSystem fs() const { return FileSystem(data.dir()); }
 
-  Fixture data;
+  DataDir data;
   Ledger ledger{data};
 };
 

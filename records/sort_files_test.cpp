@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "testing/fixture.h"
+#include "testing/data_dir.h"
 
 namespace fd {
 namespace {
 
-using testing::Fixture;
+using testing::DataDir;
 
 TEST(SortFile, LineIsNumberCommaQuotedKey) {
   EXPECT_EQ(sort_entry_line(17, "SMITH"), " 17 ,\"SMITH\"\r\n");
-  Fixture data;
+  DataDir data;
   FileSystem fs(data.dir());
   auto out = fs.open_text_out("CUSTOMER.SRT");
   write_sort_entry(*out, 2, "ADAMS, JOHN");
@@ -22,7 +22,7 @@ TEST(SortFile, LineIsNumberCommaQuotedKey) {
 }
 
 TEST(SortFile, ReadsRecordNumbersToTheEnd) {
-  Fixture data;
+  DataDir data;
   // A key holding a comma, blanks around the number, a line end without CR, a blank
   // line at the end and an end-of-file mark.
   data.write_file("LIST.SRT", " 2 ,\"ADAMS, JOHN\"\r\n  31,\"B\"\n 7 ,\"C\"\r\n\r\n\x1a");
@@ -45,7 +45,7 @@ TEST(SortFile, PartFileNamesAndMergeControl) {
   EXPECT_EQ(part_file_name("CUSTOMER", 2), "CUSTOMER.S02");
   EXPECT_EQ(part_file_name("B:LIST", 12), "B:LIST.S12");
   EXPECT_EQ(part_file_name("LIST", 123), "LIST.S23");
-  Fixture data;
+  DataDir data;
   FileSystem fs(data.dir());
   write_merge_control(fs, "B:CUSTOMER", 2);
   EXPECT_EQ(data.file_bytes("MRGCON"), "B:CUSTOMER\r\n 2\r\n");
@@ -53,7 +53,7 @@ TEST(SortFile, PartFileNamesAndMergeControl) {
 
 TEST(Messages, MissingOrEmptyFileGivesFifteenEmptyLines) {
   for (bool exists : {false, true}) {
-    Fixture data;
+    DataDir data;
     if (exists) data.write_file(stmess_file_name, "");
     FileSystem fs(data.dir());
     MessageLines lines = read_messages(fs);
@@ -67,7 +67,7 @@ TEST(Messages, MissingOrEmptyFileGivesFifteenEmptyLines) {
 }
 
 TEST(Messages, LinesArePaddedByFiftyAndCutToSixty) {
-  Fixture data;
+  DataDir data;
   std::string text = "ABC\r\n" + std::string(70, 'L') + "\r\n";
   for (int i = 3; i <= 15; ++i) text += "LINE " + std::to_string(i) + "\r\n";
   data.write_file(stmess_file_name, text);
@@ -86,7 +86,7 @@ TEST(Messages, LinesArePaddedByFiftyAndCutToSixty) {
 }
 
 TEST(Messages, FileEndingBeforeTheFifteenthLineIsAFileError) {
-  Fixture data;
+  DataDir data;
   std::string text;
   for (int i = 1; i <= 14; ++i) text += "LINE\r\n";
   data.write_file(stmess_file_name, text);

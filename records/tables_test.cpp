@@ -9,11 +9,11 @@
 namespace fd {
 namespace {
 
-using testing::Fixture;
+using testing::DataDir;
 using testing::Ledger;
 
 TEST(Products, LoadedInFileOrderAndFoundByFirstMatch) {
-  Fixture data;
+  DataDir data;
   Ledger(data).products({{.code = "I", .taxable = "N", .name = "FUEL OIL", .tax = {"", "", "", ""}},
                          {.code = "D", .taxable = "Y", .name = "DIESEL FUEL", .tax = {".05G", ".02", "", ""}},
                          {.code = "D", .taxable = "N", .name = "SECOND DIESEL"}});
@@ -34,7 +34,7 @@ TEST(Products, LoadedInFileOrderAndFoundByFirstMatch) {
 TEST(Products, ColumnsOfZeroOrLessCountNothing) {
   Product p{"K", "N", "KEROSENE", {"-0.5G", "0", ".1", "0.25G"}};
   EXPECT_DOUBLE_EQ(product_tax(p, 10, 50), 5.0 + 2.5);
-  Fixture data;
+  DataDir data;
   FileSystem fs(data.dir());
   EXPECT_TRUE(load_products(fs).empty());
   EXPECT_FALSE(data.file_exists(prodtabl_file_name));
@@ -52,7 +52,7 @@ class StateTaxCases : public ::testing::TestWithParam<TaxCase> {};
 
 TEST_P(StateTaxCases, ReadsUpToTheState) {
   const TaxCase& c = GetParam();
-  Fixture data;
+  DataDir data;
   Ledger(data).state_tax(c.file);
   StateTax t = lookup_state_tax(FileSystem(data.dir()), c.state);
   EXPECT_EQ(t.state_rate, c.state_rate);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StateTax, MissingFileIsFileNotFound) {
-  Fixture data;
+  DataDir data;
   try {
     lookup_state_tax(FileSystem(data.dir()), "NY");
     FAIL() << "no failure";
@@ -82,7 +82,7 @@ TEST(StateTax, MissingFileIsFileNotFound) {
 }
 
 TEST(Vendors, LastLoadDateKeepsTheRestOfTheRecord) {
-  Fixture data;
+  DataDir data;
   std::string other(256, 'x');
   data.write_record(vendor_file_name, 256, 3, other);
   FileSystem fs(data.dir());
@@ -94,7 +94,7 @@ TEST(Vendors, LastLoadDateKeepsTheRestOfTheRecord) {
 }
 
 TEST(Payables, WrittenAtTheNextRecordThenTheHeader) {
-  Fixture data;
+  DataDir data;
   FileSystem fs(data.dir());
   EXPECT_EQ(append_payable(fs, 4, "L77", "03/04/91", 1234.5), 2);
   EXPECT_EQ(append_payable(fs, 5, "L78", "03/05/91", 10), 3);
@@ -112,7 +112,7 @@ TEST(Payables, WrittenAtTheNextRecordThenTheHeader) {
 }
 
 TEST(Schedule, HeaderIsTrustedUnlessBelowTwo) {
-  Fixture data;
+  DataDir data;
   FileSystem fs(data.dir());
   EXPECT_EQ(append_order(fs, 8, "fill", 1.05, "01-15-91"), 2);
   EXPECT_EQ(order::header_next_free.get(data.record(schedule_file_name, 32, 1)), 3);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian packages) and builds into build/.
+# Installs what the build needs (Debian packages) and builds into build/, with warnings
+# as errors (pass -DFUELDESK_WERROR=OFF to build past a compiler's false positive).
 # Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +20,5 @@ fi
 
 build_dir="${1:-build}"
 shift || true
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUELDESK_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir"

@@ -17,18 +17,18 @@ std::string int16_bytes(int v) {
   return out;
 }
 
-FileSystem files_of(const Fixture& fx) {
+FileSystem files_of(const DataDir& fx) {
   return FileSystem(fx.dir(), fx.drives);
 }
 
-void write_record(const Fixture& fx, const std::string& name, int length, int record,
+void write_record(const DataDir& fx, const std::string& name, int length, int record,
                   const std::string& bytes) {
   FileSystem fs = files_of(fx);
   DataFile f(fs, name, length);
   f.write(record, bytes);
 }
 
-std::string read_record(const Fixture& fx, const std::string& name, int length, int record) {
+std::string read_record(const DataDir& fx, const std::string& name, int length, int record) {
   FileSystem fs = files_of(fx);
   DataFile f(fs, name, length);
   f.read(record);

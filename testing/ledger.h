@@ -15,7 +15,7 @@
 #include "records/links.h"
 #include "records/open_items.h"
 #include "records/sort_files.h"
-#include "testing/fixture.h"
+#include "testing/data_dir.h"
 
 namespace fd::testing {
 
@@ -65,7 +65,7 @@ struct ProductSpec {
 class Ledger {
  public:
   // `drive`: "" for the current directory, or "B:" for a mapped drive of the fixture.
-  explicit Ledger(const Fixture& fx, std::string drive = "") : fx_(fx), drive_(std::move(drive)) {}
+  explicit Ledger(const DataDir& fx, std::string drive = "") : fx_(fx), drive_(std::move(drive)) {}
 
   // Appends the item at the next free record of AROPEN.QZD (writing the header first
   // in an empty file), lists it in its customer's link record (not for a load) and
@@ -103,7 +103,7 @@ class Ledger {
 
  private:
   std::string name(std::string_view base) const { return drive_ + std::string(base); }
-  const Fixture& fx_;
+  const DataDir& fx_;
   std::string drive_;
 };
 

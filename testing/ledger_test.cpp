@@ -8,7 +8,7 @@ namespace fd::testing {
 namespace {
 
 TEST(LedgerBuilders, PostListsItemsAndLoadsStayUnlisted) {
-  Fixture data;
+  DataDir data;
   Ledger ledger(data);
   EXPECT_EQ(ledger.post({.customer = 4, .ticket = "A1", .amount = 10}), 2);
   EXPECT_EQ(ledger.post({.customer_rec = 9, .type = "L", .gallons = 3000}), 3);
@@ -21,7 +21,7 @@ TEST(LedgerBuilders, PostListsItemsAndLoadsStayUnlisted) {
 }
 
 TEST(LedgerBuilders, SequentialFilesReadBackThroughTheReaders) {
-  Fixture data;
+  DataDir data;
   Ledger ledger(data);
   ledger.sort_file("CUSTOMER.SRT", {{17, "SMITH"}, {2, "ADAMS, J"}});
   FileSystem fs(data.dir());

@@ -98,11 +98,27 @@ struct Devices {
   std::unique_ptr<Clock> clock;
 };
 
+// Children are only recorded, but whether a program is installed is answered as on the
+// terminal, so a headless menu refuses the same programs the terminal menu does.
+class HeadlessPrograms : public RecordingPrograms {
+ public:
+  explicit HeadlessPrograms(std::string beside_dir)
+      : RecordingPrograms(true), beside_dir_(std::move(beside_dir)) {}
+  bool available(const std::string& name) override { return find_program(name, beside_dir_).has_value(); }
+
+ private:
+  std::string beside_dir_;
+};
+
 class HeadlessHost : public Host {
  public:
-  HeadlessHost(const std::string& dir, std::string_view script)
-      : devices_(dir), keyboard_(script), platform_{devices_.screen, keyboard_,       *devices_.printer,
-                                                    devices_.files,  *devices_.clock, programs_} {}
+  HeadlessHost(const std::string& dir, std::string_view script, std::string beside_dir)
+      : devices_(dir), keyboard_(script), programs_(std::move(beside_dir)), platform_{devices_.screen,
+                                                                                      keyboard_,
+                                                                                      *devices_.printer,
+                                                                                      devices_.files,
+                                                                                      *devices_.clock,
+                                                                                      programs_} {}
   ~HeadlessHost() override { finish(); }  // wind_down reports its failures itself
 
   Platform& platform() override { return platform_; }
@@ -120,7 +136,7 @@ class HeadlessHost : public Host {
  private:
   Devices devices_;
   ScriptKeyboard keyboard_;
-  RecordingPrograms programs_{true};
+  HeadlessPrograms programs_;
   Platform platform_;
   bool finished_ = false;
 };
@@ -196,7 +212,8 @@ std::unique_ptr<Host> make_host(const char* argv0) {
   try {
     std::string dir = current_dir();
     std::string keys = setting("FUELDESK_KEYS");
-    if (!keys.empty()) return std::make_unique<HeadlessHost>(dir, read_key_script(keys));
+    if (!keys.empty())
+      return std::make_unique<HeadlessHost>(dir, read_key_script(keys), executable_dir(argv0));
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
       throw std::runtime_error("needs a terminal (or FUELDESK_KEYS for a run without one)");
     return std::make_unique<TerminalHost>(dir, executable_dir(argv0));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -156,6 +157,42 @@ TEST_F(HeadlessHost, WithoutAClockSettingTheSystemClockRuns) {
   auto host = make_host("HEATLOG");
   ASSERT_TRUE(host);
   EXPECT_GE(host->platform().clock.now().year, 2024);
+}
+
+TEST_F(HeadlessHost, AProgramIsAvailableWhenBesideThisOneOrOnPath) {
+  set("FUELDESK_KEYS", keys_file(""));
+  make_executable(dir + "/ONPATH");
+  std::ofstream(dir + "/NOTEXEC") << "data";
+  set("PATH", dir);
+  auto host = make_host("HEATLOG");
+  ASSERT_TRUE(host);
+  Programs& programs = host->platform().programs;
+  EXPECT_TRUE(programs.available(fs::read_symlink("/proc/self/exe").filename().string()));
+  EXPECT_TRUE(programs.available("ONPATH"));
+  EXPECT_FALSE(programs.available("NOTEXEC"));
+  EXPECT_FALSE(programs.available("NOSUCHPG"));
+}
+
+// The menu itself, run headless from a directory where HEATLOG is its only neighbour.
+TEST_F(HeadlessHost, MenuChainsOnlyToAnInstalledProgram) {
+  std::string menu = executable_dir("") + "/HUBMENU";
+  if (!fs::exists(menu)) GTEST_SKIP() << "HUBMENU is not built";
+  fs::copy_file(menu, dir + "/HUBMENU");
+  make_executable(dir + "/HEATLOG");
+  auto run = [&](const std::string& keys) {
+    std::ofstream(dir + "/keys") << keys;
+    std::string cmd =
+        "cd '" + dir +
+        "' && env FUELDESK_SCREEN=screen FUELDESK_KEYS=keys PATH=/usr/bin:/bin ./HUBMENU 2>err >/dev/null";
+    int status = std::system(cmd.c_str());
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(dir + "/err"));
+  };
+  EXPECT_EQ(run("11{Enter}"), std::make_pair(0, std::string("chain HEATLOG\n")));
+  auto [status, err] = run("1{Enter}");
+  EXPECT_EQ(status, 3) << err;  // the menu again after its message, and no keys left
+  EXPECT_EQ(err.find("chain"), std::string::npos) << err;
+  EXPECT_NE(contents(dir + "/screen").find("CLNTEDIT IS NOT INSTALLED"), std::string::npos)
+      << contents(dir + "/screen");
 }
 
 TEST_F(HeadlessHost, RefusesToStartOnABadSetting) {

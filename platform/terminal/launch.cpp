@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/failure.h"
 #include "platform/terminal/terminal.h"
@@ -34,9 +35,11 @@ std::optional<std::string> find_program(const std::string& name, const std::stri
   std::size_t start = 0;
   for (;;) {
     std::size_t end = path.find(':', start);
-    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string_view dir = std::string_view(path).substr(start, end == std::string::npos ? end : end - start);
     if (dir.empty()) dir = ".";
-    if (executable_file(dir + "/" + name)) return dir + "/" + name;
+    std::string candidate(dir);
+    candidate.append("/").append(name);
+    if (executable_file(candidate)) return candidate;
     if (end == std::string::npos) break;
     start = end + 1;
   }

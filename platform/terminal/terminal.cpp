@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -221,6 +222,30 @@ std::string TerminalKeyboard::read_key(bool wait) {
       continue;
     }
     return k;
+  }
+}
+
+void TerminalKeyboard::hold(int milliseconds) {
+  using std::chrono::steady_clock;
+  const auto until = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    terminal_.present();
+    if (!held_.empty()) return;  // a key typed before the hold already ends it
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - steady_clock::now()).count();
+    if (left <= 0) return;
+    wtimeout(stdscr, static_cast<int>(left));
+    wint_t ch = 0;
+    int status = wget_wch(stdscr, &ch);
+    if (status == ERR) continue;  // the time is up, or a signal: the clock decides
+    bool function_key = status == KEY_CODE_YES;
+    if (function_key && ch == KEY_RESIZE) {
+      terminal_.resized();
+      continue;
+    }
+    std::string k = pc_key(function_key, static_cast<std::uint32_t>(ch));
+    if (k.empty()) continue;
+    held_.push_back(k);
+    return;
   }
 }
 

@@ -60,6 +60,8 @@ class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {}
   std::string read_key(bool wait) override;
+  // Presents the screen and waits up to that long for a key, which is kept for read_key.
+  void hold(int milliseconds) override;
 
  private:
   Terminal& terminal_;

@@ -134,7 +134,7 @@ TEST_F(Nameidx, SameBytesAsTheDiskSort) {
   std::string all = customer_header_record(402);
   for (int i = 1; i <= 400; ++i) {
     std::string name = stems[rng() % stems.size()];
-    if (rng() % 2) name += " " + std::to_string(rng() % 30);
+    if (rng() % 2) name.append(" ").append(std::to_string(rng() % 30));
     CustomerSpec c;
     c.name = name;
     // Every 97th record was never written: it reads as zeros.

@@ -81,7 +81,7 @@ TEST_F(Streetix, SameOrderAsInsertionIntoSortedTables) {
     std::string address = std::to_string(rng() % 12) + " " + streets[rng() % streets.size()];
     if (i % 50 == 0) address.clear();
     CustomerSpec c;
-    c.name = "C" + std::to_string(i);
+    c.name = std::string("C").append(std::to_string(i));
     c.address_1 = address;
     all += testing::customer_record_bytes(c);
     // Insertion from the end, as the utility kept its tables.

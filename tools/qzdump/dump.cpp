@@ -63,7 +63,9 @@ std::string listing_value(const FieldDesc& f, std::string_view record) {
   if (f.kind == FieldDesc::NumberText) {
     std::string_view raw =
         record.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.width));
-    return "\"" + field_utf8(f, record) + "\" = " + shortest_text(text_to_number(raw));
+    std::string v = "\"";
+    v.append(field_utf8(f, record)).append("\" = ").append(shortest_text(text_to_number(raw)));
+    return v;
   }
   std::string v = field_value(f, record);
   if (f.kind == FieldDesc::Int16 && record.substr(static_cast<std::size_t>(f.offset), 2) == "  ")
