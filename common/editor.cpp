@@ -44,7 +44,7 @@ void edit_field(Context& ctx) {
     ctx.normal_colours();
     if (k.size() == 2 && k[0] == '\0') {
       switch (k[1]) {
-        case 'O':  // End
+        case scan::end:
           if (pos == 1) {
             text.replace(0, std::min<std::size_t>(3, len),
                          std::string("END").substr(0, std::min<std::size_t>(3, len)));
@@ -52,40 +52,40 @@ void edit_field(Context& ctx) {
           }
           pos = len;
           continue;
-        case 'G':
+        case scan::home:
           pos = 1;
           continue;
-        case 'M':
+        case scan::right:
           if (pos < len) {
             ++pos;
             continue;
           }
           return finish(ctx, edit::right_out);
-        case 'K':
+        case scan::left:
           if (pos > 1) {
             --pos;
             continue;
           }
           return finish(ctx, edit::left_out);
-        case 'R':
+        case scan::ins:
           if (pos <= len) {
             text.insert(pos - 1, 1, ' ');
             text.pop_back();
           }
           continue;
-        case 'S':
+        case scan::del:
           if (pos <= len) {
             text.erase(pos - 1, 1);
             text.push_back(' ');
           }
           continue;
-        case 'H':
+        case scan::up:
           return finish(ctx, edit::up);
-        case 'I':
+        case scan::pgup:
           return finish(ctx, edit::page_up);
-        case 'P':
+        case scan::down:
           return finish(ctx, edit::down);
-        case 'Q':
+        case scan::pgdn:
           return finish(ctx, edit::page_down);
         default:
           return finish(ctx, edit::enter);
