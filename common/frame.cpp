@@ -51,8 +51,7 @@ void read_control(Context& ctx) {
 void draw_frame(Context& ctx) {
   ctx.normal_colours();
   ctx.screen().clear();
-  std::string rule;
-  for (int i = 0; i < 78; ++i) rule += "═"_cp437.view();
+  const std::string rule = double_rule(78);
   ctx.at(1, 1, std::string("╔"_cp437) + rule + std::string("╗"_cp437));
   for (int row = 2; row <= 22; ++row) {
     ctx.at(row, 1, "║"_cp437);
