@@ -366,3 +366,60 @@ TEST(MonbillPrinter, FaultReprintsTheSameLine) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+std::string message_file(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+TEST_F(Monbill, EditingTheMessages) {
+  Answers a;
+  a.messages =
+      "y{Enter}"
+      "NEW ONE{Enter}XX{Up}{Enter}{Enter}{Enter}"  // Up on line 2 stores nothing of it
+      "Y{Enter}5{Enter}3{Enter}"                   // 5 is asked again; 3 is the 60-day message
+      "LATE{Enter}{Enter}ZZ{Up}MID{Enter}{Enter}"  // Up on line 3 goes back to line 2
+      "Y{Enter}{Enter}";                           // an empty choice ends the step
+  print(a);
+  const std::string s53(53, ' ');
+  EXPECT_EQ(data.file_bytes(stmess_file_name),
+            message_file({"NEW ONE" + s53, "SALES 2" + s53, "SALES 3" + s53,  //
+                          padded("CURRENT 1"), padded("CURRENT 2"), padded("CURRENT 3"),
+                          padded("THIRTY 1"), padded("THIRTY 2"), padded("THIRTY 3"),  //
+                          "LATEY 1" + s53, "MIDTY 2" + s53, "SIXTY 3" + s53,           //
+                          padded("NINETY 1"), padded("NINETY 2"), padded("NINETY 3")}));
+}
+
+TEST_F(Monbill, MessagePanelAndHint) {
+  run = data.run(monbill_main, "N{Enter}Y{Enter}1{Enter}");
+  EXPECT_TRUE(run.keys_ran_out());
+  EXPECT_EQ(run.screen_row(4).substr(0, 79), std::string("╔"_cp437) + std::string(77, '\xCD') + std::string("╗"_cp437));
+  EXPECT_EQ(run.screen_row(10).substr(0, 1), std::string("╚"_cp437));
+  EXPECT_EQ(run.screen_row(6).substr(4, 9), "CURRENT 2");
+  EXPECT_TRUE(run.shows("Enter your message, Start on the left, It will automatically be centered"));
+}
+
+TEST(MonbillMessages, MissingEmptyAndShortFiles) {
+  for (const char* start : {"", "none"}) {
+    Fixture data;
+    data.control();
+    data.customer(1, person("ADAMS"));
+    if (std::string(start).empty()) data.write_file(stmess_file_name, "");
+    auto run = data.run(monbill_main, keys({}));
+    EXPECT_EQ(data.file_bytes(stmess_file_name), std::string(15 * 2, ' ').replace(0, 30, message_file(std::vector<std::string>(15))));
+  }
+  Fixture data;
+  data.control();
+  data.customer(1, person("ADAMS"));
+  data.write_file(stmess_file_name, "ONLY\r\nTWO\r\n");
+  auto run = data.run(monbill_main, keys({}) + "{Enter}");
+  EXPECT_TRUE(run.fatal()) << run.screen();
+  EXPECT_EQ(data.file_bytes(stmess_file_name), "ONLY\r\nTWO\r\n");
+}
+
+}  // namespace
+}  // namespace fd
