@@ -404,13 +404,14 @@ TEST_F(Monbill, MessagePanelAndHint) {
 }
 
 TEST(MonbillMessages, MissingEmptyAndShortFiles) {
-  for (const char* start : {"", "none"}) {
+  // No file and a file of 0 bytes: fifteen empty lines, written back as such.
+  for (bool empty_file : {false, true}) {
     Fixture data;
     data.control();
     data.customer(1, person("ADAMS"));
-    if (std::string(start).empty()) data.write_file(stmess_file_name, "");
-    auto run = data.run(monbill_main, keys({}));
-    EXPECT_EQ(data.file_bytes(stmess_file_name), std::string(15 * 2, ' ').replace(0, 30, message_file(std::vector<std::string>(15))));
+    if (empty_file) data.write_file(stmess_file_name, "");
+    data.run(monbill_main, keys({}));
+    EXPECT_EQ(data.file_bytes(stmess_file_name), message_file(std::vector<std::string>(15)));
   }
   Fixture data;
   data.control();
