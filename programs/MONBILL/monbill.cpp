@@ -13,6 +13,7 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "lookup/namrtn.h"
+#include "platform/failure.h"
 #include "programs/MONBILL/ageing.h"
 #include "programs/MONBILL/message_step.h"
 #include "programs/MONBILL/messages.h"
@@ -95,7 +96,9 @@ struct Monbill {
       message_box(ctx, monbill::date_hint);
       ctx.edit_text = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
       check_date(ctx);
-      if (!ctx.date_error) break;
+      // A date the checker leaves longer than MM/DD/YY (a four-digit year) would age
+      // every item by the wrong year: it is asked again like a rejected one.
+      if (!ctx.date_error && ctx.edit_text.size() == 8) break;
     }
     settings.statement_date = ctx.edit_text;
     ctx.month_days[2] = date_year(settings.statement_date) % 4 == 0 ? 29 : 28;
@@ -124,7 +127,13 @@ struct Monbill {
       if (c != 'Y' && c != 'y') return;
       std::string name = ask(18, 50, "ENTER SORT FILE NAME or return ");
       if (name.empty()) name = "CUSTOMER";
-      step(ctx, [&] { sort_file = open_sort_file(ctx.files(), name + ".SRT"); });
+      // A name the file system cannot use (a folder that is not there, a bad drive)
+      // names no sort file either: the question is asked again.
+      try {
+        sort_file = open_sort_file(ctx.files(), name + ".SRT");
+      } catch (const Failure&) {
+        sort_file.reset();
+      }
       if (sort_file) return;
       ctx.at(21, 3, name + " not found");
     }
@@ -210,13 +219,24 @@ struct Monbill {
         description = "PAYMENT ";
       } else if (description.empty()) {
         switch (type) {
-          case 'B': description = "OPEN BAL"; break;
+          case 'B':
+            description = "OPEN BAL";
+            break;
           case 'A':
-          case 'I': description = "INVOICE"; break;
-          case 'S': description = "SERVICE"; break;
-          case 'D': description = "DIESEL"; break;
-          case 'C': description = "CONTRACT "; break;
-          default: description = std::string(1, type);
+          case 'I':
+            description = "INVOICE";
+            break;
+          case 'S':
+            description = "SERVICE";
+            break;
+          case 'D':
+            description = "DIESEL";
+            break;
+          case 'C':
+            description = "CONTRACT ";
+            break;
+          default:
+            description = std::string(1, type);
         }
       }
       std::string date = monbill::statement_date_form(item::item_date.get(item));
@@ -224,7 +244,8 @@ struct Monbill {
         monbill::apply_payment(age, t);
       } else {
         t = round_cents(t);
-        age[static_cast<std::size_t>(monbill::age_column(days_between(ctx, date, settings.statement_date), t))] += t;
+        age[static_cast<std::size_t>(
+            monbill::age_column(days_between(ctx, date, settings.statement_date), t))] += t;
       }
       // A check number or date with control bytes must not reach the printer as such.
       ref = monbill::printable(ref);

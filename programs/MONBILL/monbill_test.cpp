@@ -127,7 +127,8 @@ TEST_F(Monbill, PlainPaperStatementLayout) {
   EXPECT_EQ(p[2], std::string(35, ' ') + "03/15/91");
   EXPECT_EQ(p[5], std::string(29, ' ') + "FUELDESK TEST OIL CO");  // (80 - 20) / 2 = 30
   EXPECT_EQ(p[6], std::string(32, ' ') + "12 MAIN STREET");
-  EXPECT_EQ(p[11].substr(0, 52), std::string(11, ' ') + "ADAMS" + std::string(25, ' ') + std::string(8, ' ') + " 1 ");
+  EXPECT_EQ(p[11].substr(0, 52),
+            std::string(11, ' ') + "ADAMS" + std::string(25, ' ') + std::string(8, ' ') + " 1 ");
   EXPECT_EQ(p[13], std::string(11, ' ') + "SPRINGFIELD NY 12345" + std::string(69 - 31, ' ') + "PAGE  1 ");
   // Blank lines up to line count 21, then the heading: 11 + 3 + 9 lines before it.
   EXPECT_EQ(p[23], heading);
@@ -151,7 +152,7 @@ TEST_F(Monbill, AgeColumnBoundaries) {
   // Statement 03/15/91: days 45, 60 and a future date are current; 61 and 90 are 30-60;
   // 91 and 120 are 60-90; 121 is over 90.
   const std::pair<const char*, double> items[] = {
-      {"01/29/91", 1},  {"01/14/91", 2},  {"04/01/91", 4},   {"01/13/91", 8},
+      {"01/29/91", 1},  {"01/14/91", 2},  {"04/01/91", 4},  {"01/13/91", 8},
       {"12/15/90", 16}, {"12/14/90", 32}, {"11/15/90", 64}, {"11/14/90", 128},
   };
   for (const auto& [date, amount] : items) ledger.post({.customer = 1, .date = date, .amount = amount});
@@ -206,7 +207,8 @@ TEST_F(Monbill, DiscountCreditIsOverNinety) {
   ledger.post({.customer = 1, .date = "01/20/91", .amount = 200});
   ledger.post({.customer = 1, .date = "03/10/91", .type = "A", .amount = -5, .state_tax = -0.25});
   auto p = print();
-  EXPECT_GE(index_of(p, " 03/10/91                         INVOICE                  -5.25"), 0) << run.printer;
+  EXPECT_GE(index_of(p, " 03/10/91                         INVOICE                  -5.25"), 0)
+      << run.printer;
   // 200 is current; -5.25 in over 90 moves nowhere (the last column) and is not money due.
   expect_footer(p, ages_line(200, 0, 0, -5.25), "CURRENT");
 }
@@ -217,7 +219,8 @@ TEST_F(Monbill, BalanceForwardIsTheOpeningBalance) {
   auto p = print();
   int h = index_of(p, heading);
   ASSERT_GE(h, 0);
-  EXPECT_EQ(p[h + 1], std::string(" ") + std::string(11, ' ') + "OPENING BALANCE" + std::string(15, ' ') + "      75.00");
+  EXPECT_EQ(p[h + 1], std::string(" ") + std::string(11, ' ') + "OPENING BALANCE" + std::string(15, ' ') +
+                          "      75.00");
   EXPECT_EQ(p[h + 2], " 03/01/91   9                     INVOICE       25.00");
   EXPECT_EQ(index_of(p, "BALFWD"), -1);
   EXPECT_EQ(index_of(p, "OPEN BAL"), -1);
@@ -313,7 +316,8 @@ TEST_F(Monbill, ScreenStatement) {
   EXPECT_EQ(run.screen_row(row + 4).substr(0, 31), "   1001     INVOICE    03/01/91");
   // The debit's amount is on the next line at column 30; the credit stays at column 41.
   EXPECT_EQ(run.screen_row(row + 5).substr(29, 11), "      40.00");
-  EXPECT_EQ(run.screen_row(row + 6).substr(0, 51), "   1002     PAYMENT    03/02/91" + std::string(9, ' ') + "     -15.00");
+  EXPECT_EQ(run.screen_row(row + 6).substr(0, 51),
+            "   1002     PAYMENT    03/02/91" + std::string(9, ' ') + "     -15.00");
   EXPECT_EQ(run.screen_row(row + 8).substr(20, 45), "          25.00           0.00          25.00");
   EXPECT_EQ(run.screen_row(row + 9).substr(30, 30), "           0.00           0.00");
   EXPECT_TRUE(run.shows("Press ENTER when ready"));
@@ -325,13 +329,23 @@ TEST_F(Monbill, SortFileOrderAndMissingSortFile) {
   for (int c = 1; c <= 3; ++c) ledger.post({.customer = c, .date = "03/01/91", .amount = 5});
   ledger.sort_file("BYNAME.SRT", {{4, "CARTER"}, {2, "ADAMS"}});
   Answers a;
-  a.sorted = "Y{Enter}NOSUCH{Enter}Y{Enter}BYNAME";
+  a.sorted = "Y{Enter}NOSUCH{Enter}Y{Enter}NOFOLDER/X{Enter}Y{Enter}BYNAME";
   a.high = "3";
   auto p = print(a);
   int carter = index_of(p, "CARTER"), adams = index_of(p, "ADAMS");
   EXPECT_GE(carter, 0);
   EXPECT_GT(adams, carter);
   EXPECT_EQ(index_of(p, "BAKER"), -1);  // the run ends with the sort file
+}
+
+TEST_F(Monbill, StatementDateIsAskedAgain) {
+  ledger.post({.customer = 1, .date = "03/01/91", .amount = 5});
+  Answers a;
+  a.date = "13/01/91{Enter}03/15/1991{Enter}3/15/91";  // bad month, four-digit year, then good
+  auto p = print(a);
+  ASSERT_GE(p.size(), 3u);
+  EXPECT_EQ(p[2], std::string(35, ' ') + "03/15/91");
+  EXPECT_GE(run.beeps, 1);
 }
 
 TEST(MonbillStart, NoCustomerFileCreatesNothing) {
@@ -388,16 +402,17 @@ TEST_F(Monbill, EditingTheMessages) {
   const std::string s53(53, ' ');
   EXPECT_EQ(data.file_bytes(stmess_file_name),
             message_file({"NEW ONE" + s53, "SALES 2" + s53, "SALES 3" + s53,  //
-                          padded("CURRENT 1"), padded("CURRENT 2"), padded("CURRENT 3"),
-                          padded("THIRTY 1"), padded("THIRTY 2"), padded("THIRTY 3"),  //
-                          "LATEY 1" + s53, "MIDTY 2" + s53, "SIXTY 3" + s53,           //
+                          padded("CURRENT 1"), padded("CURRENT 2"), padded("CURRENT 3"), padded("THIRTY 1"),
+                          padded("THIRTY 2"), padded("THIRTY 3"),             //
+                          "LATEY 1" + s53, "MIDTY 2" + s53, "SIXTY 3" + s53,  //
                           padded("NINETY 1"), padded("NINETY 2"), padded("NINETY 3")}));
 }
 
 TEST_F(Monbill, MessagePanelAndHint) {
   run = data.run(monbill_main, "N{Enter}Y{Enter}1{Enter}");
   EXPECT_TRUE(run.keys_ran_out());
-  EXPECT_EQ(run.screen_row(4).substr(0, 79), std::string("╔"_cp437) + std::string(77, '\xCD') + std::string("╗"_cp437));
+  EXPECT_EQ(run.screen_row(4).substr(0, 79),
+            std::string("╔"_cp437) + std::string(77, '\xCD') + std::string("╗"_cp437));
   EXPECT_EQ(run.screen_row(10).substr(0, 1), std::string("╚"_cp437));
   EXPECT_EQ(run.screen_row(6).substr(4, 9), "CURRENT 2");
   EXPECT_TRUE(run.shows("Enter your message, Start on the left, It will automatically be centered"));

@@ -134,8 +134,8 @@ void StatementLayout::opening_balance(double amount) {
   });
 }
 
-void StatementLayout::item_line(const std::string& date, const std::string& ref, const std::string& description,
-                                double t) {
+void StatementLayout::item_line(const std::string& date, const std::string& ref,
+                                const std::string& description, double t) {
   const int offset = t < 0 ? 11 : 0;
   line([&](Channel& ch) {
     if (settings_.to_printer) {
@@ -169,7 +169,9 @@ void StatementLayout::message_lines(int message) {
 
 void StatementLayout::footer(const Ages& age, double balance, int dunning_level) {
   if (!settings_.to_printer) {
-    line([](Channel& ch) { print_items(ch, {tab(31), std::string(" --------- --------- --------- ---------")}); });
+    line([](Channel& ch) {
+      print_items(ch, {tab(31), std::string(" --------- --------- --------- ---------")});
+    });
     line([&](Channel& ch) {
       print_items(ch, {tab(21), semi});
       print_using(ch, age_picture, {dbl(age[1]), dbl(age[3]), dbl(balance)});
@@ -186,11 +188,13 @@ void StatementLayout::footer(const Ages& age, double balance, int dunning_level)
   message_lines(1);
   line([](Channel& ch) { print_items(ch, {std::string()}); });
   line([](Channel& ch) {
-    print_items(ch, {std::string("         CURRENT          30-60          60-90        OVER 90      TOTAL DUE")});
+    print_items(
+        ch, {std::string("         CURRENT          30-60          60-90        OVER 90      TOTAL DUE")});
   });
   line([&](Channel& ch) {
     print_items(ch, {tab(2), semi});
-    print_using(ch, age_picture, {dbl(age[1]), dbl(age[2]), dbl(age[3]), dbl(age[4]), dbl(age[1] + age[2] + age[3] + age[4])});
+    print_using(ch, age_picture,
+                {dbl(age[1]), dbl(age[2]), dbl(age[3]), dbl(age[4]), dbl(age[1] + age[2] + age[3] + age[4])});
   });
   line([](Channel& ch) { print_items(ch, {std::string()}); });
   line_count_ += 4;
