@@ -1,0 +1,308 @@
+// MONBILL prints the monthly statements: the messages may be changed first, then the
+// run questions fix the date, the output, the paper and the customers; every selected
+// customer gets its items in date order, aged against the statement date, with the
+// sales message and the dunning message of its oldest unpaid column.
+#include "programs/MONBILL/monbill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "common/dates.h"
+#include "common/input_line.h"
+#include "common/program.h"
+#include "common/screen_helpers.h"
+#include "lookup/namrtn.h"
+#include "platform/failure.h"
+#include "programs/MONBILL/ageing.h"
+#include "programs/MONBILL/message_step.h"
+#include "programs/MONBILL/messages.h"
+#include "programs/MONBILL/statement.h"
+#include "records/customer.h"
+#include "records/number.h"
+#include "records/open_items.h"
+#include "records/sort_files.h"
+#include "records/tables.h"
+
+namespace fd {
+
+namespace {
+
+using monbill::Ages;
+
+struct Label {
+  char code;
+  std::string name;  // first 8 characters of the product name
+};
+
+struct Collected {
+  int record;
+  double key;  // the date as YYMMDD
+};
+
+char first_char(const std::string& answer, char fallback) {
+  return answer.empty() ? fallback : answer[0];
+}
+
+int whole_number(double v) {
+  v = std::nearbyint(v);
+  return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
+}
+
+struct Monbill {
+  Context& ctx;
+  std::optional<CustomerFiles> customers;
+  // Only when both exist: the run reads and never creates them.
+  std::optional<OpenItemFiles> items;
+  MessageLines messages;
+  std::vector<Label> labels;
+  int item_count = 0;
+  int customer_records = 2;
+
+  monbill::RunSettings settings;
+  bool zero_balance_skip = true;
+  std::optional<InputFields> sort_file;
+  int first_record = 2, last_record = 2;
+
+  explicit Monbill(Context& c) : ctx(c) {
+    if (!customer_master_exists(ctx)) return;
+    messages = read_messages(ctx.files());
+    for (const Product& p : load_products(ctx.files()))
+      labels.push_back({p.product_code.empty() ? ' ' : p.product_code[0], fit(p.product_name, 8)});
+    const std::string items_name = ctx.data_drive + aropen_file_name;
+    if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name)) {
+      items.emplace(ctx.files(), items_name, arolink_file_name);
+      item_count = static_cast<int>(std::min<int>(items->items().records(), 99999));
+    }
+    customers.emplace(open_customer_files(ctx));
+    customer_records = customers->next_customer_record();
+  }
+
+  void title_screen() {
+    draw_frame(ctx);
+    ctx.at(3, 26, "    STATEMENTS");
+    ctx.locate(2, 2);
+    ctx.print_using("DETAIL RECORDS ####", {dbl(item_count), semi});
+  }
+
+  std::string ask(int row, int col, const char* prompt) {
+    ctx.locate(row, col);
+    return line_input(ctx, prompt);
+  }
+
+  void ask_date() {
+    for (;;) {
+      title_screen();
+      message_box(ctx, monbill::date_hint);
+      ctx.edit_text = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
+      check_date(ctx);
+      // A date the checker leaves longer than MM/DD/YY (a four-digit year) would age
+      // every item by the wrong year: it is asked again like a rejected one.
+      if (!ctx.date_error && ctx.edit_text.size() == 8) break;
+    }
+    settings.statement_date = ctx.edit_text;
+    ctx.month_days[2] = date_year(settings.statement_date) % 4 == 0 ? 29 : 28;
+  }
+
+  void ask_output() {
+    message_box(ctx, monbill::output_hint);
+    char c = first_char(ask(12, 2, "ON (P)RINTER OR (S)CREEN"), 'P');
+    if (c == 'p') c = 'P';
+    settings.to_printer = c == 'P';
+    screen_pause = c == 'S';
+    if (settings.to_printer) set_printer_width(ctx.printer_out, 96);
+  }
+
+  void ask_paper() {
+    char c = first_char(ask(14, 2, "DO YOU WISH TO PRINT 0 BALANCE STATEMENTS"), 'N');
+    zero_balance_skip = c == 'N' || c == 'n';
+    c = first_char(ask(16, 2, "ARE YOU PRINTING ON PRE-PRINTED FORMS"), 'Y');
+    settings.preprinted = !(c == 'N' || c == 'n');
+  }
+
+  void ask_sort_file() {
+    for (;;) {
+      message_box(ctx, monbill::sort_hint);
+      char c = first_char(ask(18, 2, "ARE YOU PRINTING  FROM A SORTED CUSTOMER LIST"), 'N');
+      if (c != 'Y' && c != 'y') return;
+      std::string name = ask(18, 50, "ENTER SORT FILE NAME or return ");
+      if (name.empty()) name = "CUSTOMER";
+      // A name the file system cannot use (a folder that is not there, a bad drive)
+      // names no sort file either: the question is asked again.
+      try {
+        sort_file = open_sort_file(ctx.files(), name + ".SRT");
+      } catch (const Failure&) {
+        sort_file.reset();
+      }
+      if (sort_file) return;
+      ctx.at(21, 3, name + " not found");
+    }
+  }
+
+  void ask_range() {
+    message_box(ctx, monbill::range_hint);
+    first_record = whole_number(text_to_number(ask(19, 2, "ENTER LOWEST CUSTOMER NUMBER TO PRINT")) + 1);
+    last_record = whole_number(text_to_number(ask(20, 2, "ENTER HIGHEST CUSTOMER NUMBER TO PRINT")) + 1);
+    if (first_record < 2) first_record = 2;
+    if (last_record == 0) last_record = customer_records - 1;
+    if (first_record > last_record) last_record = first_record;
+    if (last_record > customer_records - 1) last_record = customer_records - 1;
+  }
+
+  bool screen_pause = false;
+
+  // The customer's items through its link record, with the balance that decides
+  // whether a statement is due. An item another customer owns is not listed: a
+  // damaged link record must never put it on this statement.
+  std::vector<Collected> collect(int r, double& balance) {
+    std::vector<Collected> list;
+    balance = 0;
+    if (!items) return list;
+    ItemLinks links = items->read_customer_links(r);
+    for (int record : listed_items(links, items->next_item())) {
+      const std::string item = items->read_item(record);
+      if (item::customer_rec.get(item) != r) continue;
+      const double t = round_cents(item_total(item));
+      balance = round_cents(balance + t);
+      ctx.current_record = r;
+      ctx.edit_text = item::item_date.get(item);
+      check_date(ctx);
+      const std::string& d = ctx.edit_text;
+      const std::string key = d.substr(std::min<std::size_t>(6, d.size()), 2) + d.substr(0, 2) +
+                              d.substr(std::min<std::size_t>(3, d.size()), 2);
+      list.push_back({record, text_to_number(key)});
+    }
+    return list;
+  }
+
+  static void order(std::vector<Collected>& list) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      for (std::size_t j = i; j < n; ++j)
+        if (list[i].key > list[j].key) std::swap(list[i], list[j]);
+  }
+
+  std::string label_of(char type) const {
+    for (const Label& l : labels)
+      if (l.code == type) return l.name;
+    return {};
+  }
+
+  void statement(int r, const std::vector<Collected>& list) {
+    double opening = 0;
+    std::vector<std::string> read;
+    read.reserve(list.size());
+    for (const Collected& c : list) {
+      read.push_back(items->read_item(c.record));
+      const std::string& item = read.back();
+      if (item::ticket.get(item) == "BALFWD  " || item_type_of(item) == 'B')
+        opening = static_cast<float>(opening + round_cents(item_total(item)));
+    }
+    customers->read_customer(r);
+    monbill::StatementLayout sheet(ctx, settings, messages);
+    sheet.begin(r, customers->record());
+    if (opening != 0) sheet.opening_balance(opening);
+
+    Ages age{};
+    double balance = 0;
+    for (const std::string& item : read) {
+      double t = item_total(item);
+      if (t == 0) continue;
+      const char type = item_type_of(item);
+      std::string ref = item::ticket.get(item);
+      // Deleted items are marked in either case.
+      if (ref.compare(0, 4, "KILL") == 0 || ref.compare(0, 4, "kill") == 0) continue;
+      if (type == 'L') continue;
+      std::string description = label_of(type);
+      if (type == 'P') {
+        if (static_cast<unsigned char>(ref[0]) < ' ') ref = "CASH    ";
+        description = "PAYMENT ";
+      } else if (description.empty()) {
+        switch (type) {
+          case 'B':
+            description = "OPEN BAL";
+            break;
+          case 'A':
+          case 'I':
+            description = "INVOICE";
+            break;
+          case 'S':
+            description = "SERVICE";
+            break;
+          case 'D':
+            description = "DIESEL";
+            break;
+          case 'C':
+            description = "CONTRACT ";
+            break;
+          default:
+            description = std::string(1, type);
+        }
+      }
+      std::string date = monbill::statement_date_form(item::item_date.get(item));
+      if (type == 'P') {
+        monbill::apply_payment(age, t);
+      } else {
+        t = round_cents(t);
+        age[static_cast<std::size_t>(
+            monbill::age_column(days_between(ctx, date, settings.statement_date), t))] += t;
+      }
+      // A check number or date with control bytes must not reach the printer as such.
+      ref = monbill::printable(ref);
+      date = monbill::printable(date);
+      if (ref != "BALFWD  " && type != 'B') sheet.item_line(date, ref, description, t);
+      sheet.page_break_check();
+      balance += t;
+    }
+    const int dunning_level = monbill::settle_ages(age);
+    sheet.footer(age, balance, dunning_level);
+  }
+
+  void customer_loop() {
+    for (int k = 2; k <= last_record; ++k) {
+      int r = k;
+      if (sort_file) {
+        std::optional<int> entry;
+        step(ctx, [&] { entry = read_sort_entry(*sort_file); });
+        if (!entry) return;
+        r = *entry;
+      }
+      if (r < first_record || r > last_record) continue;
+      double balance = 0;
+      std::vector<Collected> list = collect(r, balance);
+      if (list.empty() || (balance <= 0.01 && zero_balance_skip)) continue;
+      order(list);
+      statement(r, list);
+    }
+  }
+
+  void run() {
+    if (!customers) {
+      message_box(ctx, no_customer_file_message(ctx));
+      ctx.keyboard().hold(last_message_hold_ms);
+      exit_to_menu(ctx);
+    }
+    title_screen();
+    monbill::message_step(ctx, messages);
+    ask_date();
+    ask_output();
+    ask_paper();
+    ask_sort_file();
+    ask_range();
+    customer_loop();
+    if (screen_pause) {
+      message_box(ctx);
+      ctx.locate(23, 3);
+      line_input(ctx, monbill::end_pause, false);
+    }
+    exit_to_menu(ctx);
+  }
+};
+
+}  // namespace
+
+void monbill_main(Context& ctx) {
+  run_dialogue<Monbill>(ctx, "MONBILL");
+}
+
+}  // namespace fd
