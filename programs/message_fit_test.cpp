@@ -11,6 +11,8 @@
 #include "programs/HEATLOG/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/STREETIX/messages.h"
+#include "poptools/messages.h"
+#include "schedule/messages.h"
 #include "records/open_items.h"
 
 namespace fd {
@@ -27,6 +29,8 @@ std::vector<ProgramMessages> every_program() {
       {"HEATLOG", heatlog::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"STREETIX", streetix::messages()},
+      {"delivery order", schedule::messages()},
+      {"pop-up tools", poptools::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
 }
