@@ -12,6 +12,8 @@
 #include "programs/MONBILL/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/STREETIX/messages.h"
+#include "poptools/messages.h"
+#include "schedule/messages.h"
 #include "records/open_items.h"
 
 namespace fd {
@@ -29,6 +31,8 @@ std::vector<ProgramMessages> every_program() {
       {"MONBILL", monbill::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"STREETIX", streetix::messages()},
+      {"delivery order", schedule::messages()},
+      {"pop-up tools", poptools::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
 }

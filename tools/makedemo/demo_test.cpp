@@ -255,6 +255,21 @@ std::string read(const fs::path& p) {
   return s.str();
 }
 
+// The installation the build finds (the source tree's install folder) brings the tools
+// file, so the desk-tools pop-up of a demo directory has its menu.
+TEST(Makedemo, TheInstallationBringsTheToolsFile) {
+  const auto install = find_install_dir((fs::current_path() / "bin").string());
+  ASSERT_TRUE(install);
+  TempDir dir;
+  const DateTime today{1991, 1, 15};
+  std::ostringstream out, err;
+  ASSERT_EQ(run({dir.path(), "--customers", "2"}, (fs::current_path() / "bin").string(), today, out, err), 0)
+      << err.str();
+  const std::string tool = read(fs::path(dir.path()) / "TOOL.exe");
+  EXPECT_EQ(tool, read(fs::path(*install) / "TOOL.exe"));
+  EXPECT_EQ(tool.size(), 53u * 32u);
+}
+
 TEST(Makedemo, NeverOverwritesADealersFilesWithoutForce) {
   TempDir dir, install;
   write(fs::path(install.path()) / "HEATLOG.HLP", "help text");

@@ -1,0 +1,143 @@
+#include <cstring>
+#include <vector>
+
+#include "common/editor.h"
+#include "common/screen_helpers.h"
+#include "common/text_file.h"
+#include "common/trap.h"
+#include "poptools/tools.h"
+
+namespace fd::poptools {
+
+namespace {
+
+constexpr int width = 39;
+constexpr int first_row = 3;
+constexpr int last_row = 21;
+constexpr int col = 41;
+
+std::string padded(std::string text) {
+  text.resize(width, ' ');
+  return text;
+}
+
+bool is_name_char(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         std::strchr("!#$%&'()-_{}~", c) != nullptr;
+}
+
+// Binary files of the system: a notepad writing lines over them would destroy them.
+bool is_system_file(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const std::size_t dot = upper.find('.');
+  const std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  return ext == "QZD" || ext == "SRT" || upper == "TOOL.EXE" || upper == "CALENDAR.PAD" || upper == "MRGCON";
+}
+
+struct Notepad {
+  Context& ctx;
+  std::string name;
+  std::vector<std::string> lines;
+  std::size_t top = 0;      // index of the first line shown
+  std::size_t current = 0;  // index of the line being edited
+
+  int row_of(std::size_t line) const { return first_row + static_cast<int>(line - top); }
+
+  void show_window() {
+    for (int row = first_row; row <= last_row; ++row) {
+      const std::size_t line = top + static_cast<std::size_t>(row - first_row);
+      ctx.at(row, col, padded(line < lines.size() ? lines[line].substr(0, width) : ""));
+    }
+  }
+
+  void load() {
+    if (ctx.files().length(name) > 8) lines = split_lines(ctx.files().read_text(name).value_or(""));
+    const std::size_t n = lines.size();
+    lines.emplace_back();
+    // The line after the last one the first page shows; paged so it is always on screen.
+    current = std::min<std::size_t>(n, last_row - first_row + 1);
+    if (current > static_cast<std::size_t>(last_row - first_row)) top = current - (last_row - first_row);
+    show_window();
+  }
+
+  void save() {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    step(ctx, [&] { ctx.files().write_text(name, text); });
+  }
+
+  void up() {
+    if (current == 0) return;
+    --current;
+    if (current < top) {
+      top = current >= static_cast<std::size_t>(last_row - first_row) ? current - (last_row - first_row) : 0;
+      show_window();
+    }
+  }
+
+  void down() {
+    ++current;
+    if (current >= lines.size()) lines.push_back(std::string(width, ' '));
+    if (row_of(current) > last_row) {
+      top = current;
+      show_window();
+    }
+  }
+
+  void run() {
+    for (;;) {
+      edit_at(ctx, row_of(current), col, padded(lines[current].substr(0, width)));
+      const int result = ctx.edit_result;
+      if (result < edit::at_sign) return save();
+      // The typed text is kept whichever way the cursor leaves the line.
+      lines[current] = ctx.edit_text;
+      if (result == edit::up)
+        up();
+      else
+        down();
+    }
+  }
+};
+
+}  // namespace
+
+std::string notepad_file_name(std::string typed) {
+  const std::size_t sep = typed.find_last_of("/\\:");
+  if (sep != std::string::npos) typed = typed.substr(sep + 1);
+  std::string base, ext;
+  bool in_ext = false;
+  for (char c : typed) {
+    if (c == '.') {
+      if (in_ext) break;  // a second point ends the name
+      in_ext = true;
+      continue;
+    }
+    if (!is_name_char(static_cast<unsigned char>(c))) continue;
+    (in_ext ? ext : base) += c;
+  }
+  if (base.empty()) return "";
+  base = base.substr(0, 8);
+  return ext.empty() ? base : base + "." + ext.substr(0, 3);
+}
+
+void notepad(Context& ctx, const ToolTexts& texts) {
+  ctx.colour(texts.fg, texts.bg);
+  ctx.box_row = 1, ctx.box_col = 40, ctx.box_width = 39, ctx.box_height = 20;
+  draw_box(ctx);
+  ctx.at(2, 41, "Enter Notepad File Name ");
+  Notepad pad{ctx, {}, {}, 0, 0};
+  for (;;) {
+    edit_at(ctx, 2, 65, "note.pad    ");
+    pad.name = notepad_file_name(ctx.edit_text);
+    if (pad.name.empty()) return;
+    if (!is_system_file(pad.name)) break;
+    ctx.beep();
+  }
+  step(ctx, [&] {
+    pad.load();
+    pad.run();
+  });
+}
+
+}  // namespace fd::poptools

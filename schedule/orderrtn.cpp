@@ -1,0 +1,171 @@
+#include "schedule/orderrtn.h"
+
+#include <cmath>
+
+#include "common/dates.h"
+#include "common/editor.h"
+#include "common/screen_helpers.h"
+#include "common/screen_save.h"
+#include "common/trap.h"
+#include "lookup/namrtn.h"
+#include "records/number.h"
+#include "records/tables.h"
+#include "schedule/messages.h"
+
+namespace fd {
+
+namespace {
+
+// White on red while the pop-up is up; the editor draws its fields from these too.
+constexpr int popup_fg = 15;
+constexpr int popup_bg = 4;
+
+// Puts back what the host had, however the pop-up ends (the screen saves do their own).
+struct HostState {
+  Context& ctx;
+  EditorState editor = ctx.editor();
+  int fg = ctx.fg_colour, bg = ctx.bg_colour;
+  int current_record = ctx.current_record;
+  ~HostState() {
+    ctx.fg_colour = fg;
+    ctx.bg_colour = bg;
+    ctx.current_record = current_record;
+    ctx.editor() = editor;
+    if (ctx.edit_row < 1) ctx.edit_row = 1;
+    if (ctx.edit_col < 1) ctx.edit_col = 1;
+  }
+};
+
+std::string before_double_space(const std::string& text) {
+  return text.substr(0, (text + "  ").find("  "));
+}
+
+std::string trimmed(const std::string& text) {
+  std::size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
+// Unwritten bytes of a record past the end of the file read as NUL; they show as blanks.
+std::string shown(std::string text) {
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
+
+struct OrderPopUp {
+  Context& ctx;
+  CustomerFiles customers;
+  int record = 0;
+
+  explicit OrderPopUp(Context& c) : ctx(c), customers(open_customer_files(c)) {}
+
+  void draw_ticket() {
+    ctx.normal_colours();
+    ctx.box_row = 3, ctx.box_col = 10, ctx.box_width = 60, ctx.box_height = 7;
+    draw_box(ctx);
+  }
+
+  // The customer named at the prompt; false when the pop-up is to close.
+  bool ask_customer() {
+    for (;;) {
+      draw_ticket();
+      ctx.at(4, 13, "CUSTOMER: ");
+      edit_at(ctx, 4, 24, std::string(12, ' '));
+      if (ctx.edit_result == edit::esc) return false;
+      const std::string answer = before_double_space(ctx.edit_text);
+      const double value = text_to_number(answer);
+      // An empty answer or 0 names no customer: record 1 is the master's header.
+      if (trimmed(answer).empty() || trimmed(answer) == "0") return false;
+      if (value < 1) {
+        LookupVars v;
+        v.customer_handle = &customers;
+        v.link_file = cusname_file_name;
+        v.search_key = answer;
+        {
+          ScreenSave covered(ctx);
+          find_by_prefix(ctx, v);
+        }
+        continue;  // the user types the number the list showed
+      }
+      if (answer.size() > 5) {
+        LookupVars v;
+        v.search_key = answer;
+        find_by_id(ctx, v);
+        if (v.found_record >= 1 && v.found_record < customers.next_customer_record()) {
+          record = v.found_record;
+          return true;
+        }
+      }
+      const double number = std::nearbyint(value + 1);
+      if (number > 32767) return false;  // no record number holds it
+      record = static_cast<int>(number);
+      return true;
+    }
+  }
+
+  void show_customer() {
+    customers.read_customer(record);
+    const std::string& c = customers.record();
+    ctx.at(5, 13, shown(customer::client_name.get(c)));
+    ctx.at(6, 13, shown(customer::address_1.get(c)));
+    const std::string city = shown(customer::city.get(c));
+    const std::size_t gap = city.find("  ");
+    ctx.at(8, 13,
+           (gap == std::string::npos ? city : city.substr(0, gap + 2)) + shown(customer::state.get(c)) + " " +
+               shown(customer::zip.get(c)));
+    ctx.at(9, 13, shown(customer::phone_2.get(c)) + " " + shown(customer::last_delivery.get(c)));
+    ctx.at(6, 44, "FUEL: " + shown(customer::fuel_type.get(c)));
+    ctx.at(7, 44, "OPEN BALANCE");
+    ctx.locate(8, 44);
+    ctx.print_using("######.##", {sng(text_to_number(annex::open_balance.get(customers.annex_record()))), semi});
+  }
+
+  // The order as it is to be written (4 characters); empty when the pop-up is to close.
+  std::string ask_order() {
+    message_box(ctx, schedule::order_prompt);
+    for (;;) {
+      ctx.at(10, 44, "ORDER:");
+      edit_at(ctx, 10, 51, std::string(6, ' '));
+      const std::string typed = ctx.edit_text;
+      if (typed[0] != 'F' && typed[0] != 'f' && text_to_number(typed) < 1) return "";
+      if (typed[0] == 'F' || typed[0] == 'f') return fit(typed, 4);
+      // Gallons past four characters would be cut to another quantity in the file.
+      const std::string gallons = trimmed(typed);
+      if (gallons.size() <= 4) return fit(gallons, 4);
+      ctx.beep();
+      message_box(ctx, schedule::order_too_long);
+    }
+  }
+
+  void run() {
+    if (!ask_customer()) return;
+    show_customer();
+    const std::string order = ask_order();
+    if (order.empty()) return;
+    ctx.at(10, 60, "PRICE:");
+    edit_at(ctx, 10, 67, std::string(5, ' '));
+    const float price = static_cast<float>(text_to_number(ctx.edit_text));
+    step(ctx, [&] { append_order(ctx.files(), record, order, price, today_text(ctx)); });
+  }
+};
+
+}  // namespace
+
+void delivery_order(Context& ctx) {
+  HostState host{ctx};
+  // The whole screen: the ticket uses the message box as well.
+  ScreenSave whole(ctx, whole_screen);
+  ScreenSave covered(ctx);
+  ctx.fg_colour = popup_fg;
+  ctx.bg_colour = popup_bg;
+  step(ctx, [&] {
+    OrderPopUp popup(ctx);
+    popup.run();
+  });
+  ctx.fg_colour = host.fg;
+  ctx.bg_colour = host.bg;
+  ctx.normal_colours();
+}
+
+}  // namespace fd
