@@ -10,6 +10,7 @@
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/NAMEIDX/messages.h"
+#include "programs/PAYLOG/messages.h"
 #include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "records/open_items.h"
@@ -28,6 +29,7 @@ std::vector<ProgramMessages> every_program() {
       {"HEATLOG", heatlog::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"ROSTER", roster::messages()},
+      {"PAYLOG", paylog::messages()},
       {"STREETIX", streetix::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
