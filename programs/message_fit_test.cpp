@@ -9,6 +9,7 @@
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
+#include "programs/HISTVIEW/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/PAYLOG/messages.h"
 #include "programs/ROSTER/messages.h"
@@ -30,6 +31,7 @@ std::vector<ProgramMessages> every_program() {
       {"NAMEIDX", nameidx::messages()},
       {"ROSTER", roster::messages()},
       {"PAYLOG", paylog::messages()},
+      {"HISTVIEW", histview::messages()},
       {"STREETIX", streetix::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
