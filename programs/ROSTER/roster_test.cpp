@@ -117,6 +117,20 @@ TEST(Roster, NameNumberListToAFile) {
   EXPECT_TRUE(run.printer.empty());
 }
 
+// On the screen a form feed clears the page; labels never stop before the end.
+TEST(Roster, ScreenFormFeedAndLabels) {
+  Fixture data;
+  for (int n = 1; n <= 9; ++n) data.customer(n, plain("C" + std::to_string(n)));
+  auto names = data.run(roster_main, "4{Enter}S{Enter}N{Enter}{Enter}{Enter}");
+  EXPECT_EQ(names.screen_text(1), "   1  C1") << names.screen();
+  EXPECT_EQ(names.screen_text(9), "   9  C9");
+  EXPECT_EQ(names.screen_row(23).substr(0, 25), " Press ENTER to continue ");
+  EXPECT_EQ(names.screen().find('\f'), std::string::npos);
+  // Three rows of labels (18 lines) and no stop: one Enter ends the list, 0 the program.
+  auto labels = data.run(roster_main, "2{Enter}S{Enter}N{Enter}{Enter}{Enter}{Enter}Y{Enter}{Enter}0{Enter}");
+  EXPECT_EQ(labels.chained_to(), "HUBMENU") << labels.screen();
+}
+
 // The file output never writes over the system's own files, nor outside the current
 // directory.
 TEST(Roster, FileNameRules) {
