@@ -82,7 +82,7 @@ std::string list_file_name(std::string_view typed) {
   std::string name(typed.substr(0, sep));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   if (name.empty()) return "";
-  if (name.size() >= 2 && name[1] == ':' && upper(name) != "LPT1:" && upper(name) != "CONS:") return "";
+  if (name.size() >= 2 && name[1] == ':') return "";  // another drive
   if (std::count(name.begin(), name.end(), '.') > 1) return "";
   if (is_system_file(upper(eight_three(name)))) return "";
   return name;
