@@ -9,8 +9,11 @@
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
+#include "programs/HISTVIEW/messages.h"
 #include "programs/MONBILL/messages.h"
 #include "programs/NAMEIDX/messages.h"
+#include "programs/PAYLOG/messages.h"
+#include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "poptools/messages.h"
 #include "schedule/messages.h"
@@ -30,6 +33,9 @@ std::vector<ProgramMessages> every_program() {
       {"HEATLOG", heatlog::messages()},
       {"MONBILL", monbill::messages()},
       {"NAMEIDX", nameidx::messages()},
+      {"ROSTER", roster::messages()},
+      {"PAYLOG", paylog::messages()},
+      {"HISTVIEW", histview::messages()},
       {"STREETIX", streetix::messages()},
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},

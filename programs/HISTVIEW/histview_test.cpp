@@ -1,0 +1,145 @@
+#include "programs/HISTVIEW/histview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "records/fields.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::Ledger;
+
+std::string bars(int n) {
+  std::string b;
+  for (int i = 0; i < n; ++i) b += "▓"_cp437.view();
+  return b + std::string(static_cast<std::size_t>(60 - n), ' ');
+}
+
+std::string month_row(int m, int bar, const std::string& amount) {
+  std::string num = std::to_string(m);
+  return std::string(4 - num.size(), ' ') + num + "  " + bars(bar) + "  " +
+         std::string(12 - amount.size(), ' ') + amount;
+}
+
+struct Customers : Fixture {
+  Customers() {
+    CustomerSpec c;
+    c.name = "SMITH JOHN";
+    c.address_1 = "12 ELM ST";
+    c.city = "SPRINGFIELD";
+    c.state = "MA";
+    c.zip = "01101";
+    c.phone_2 = "555-0202";
+    c.last_paid = "02/01/91";
+    c.last_delivery = "01/20/91";
+    c.comments = "DOG";
+    c.tank_size = 275;
+    c.fuel_type = "OIL";
+    customer(1, c);
+    CustomerSpec small;
+    small.name = "SMALL BUYER";
+    customer(2, small);
+    Ledger ledger(*this);
+    ledger.post({.customer = 1, .ticket = "1001", .date = "01/05/90", .amount = 700, .gallons = 100});
+    ledger.post({.customer = 1, .ticket = "KILL", .date = "01/07/91", .type = "T", .amount = 500, .gallons = 50});
+    ledger.post({.customer = 1, .ticket = "1003", .date = "01/20/91", .type = "P", .amount = 900});
+    ledger.post({.customer = 2, .ticket = "2001", .date = "03/05/91", .amount = 40, .gallons = 30});
+    ledger.post({.customer = 2, .ticket = "2002", .date = "04/05/91", .type = "A", .amount = -5});
+    ledger.post({.customer = 2, .ticket = "2003", .date = "  /  /  ", .amount = 8});
+    ledger.name_link({{"SMALL BUYER", 3}, {"SMITH JOHN", 2}});
+    ledger.address_link({{"12 ELM ST", 2}});
+    ledger.id_link({});
+  }
+};
+
+// 1,200.00 in January and nothing else: the unit is 20, the January bar 60 long, the
+// axis $200 to $1400. A payment counts nowhere; a "KILL" ticket is counted.
+TEST(Histview, ChartOfALargeCustomerOnScreen) {
+  Customers data;
+  auto run = data.run(histview_main, "S{Enter}1{Enter}");
+  EXPECT_EQ(run.screen_text(1), "  SMITH JOHN" + std::string(37, ' ') + "555-0202") << run.screen();
+  EXPECT_EQ(run.screen_text(2), "  12 ELM ST" + std::string(38, ' ') + "LAST PAY  02/01/91");
+  EXPECT_EQ(run.screen_text(3), "  SPRINGFIELD MA 01101" + std::string(27, ' ') + "LAST SALE 01/20/91");
+  EXPECT_EQ(run.screen_text(4), "  DOG" + std::string(33, ' ') + " SIZE =  275  OIL");
+  EXPECT_EQ(run.screen_row(5),
+            "MONTH     $200      $400      $600      $800     $1000     $1200     $1400 TOTAL");
+  EXPECT_EQ(run.screen_row(8), month_row(1, 60, "$1,200.00"));
+  EXPECT_EQ(run.screen_row(9), month_row(2, 0, "$0.00"));
+  EXPECT_EQ(run.screen_row(19), month_row(12, 0, "$0.00"));
+  EXPECT_EQ(run.screen_text(22),
+            " TOTAL GALLONS     150.00 Average/month: GALLONS     150.0  DOLLARS  $1,200.00");
+  EXPECT_EQ(run.screen_text(23), " Press ENTER when ready");
+}
+
+// Best month below 50: no unit, empty bars, "$0" all along the axis. A discount
+// allowance lowers its month but not the total; a blank date counts in no month shown.
+TEST(Histview, SmallCustomerAfterALargeOne) {
+  Customers data;
+  auto run = data.run(histview_main, "S{Enter}1{Enter}{Enter}S{Enter}2{Enter}");
+  std::string axis = "MONTH";
+  for (int i = 0; i < 7; ++i) axis += "       $0 ";
+  EXPECT_EQ(run.screen_row(5), axis + "TOTAL")
+      << run.screen();
+  EXPECT_EQ(run.screen_row(8), month_row(1, 0, "$0.00"));
+  EXPECT_EQ(run.screen_row(10), month_row(3, 0, "$40.00"));
+  EXPECT_EQ(run.screen_row(11), month_row(4, 0, "-$5.00"));
+  // 48 dollars over the one month with sales.
+  EXPECT_EQ(run.screen_text(22),
+            " TOTAL GALLONS      30.00 Average/month: GALLONS      30.0  DOLLARS     $48.00");
+}
+
+TEST(Histview, ChartOnThePrinter) {
+  Customers data;
+  auto run = data.run(histview_main, "P{Enter}1{Enter}{Enter}{Enter}END{Enter}");
+  std::string expected = "  SMITH JOHN" + std::string(37, ' ') + fit("555-0202", 12) + "\r\n";
+  expected += "  " + fit("12 ELM ST", 30) + std::string(17, ' ') + "LAST PAY  02/01/91\r\n";
+  expected += "  SPRINGFIELD MA 01101" + std::string(27, ' ') + "LAST SALE 01/20/91\r\n";
+  expected += "  " + fit("DOG", 36) + "  " + fit("OIL", 10) + "\r\n";
+  expected += "INV/CHK TYPE" + std::string(7, ' ') + "  DATE   AMOUNT\r\n";
+  expected += "MONTH     $200      $400      $600      $800     $1000     $1200     $1400 TOTAL\r\n";
+  expected += month_row(1, 60, "$1,200.00") + "\r\n\r\n";
+  for (int m = 2; m <= 12; ++m) expected += month_row(m, 0, "$0.00") + "\r\n\r\n";
+  EXPECT_EQ(run.printer, expected);
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+}
+
+// An address that finds nothing goes on as a name; a name prefix picks from the list.
+TEST(Histview, LookupByAddressThenName) {
+  Customers data;
+  auto by_address = data.run(histview_main, "S{Enter}*12 E{Enter}{Enter}");
+  EXPECT_EQ(by_address.screen_text(1).substr(0, 12), "  SMITH JOHN") << by_address.screen();
+  auto as_name = data.run(histview_main, "S{Enter}*SMA{Enter}{Enter}");
+  EXPECT_EQ(as_name.screen_text(1).substr(0, 13), "  SMALL BUYER") << as_name.screen();
+  auto none = data.run(histview_main, "S{Enter}*XYZ{Enter}");
+  EXPECT_TRUE(none.shows("ENTER CUSTOMER #,*ADDRESS,ID,NAME or END to EXIT")) << none.screen();
+  auto zero = data.run(histview_main, "S{Enter}0{Enter}");
+  EXPECT_EQ(zero.chained_to(), "HUBMENU");
+}
+
+// A number beyond the file shows an empty record.
+TEST(Histview, CustomerBeyondTheFile) {
+  Customers data;
+  auto run = data.run(histview_main, "S{Enter}500{Enter}");
+  EXPECT_EQ(run.screen_row(8), month_row(1, 0, "$0.00")) << run.screen();
+  EXPECT_EQ(run.screen_text(23), " Press ENTER when ready");
+}
+
+TEST(Histview, NoCustomerFileCreatesNothing) {
+  Fixture data;
+  auto run = data.run(histview_main, "S{Enter}");
+  EXPECT_TRUE(run.shows("*** NO CUSTOMER FILE IN")) << run.screen();
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+  EXPECT_FALSE(data.file_exists("AROPEN.QZD"));
+  EXPECT_FALSE(data.file_exists("AROLINK.QZD"));
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,345 @@
+// PAYLOG lists the payments of one month. It only reads: the open items, the customer
+// names and, for a filter, a sort file. A failure while a line is listed is shown on
+// the line's place and the listing goes on with the next payment.
+#include "programs/PAYLOG/paylog.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "common/editor.h"
+#include "common/frame.h"
+#include "common/help.h"
+#include "common/input_line.h"
+#include "common/output.h"
+#include "common/program.h"
+#include "common/screen_helpers.h"
+#include "lookup/namrtn.h"
+#include "platform/failure.h"
+#include "programs/PAYLOG/messages.h"
+#include "records/customer.h"
+#include "records/open_items.h"
+#include "records/sort_files.h"
+
+namespace fd {
+
+namespace {
+
+struct Receipt {
+  std::string key;  // day as int16, then the customer record as int16 (little-endian)
+  int record = 0;   // of the item
+};
+
+std::string int16_bytes(int v) {
+  const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+  return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+}
+
+int two_digits(const std::string& text, std::size_t from) {
+  return from < text.size() ? static_cast<int>(std::nearbyint(text_to_number(text.substr(from, 2)))) : 0;
+}
+
+bool is_separator(const std::string& t, std::size_t i) {
+  return i < t.size() && (t[i] == '-' || t[i] == '/');
+}
+
+// M/D/YY, MM/D/YY and M-DD-YY take their missing zeros.
+std::string pad_date(std::string t) {
+  if (is_separator(t, 1)) t = "0" + t;
+  if (is_separator(t, 4)) t.insert(3, "0");
+  return t;
+}
+
+struct Paylog {
+  Context& ctx;
+  HotKeys keys{{edit::question, [this] { show_help(ctx); }}};
+  int where = 0;
+
+  std::optional<DataFile> items;  // none when there is no item file: nothing to list
+  std::optional<CustomerFiles> customers;
+  int item_next = 2;
+
+  char output_kind = 'S';
+  std::string report_date;
+  int report_month = 0, report_year = 0;
+  char filter_mode = 'N';
+  std::vector<int> sort_customers;
+  std::vector<Receipt> receipts;
+  int report_lines = 0;
+  double group_total = 0, receipts_total = 0;
+
+  explicit Paylog(Context& c) : ctx(c) {
+    ctx.on_close_all = [this] {
+      items.reset();
+      customers.reset();
+    };
+    if (!customer_master_exists(ctx)) return;
+    // The open items live with the customers, under the data drive.
+    const std::string item_name = ctx.data_drive + aropen_file_name;
+    if (ctx.files().exists(item_name)) {
+      items.emplace(ctx.files(), item_name, item::record_length);
+      item_next = std::max(2, items->next_record());
+    }
+    customers.emplace(open_customer_files(ctx));
+  }
+
+  void mark(std::source_location l = std::source_location::current()) { where = static_cast<int>(l.line()); }
+
+  bool printer() const { return output_kind == 'P'; }
+  Channel& out() { return printer() ? static_cast<Channel&>(ctx.printer_out) : ctx.screen_out; }
+
+  void cls() {
+    ctx.screen().clear();
+    ctx.locate(1, 1);
+  }
+
+  void title_screen() {
+    draw_frame(ctx);
+    ctx.at(4, 28, "MONTHLY RECEIPTS REPORT");
+    ctx.locate(2, 2);
+    ctx.print_using("ITEMS IN FILE #####", {i16(item_next - 1), semi});
+  }
+
+  // ---- questions ----
+  void ask_output() {
+    ctx.at(7, 2, "ON (S)CREEN , (P)RINTER or (F)ILE ");
+    ask_field(ctx, 7, 38, "S", keys);
+    char c = ctx.edit_text.empty() || ctx.edit_text[0] == ' ' ? 'S' : ctx.edit_text[0];
+    if (c == 's') c = 'S';
+    if (c == 'p') c = 'P';
+    output_kind = c;
+  }
+
+  void ask_date() {
+    for (;;) {
+      ctx.at(9, 2, "ENTER REPORT DATE or END");
+      ask_field(ctx, 9, 27, std::string(8, ' '), keys);
+      std::string t = ctx.edit_text;
+      if (t.compare(0, 3, "end") == 0 || t.compare(0, 3, "END") == 0) exit_to_menu(ctx);
+      if (t.find_first_of("-/") == std::string::npos) {
+        if (t.size() > 2) t.insert(2, "/");
+        if (t.size() > 5) t.insert(5, "/");
+      }
+      t = pad_date(t);
+      report_month = two_digits(t, 0);
+      report_year = two_digits(t, 6);
+      if (report_month >= 1 && report_month <= 12) {
+        report_date = t.substr(0, 8);
+        return;
+      }
+      ctx.beep();
+    }
+  }
+
+  void ask_filter() {
+    for (;;) {
+      ctx.at(11, 2, "DO YOU WANT TO LIST ONLY CUSTOMERS IN A SORTED FILE ");
+      ask_field(ctx, 11, 54, "N", keys);
+      filter_mode = ctx.edit_text.empty() ? ' ' : ctx.edit_text[0];
+      if (filter_mode != 'y' && filter_mode != 'Y') return;
+      ctx.locate(13, 2);
+      std::string name = line_input(ctx, "ENTER SORT FILE NAME ");
+      if (name == "END") exit_to_menu(ctx);
+      if (name.empty()) name = "CUSTOMER";
+      std::optional<InputFields> file;
+      try {
+        file = open_sort_file(ctx.files(), name + ".SRT");
+      } catch (const Failure&) {
+        // A name the file layer cannot use is not there either.
+      }
+      if (file) {
+        filter_mode = 'Y';
+        sort_customers.clear();
+        while (std::optional<int> r = read_sort_entry(*file)) sort_customers.push_back(*r);
+        return;
+      }
+      message_box(ctx, paylog::sort_file_missing(name));
+    }
+  }
+
+  void printer_heading() {
+    Channel& p = ctx.printer_out;
+    print_items(p, {tab(24), std::string("MONTHS RECEIPTS REPORT")});
+    print_items(p, {tab(30), report_date});
+    print_items(p, {std::string("  DATE   CUSTOMER                  CHECK #  TY    AMOUNT    DISCOUNT")});
+  }
+
+  // ---- selection and order ----
+  bool wanted(int record, Receipt& r) {
+    items->read(record);
+    const std::string& it = items->buffer();
+    const std::string type = item::item_type.get(it);
+    if (type != "P" && type != "p") return false;
+    const int owner = item::customer_rec.get(it);
+    if (owner < 2 || owner > 8000) return false;
+    if (filter_mode == 'Y') {
+      bool listed = false;
+      for (int s : sort_customers) listed = listed || s == owner;
+      if (!listed) return false;
+    }
+    std::string date = pad_date(item::item_date.get(it));
+    for (char& c : date)
+      if (c == ' ') c = '0';
+    if (two_digits(date, 0) != report_month || two_digits(date, 6) != report_year) return false;
+    r.key = int16_bytes(two_digits(date, 3)) + int16_bytes(owner);
+    r.record = record;
+    return true;
+  }
+
+  void select() {
+    receipts.clear();
+    if (!items) return;
+    for (int rec = item::first_record; rec <= item_next - 1; ++rec) {
+      Receipt r;
+      try {
+        if (wanted(rec, r)) receipts.push_back(r);
+      } catch (const Failure&) {
+        // An item that cannot be read is left out.
+      }
+    }
+  }
+
+  // The ordering the report has always had: the smallest remaining key is swapped into
+  // place, position by position; an empty entry goes first and is not listed.
+  void order() {
+    receipts.push_back(Receipt{});
+    const std::size_t n = receipts.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      std::size_t m = i;
+      for (std::size_t j = i + 1; j < n; ++j)
+        if (receipts[m].key > receipts[j].key) m = j;
+      if (m != i) std::swap(receipts[i], receipts[m]);
+    }
+  }
+
+  // ---- listing ----
+  void screen_heading(const char* columns) {
+    print_items(ctx.screen_out, {tab(30), std::string("MONTHS RECEIPTS REPORT")});
+    print_items(ctx.screen_out, {tab(30), report_date});
+    print_items(ctx.screen_out, {std::string(columns)});
+  }
+
+  void subtotal() {
+    if (printer()) {
+      print_items(ctx.printer_out, {tab(47), semi});
+      print_using(ctx.printer_out, "######.## ~~~", {dbl(group_total)});
+    } else {
+      ctx.print_using("                                                        ######.## ~~~~~", {dbl(group_total)});
+    }
+    group_total = 0;
+    ++report_lines;
+  }
+
+  struct ListingLeft {};
+
+  void list_entry(const Receipt& e, const std::string*& previous_key) {
+    if (e.record < 1 || e.record > item_next) return;
+    mark();
+    items->read(e.record);
+    const std::string it = items->buffer();
+    const int owner = item::customer_rec.get(it);
+    customers->read_customer(owner);
+    if (filter_mode == 'D' && previous_key && *previous_key != e.key) subtotal();
+    previous_key = &e.key;
+    const double amount = item::amount.get(it);
+    std::string name = customer::client_name.get(customers->record());
+    for (char& c : name)
+      if (static_cast<unsigned char>(c) < ' ') c = ' ';
+    if (!printer()) {
+      if (report_lines >= 21) {
+        ctx.at(23, 2, "Press any key to continue, ESC to Exit");
+        ctx.locate(23, 44);
+        if (ctx.keyboard().read_key(true) == key::esc) throw ListingLeft{};
+        cls();
+        screen_heading("  DATE   CUSTOMER                  CHECK         AMOUNT    DISCOUNT");
+        report_lines = 2;
+      }
+      ++report_lines;
+    }
+    // Counted once it is listed: a listing left at the pause totals what it showed.
+    group_total += amount;
+    mark();
+    print_using(out(), "\\      \\ #### \\                  \\ \\      \\ & ######.## ####.## ",
+                {item::item_date.get(it), i16(customer_number(owner)), name, item::ticket.get(it),
+                 item::item_type.get(it), dbl(amount), sng(item::state_tax.get(it))});
+    if (printer()) {
+      ++report_lines;
+      if (report_lines > 58) {
+        print_items(ctx.printer_out, {std::string("\f")});
+        printer_heading();
+        report_lines = 6;
+      }
+    }
+    receipts_total = round_cents(receipts_total + round_cents(amount));
+  }
+
+  void listing() {
+    if (!printer()) {
+      cls();
+      screen_heading("  DATE   CUSTOMER                  CHECK #    AMOUNT  DISCOUNT");
+      report_lines = 3;
+    }
+    receipts_total = 0;
+    group_total = 0;
+    const std::string* previous_key = nullptr;
+    try {
+      for (const Receipt& e : receipts) {
+        try {
+          list_entry(e, previous_key);
+        } catch (const Failure& f) {
+          ctx.locate(23, 3);
+          ctx.print({dbl(f.number), " AT LINE ", dbl(where), semi});
+        }
+      }
+    } catch (const ListingLeft&) {
+    }
+    if (printer()) {
+      print_items(ctx.printer_out, {tab(47), semi});
+      print_using(ctx.printer_out, " #########.## ~~", {dbl(group_total)});
+      print_items(ctx.printer_out, {std::string("\f")});
+    } else {
+      ctx.print_using("                                                           ##########.## ~~", {dbl(group_total)});
+      ctx.print({tab(27), std::string("               ==============")});
+      ctx.print({tab(28), semi});
+      ctx.print_using("       RECEIPTS $$###,###.## ", {dbl(receipts_total)});
+      line_input(ctx, "Press  ENTER to continue", false);
+      cls();
+    }
+  }
+
+  void run() {
+    if (!customers) {
+      // Nothing is created: a run in the wrong directory must not leave empty files.
+      message_box(ctx, no_customer_file_message(ctx));
+      ctx.keyboard().hold(last_message_hold_ms);
+      exit_to_menu(ctx);
+    }
+    title_screen();
+    for (;;) {
+      ask_output();
+      ask_date();
+      ask_filter();
+      if (printer()) {
+        step(ctx, [&] { printer_heading(); });
+        report_lines = 6;
+      }
+      ctx.at(19, 2, "Loading File, Please Wait...");
+      select();
+      ctx.at(21, 2, "Sorting, Please Wait...");
+      order();
+      listing();
+      title_screen();
+    }
+  }
+};
+
+}  // namespace
+
+void paylog_main(Context& ctx) {
+  run_dialogue<Paylog>(ctx, "PAYLOG");
+}
+
+}  // namespace fd

@@ -1,0 +1,152 @@
+#include "programs/PAYLOG/paylog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/fields.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::Ledger;
+
+std::string lines(const std::vector<std::string>& ls) {
+  std::string s;
+  for (const std::string& l : ls) s += l + "\r\n";
+  return s;
+}
+
+// A month of payments: customers 1, 2 and 256, dates in the three shapes found in old
+// files, a payment of the year before and a delivery of the month.
+struct March : Fixture {
+  March() {
+    for (auto [n, name] : {std::pair{1, "ABLE"}, {2, "BAKER"}, {256, "ZED"}}) {
+      CustomerSpec c;
+      c.name = name;
+      customer(n, c);
+    }
+    Ledger ledger(*this);
+    ledger.post({.customer = 1, .ticket = "1001", .date = "03/01/91", .type = "P", .amount = 50});
+    ledger.post({.customer = 256, .ticket = "2001", .date = "3/1/91", .type = "P", .amount = 20});
+    ledger.post({.customer = 1, .ticket = "1002", .date = "03/ 1/91", .type = "p", .amount = 25.25, .state_tax = 0.5});
+    ledger.post({.customer = 2, .ticket = "3001", .date = "03/31/91", .type = "P", .amount = 10});
+    ledger.post({.customer = 1, .ticket = "1003", .date = "03/15/90", .type = "P", .amount = 99});
+    ledger.post({.customer = 1, .ticket = "1004", .date = "03/10/91", .type = "I", .amount = 500});
+  }
+};
+
+const std::string line_b = "3/1/91    256 ZED                  2001     P     20.00    0.00 ";
+const std::string line_c = "03/ 1/91    1 ABLE                 1002     p     25.25    0.50 ";
+const std::string line_a = "03/01/91    1 ABLE                 1001     P     50.00    0.00 ";
+const std::string line_d = "03/31/91    2 BAKER                3001     P     10.00    0.00 ";
+const std::vector<std::string> printer_heading = {
+    std::string(23, ' ') + "MONTHS RECEIPTS REPORT", std::string(29, ' ') + "03/15/91",
+    "  DATE   CUSTOMER                  CHECK #  TY    AMOUNT    DISCOUNT"};
+
+// By day, then by the low byte of the customer record: customer 256 (record 257) before
+// customer 1; the two payments of one day keep the order the swaps leave them in.
+TEST(Paylog, MonthsPaymentsToThePrinter) {
+  March data;
+  auto run = data.run(paylog_main, "P{Enter}03/15/91{Enter}N{Enter}S{Enter}END{Enter}");
+  std::vector<std::string> expected = printer_heading;
+  for (const std::string& l : {line_b, line_c, line_a, line_d}) expected.push_back(l);
+  expected.push_back(std::string(46, ' ') + "       105.25 ~~");  // no RECEIPTS line on paper
+  expected.push_back("\f");
+  EXPECT_EQ(run.printer, lines(expected));
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+}
+
+TEST(Paylog, SubtotalsPerDayAndCustomer) {
+  March data;
+  auto run = data.run(paylog_main, "P{Enter}031591{Enter}D{Enter}S{Enter}END{Enter}");
+  std::vector<std::string> expected = printer_heading;
+  const std::string at47(46, ' ');
+  for (const std::string& l : {line_b, at47 + "    20.00 ~~~", line_c, line_a, at47 + "    75.25 ~~~", line_d})
+    expected.push_back(l);
+  expected.push_back(at47 + "        10.00 ~~");
+  expected.push_back("\f");
+  EXPECT_EQ(run.printer, lines(expected));
+}
+
+TEST(Paylog, ScreenShowsTheTotalAndReceipts) {
+  March data;
+  auto run = data.run(paylog_main, "{Enter}3/15/91{Enter}{Enter}");
+  EXPECT_EQ(run.screen_text(1), std::string(29, ' ') + "MONTHS RECEIPTS REPORT") << run.screen();
+  EXPECT_EQ(run.screen_text(2), std::string(29, ' ') + "03/15/91");
+  EXPECT_EQ(run.screen_text(3), "  DATE   CUSTOMER                  CHECK #    AMOUNT  DISCOUNT");
+  EXPECT_EQ(run.screen_row(4).substr(0, line_b.size()), line_b);
+  EXPECT_EQ(run.screen_row(7).substr(0, line_d.size()), line_d);
+  // Without subtotals the last group is the whole month, its sum not rounded.
+  EXPECT_EQ(run.screen_text(8), std::string(59, ' ') + "       105.25 ~~");
+  EXPECT_EQ(run.screen_text(9), std::string(26, ' ') + "               ==============");
+  EXPECT_EQ(run.screen_text(10), std::string(27, ' ') + "       RECEIPTS      $105.25");
+  EXPECT_EQ(run.screen_text(11), "Press  ENTER to continue");
+  EXPECT_TRUE(run.printer.empty());
+}
+
+// The first screen page holds 18 lines, later pages 19.
+TEST(Paylog, ScreenPages) {
+  Fixture data;
+  CustomerSpec c;
+  c.name = "PAYER";
+  data.customer(1, c);
+  Ledger ledger(data);
+  for (int d = 1; d <= 28; ++d) {
+    const std::string day = (d < 10 ? "0" : "") + std::to_string(d);
+    ledger.post({.customer = 1, .ticket = "T" + day, .date = "02/" + day + "/91", .type = "P", .amount = 1});
+  }
+  const std::string ask = "S{Enter}02/01/91{Enter}N{Enter}";
+  auto first = data.run(paylog_main, ask);
+  EXPECT_EQ(first.screen_row(21).substr(0, 18), "02/18/91    1 PAYE") << first.screen();
+  EXPECT_EQ(first.screen_text(23), " Press any key to continue, ESC to Exit");
+  auto second = data.run(paylog_main, ask + "x");
+  EXPECT_EQ(second.screen_text(3), "  DATE   CUSTOMER                  CHECK         AMOUNT    DISCOUNT") << second.screen();
+  EXPECT_EQ(second.screen_row(4).substr(0, 8), "02/19/91");
+  EXPECT_EQ(second.screen_row(13).substr(0, 8), "02/28/91");
+  auto left = data.run(paylog_main, ask + "{Esc}");
+  // Esc ends the listing: the totals are of the lines shown.
+  EXPECT_NE(left.screen().find("18.00 ~~"), std::string::npos) << left.screen();
+  EXPECT_NE(left.screen().find("RECEIPTS       $18.00"), std::string::npos);
+}
+
+// Y keeps the sort file's customers; any answer but Y, y or D lists everyone.
+TEST(Paylog, SortFileFilter) {
+  March data;
+  Ledger ledger(data);
+  ledger.sort_file("MINE.SRT", {{3, "BAKER"}, {257, "ZED"}});
+  auto run = data.run(paylog_main, "P{Enter}03/15/91{Enter}Y{Enter}NONE{Enter}y{Enter}MINE{Enter}");
+  EXPECT_NE(run.printer.find(line_b), std::string::npos) << run.printer;
+  EXPECT_NE(run.printer.find(line_d), std::string::npos);
+  EXPECT_EQ(run.printer.find("ABLE"), std::string::npos);
+  auto missing = data.run(paylog_main, "P{Enter}03/15/91{Enter}Y{Enter}NONE{Enter}");
+  EXPECT_NE(missing.screen_text(23).find("NONE NOT FOUND, TRY AGAIN"), std::string::npos) << missing.screen();
+  EXPECT_EQ(missing.screen_row(11).substr(53, 1), "N");  // the sort question again
+  auto all = data.run(paylog_main, "P{Enter}03/15/91{Enter}X{Enter}END{Enter}");
+  EXPECT_NE(all.printer.find(line_a), std::string::npos);
+}
+
+TEST(Paylog, MonthOutsideTheYearIsAskedAgain) {
+  March data;
+  auto run = data.run(paylog_main, "P{Enter}13/01/91{Enter}");
+  EXPECT_GT(run.beeps, 0);
+  EXPECT_TRUE(run.printer.empty());
+  EXPECT_TRUE(run.keys_ran_out());
+}
+
+TEST(Paylog, NoCustomerFileCreatesNothing) {
+  Fixture data;
+  auto run = data.run(paylog_main, "P{Enter}");
+  EXPECT_TRUE(run.shows("*** NO CUSTOMER FILE IN")) << run.screen();
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+  EXPECT_FALSE(data.file_exists("AROPEN.QZD"));
+  EXPECT_FALSE(data.file_exists("CUSTOMER.QZD"));
+}
+
+}  // namespace
+}  // namespace fd
