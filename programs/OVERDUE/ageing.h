@@ -1,0 +1,52 @@
+#pragma once
+// The ageing arithmetic of the month-end run, apart from the screens: how old a charge
+// is, which column it falls in, how a credit eats the oldest money first, and how a
+// customer's columns are settled into a balance and an age class. These boundaries are
+// the ageing run's own; statements age with others.
+#include <array>
+#include <string_view>
+
+namespace fd::overdue {
+
+// Columns 1-4: CURRENT, 30-60, 60-90, OVER 90 (index 0 unused).
+using Buckets = std::array<double, 5>;
+
+// Month lengths 1-12 for a report year: February has 29 days when the two-digit year is
+// a multiple of 4 (00 included).
+std::array<int, 13> report_month_days(int report_year);
+
+// Days from the item date to the report date: 365-day years, the month sums from the
+// report year's table for both dates. Years are windowed (80-99 1980s/90s, 00-79 2000s),
+// so a 1999 item on a 2001 report is two years old, not in the future.
+int age_in_days(int report_month, int report_day, int report_year, int item_month, int item_day, int item_year,
+                const std::array<int, 13>& month_days);
+
+// Column of a charge that old: 30 days and less (or a future date) CURRENT, 31-60
+// 30-60, 61-90 60-90, more OVER 90.
+int charge_column(int age_days);
+
+// Adds a charge to its column; returns the column.
+int add_charge(Buckets& b, double total, int age_days);
+
+// Sets a (negative) credit against OVER 90, then 60-90, then 30-60, the rest to
+// CURRENT; returns the column where it stopped (1 when it reached CURRENT).
+int add_credit(Buckets& b, double total);
+
+struct Settled {
+  Buckets buckets{};
+  int age_class = 0;       // 1-4: the oldest column holding more than 0.009; 0 none
+  double age_amount = 0;   // the money in that column
+};
+
+// Negative columns are carried into the next older, then back into the next younger,
+// and every column rounded to the cent.
+Settled settle(Buckets b);
+
+// Charges: T C K D S I and A whatever their sign; B and any other type but a payment
+// when positive. Everything else (payments, negative others) is a credit.
+bool is_charge(char type, double total);
+
+// The total the ageing takes: a payment ("P" or "p") counts as minus its amount.
+double ageing_total(const std::string& item);
+
+}  // namespace fd::overdue
