@@ -9,6 +9,7 @@
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
+#include "programs/KEYORDER/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/OVERDUE/messages.h"
 #include "programs/STREETIX/messages.h"
@@ -26,6 +27,7 @@ std::vector<ProgramMessages> every_program() {
   return {
       {"HUBMENU/CAREMENU", menu_text::messages()},
       {"HEATLOG", heatlog::messages()},
+      {"KEYORDER", keyorder::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"OVERDUE", overdue::messages()},
       {"STREETIX", streetix::messages()},
