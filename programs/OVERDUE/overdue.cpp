@@ -16,7 +16,7 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "lookup/namrtn.h"
-#include "programs/OVERDUE/ageing.h"
+#include "common/ageing.h"
 #include "programs/OVERDUE/messages.h"
 #include "records/customer.h"
 #include "records/number.h"
@@ -28,7 +28,7 @@ namespace fd {
 
 namespace {
 
-using overdue::Buckets;
+using ageing::Buckets;
 
 // Printer output gathered in memory and handed to the printer in large pieces. A piece
 // the printer refuses stays whole and is sent again when the trap repeats the step.
@@ -56,11 +56,6 @@ int whole(double v) {
   v = std::nearbyint(v);
   return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
 }
-
-struct Listed {
-  int record;
-  long key;  // YYYYMMDD
-};
 
 struct Overdue {
   Context& ctx;
@@ -141,7 +136,7 @@ struct Overdue {
     report_month = whole(text_to_number(report_date.substr(0, 2)));
     report_day = whole(text_to_number(report_date.substr(3, 2)));
     report_year = whole(text_to_number(report_date.substr(6, 2)));
-    month_days = overdue::report_month_days(report_year);
+    month_days = ageing::report_month_days(report_year);
     ctx.month_days = month_days;
   }
 
@@ -305,23 +300,15 @@ struct Overdue {
     const ItemLinks slots = read_links(links->record(r));
     if (slots.last_slot == 0) return;
     ctx.current_record = r;
-    std::vector<Listed> listed;
-    double test_balance = 0;
+    std::vector<std::string> own, dates;
     for (int n : listed_items(slots, next_item)) {
-      const std::string it = items->record(n);
+      std::string it = items->record(n);
       if (is_deleted(it, r)) continue;
-      test_balance += overdue::ageing_total(it);
-      const std::string d = checked_date(it);
-      const int m = date_month(d), dd = date_day(d), y = full_year(date_year(d));
-      const int report_full = full_year(report_year);
-      if (y > report_full || (y == report_full && m > report_month)) continue;
-      listed.push_back({n, static_cast<long>(y) * 10000 + m * 100 + dd});
+      dates.push_back(checked_date(it));
+      own.push_back(std::move(it));
     }
-    if (listed.empty() || (test_balance > -0.01 && test_balance < 0.01)) return;
-    // The exchange order of the old run: equal dates keep the order it gives.
-    for (std::size_t i = 0; i < listed.size(); ++i)
-      for (std::size_t j = i; j < listed.size(); ++j)
-        if (listed[i].key > listed[j].key) std::swap(listed[i], listed[j]);
+    const ageing::AgedCustomer aged = ageing::age_customer(own, dates, report_month, report_day, report_year);
+    if (!aged.listed) return;
 
     const std::string master_rec = master->record(r);
     std::string annex_rec = annex->record(r);
@@ -333,34 +320,11 @@ struct Overdue {
     c.line_items_phone = customer::phone_2.get(master_rec);
     c.last_paid = customer::last_paid.get(master_rec);
     customer_heading(c);
+    if (details)
+      for (const ageing::AgedLine& l : aged.lines) detail_line(c, own[l.index], l.type, l.column, l.total);
 
-    Buckets b{};
-    double customer_total = 0;
-    for (const Listed& l : listed) {
-      if (!usable_item_slot(l.record, next_item)) continue;
-      const std::string it = items->record(l.record);
-      if (is_deleted(it, r)) continue;
-      const double total = overdue::ageing_total(it);
-      const char type = item_type_of(it);
-      if (total == 0 || type == 'L') continue;
-      int column;
-      if (overdue::is_charge(type, total)) {
-        const std::string d = checked_date(it);
-        int m = date_month(d), dd = date_day(d), y = date_year(d);
-        if (m > 12) m = 1;
-        if (y > 99) y = 1;
-        if (dd > 31) dd = 1;
-        column = overdue::add_charge(
-            b, total, overdue::age_in_days(report_month, report_day, report_year, m, dd, y, month_days));
-      } else {
-        column = overdue::add_credit(b, total);
-      }
-      if (details) detail_line(c, it, type, column, total);
-      customer_total += round_cents(total);
-    }
-
-    const overdue::Settled s = overdue::settle(b);
-    customer_total = round_cents(customer_total);
+    const ageing::Settled& s = aged.settled;
+    const double customer_total = aged.total;
     annex::age_class.set(annex_rec, std::string(1, static_cast<char>('0' + s.age_class)));
     annex::age_amount.set(annex_rec, s.age_amount);
     annex::open_balance.set(annex_rec, open_balance_right(dbl(customer_total)));

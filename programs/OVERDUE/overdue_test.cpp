@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/OVERDUE/ageing.h"
+#include "common/ageing.h"
 #include "records/customer.h"
 #include "records/number.h"
 #include "testing/fixture.h"
@@ -28,41 +28,41 @@ struct AgeCase {
 };
 
 TEST(OverdueAgeing, DaysAndColumnsOnALeapYearReport) {
-  const auto days = overdue::report_month_days(92);
+  const auto days = ageing::report_month_days(92);
   for (const AgeCase& c : {AgeCase{"02/14/92", 30, 1}, AgeCase{"02/13/92", 31, 2}, AgeCase{"12/15/91", 90, 3},
                            AgeCase{"12/14/91", 91, 4}, AgeCase{"03/28/92", -13, 1}, AgeCase{"01/15/92", 60, 2},
                            AgeCase{"01/14/92", 61, 3}}) {
     std::string d = c.item;
-    const int age = overdue::age_in_days(3, 15, 92, std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)),
+    const int age = ageing::age_in_days(3, 15, 92, std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)),
                                          std::stoi(d.substr(6, 2)), days);
     EXPECT_EQ(age, c.days) << c.item;
-    EXPECT_EQ(overdue::charge_column(age), c.column) << c.item;
+    EXPECT_EQ(ageing::charge_column(age), c.column) << c.item;
   }
-  EXPECT_EQ(overdue::report_month_days(0)[2], 29);
-  EXPECT_EQ(overdue::report_month_days(91)[2], 28);
+  EXPECT_EQ(ageing::report_month_days(0)[2], 29);
+  EXPECT_EQ(ageing::report_month_days(91)[2], 28);
   // Across the turn of the century the item is old, not in the future.
-  EXPECT_EQ(overdue::age_in_days(1, 15, 0, 12, 15, 99, overdue::report_month_days(0)), 30);  // 2000 is a leap year
+  EXPECT_EQ(ageing::age_in_days(1, 15, 0, 12, 15, 99, ageing::report_month_days(0)), 30);  // 2000 is a leap year
 }
 
 TEST(OverdueAgeing, CreditTakesTheOldestMoneyFirstAndSettles) {
-  overdue::Buckets b{};
-  overdue::add_charge(b, 100, 120);
-  overdue::add_charge(b, 50, 3);
-  EXPECT_EQ(overdue::add_credit(b, -120), 1);
+  ageing::Buckets b{};
+  ageing::add_charge(b, 100, 120);
+  ageing::add_charge(b, 50, 3);
+  EXPECT_EQ(ageing::add_credit(b, -120), 1);
   EXPECT_DOUBLE_EQ(b[1], 30);
   EXPECT_DOUBLE_EQ(b[4], 0);
 
-  overdue::Buckets c{};
-  overdue::add_charge(c, 20, 45);
-  EXPECT_EQ(overdue::add_credit(c, -10), 2);  // stops where money was left
-  EXPECT_EQ(overdue::add_credit(c, -50), 1);
-  const overdue::Settled s = overdue::settle(c);
+  ageing::Buckets c{};
+  ageing::add_charge(c, 20, 45);
+  EXPECT_EQ(ageing::add_credit(c, -10), 2);  // stops where money was left
+  EXPECT_EQ(ageing::add_credit(c, -50), 1);
+  const ageing::Settled s = ageing::settle(c);
   EXPECT_DOUBLE_EQ(s.buckets[1], -40);
   EXPECT_DOUBLE_EQ(s.buckets[2], 0);
   EXPECT_EQ(s.age_class, 0);
 
-  overdue::Buckets d{0, 10, -4, 0, 7};
-  const overdue::Settled t = overdue::settle(d);
+  ageing::Buckets d{0, 10, -4, 0, 7};
+  const ageing::Settled t = ageing::settle(d);
   EXPECT_DOUBLE_EQ(t.buckets[1], 10);
   EXPECT_DOUBLE_EQ(t.buckets[3], 0);
   EXPECT_DOUBLE_EQ(t.buckets[4], 3);

@@ -4,9 +4,11 @@
 // customer's columns are settled into a balance and an age class. These boundaries are
 // the ageing run's own; statements age with others.
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace fd::overdue {
+namespace fd::ageing {
 
 // Columns 1-4: CURRENT, 30-60, 60-90, OVER 90 (index 0 unused).
 using Buckets = std::array<double, 5>;
@@ -49,4 +51,27 @@ bool is_charge(char type, double total);
 // The total the ageing takes: a payment ("P" or "p") counts as minus its amount.
 double ageing_total(const std::string& item);
 
-}  // namespace fd::overdue
+// One item as the run lists it: its place among the items given, the column it went
+// to (for a credit, where it stopped) and its total.
+struct AgedLine {
+  std::size_t index;
+  char type;
+  int column;
+  double total;
+};
+
+struct AgedCustomer {
+  bool listed = false;  // false: nothing up to the report month, or within a cent of zero
+  std::vector<AgedLine> lines;
+  Settled settled;
+  double total = 0;  // the listed items, each rounded to the cent, rounded
+};
+
+// A customer's items (their own, not deleted), in link order, with each item's date as
+// the date check leaves it. Items dated after the report month are left out (they count
+// only in the test whether anything is open); the rest are taken oldest first in the
+// exchange order of the ageing run; loads and items of total 0 are not listed.
+AgedCustomer age_customer(const std::vector<std::string>& items, const std::vector<std::string>& dates,
+                          int report_month, int report_day, int report_year);
+
+}  // namespace fd::ageing

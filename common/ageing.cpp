@@ -1,13 +1,14 @@
-#include "programs/OVERDUE/ageing.h"
+#include "common/ageing.h"
 
 #include <cmath>
 #include <string>
 
+#include "common/dates.h"
 #include "common/screen_helpers.h"
 #include "records/calendar.h"
 #include "records/open_items.h"
 
-namespace fd::overdue {
+namespace fd::ageing {
 
 std::array<int, 13> report_month_days(int report_year) {
   std::array<int, 13> d{};
@@ -96,4 +97,54 @@ double ageing_total(const std::string& item) {
   return item_total(item);
 }
 
-}  // namespace fd::overdue
+AgedCustomer age_customer(const std::vector<std::string>& items, const std::vector<std::string>& dates,
+                          int report_month, int report_day, int report_year) {
+  struct Listed {
+    std::size_t index;
+    long key;  // YYYYMMDD
+  };
+  AgedCustomer out;
+  std::vector<Listed> listed;
+  double test_balance = 0;
+  const int report_full = full_year(report_year);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    test_balance += ageing_total(items[i]);
+    const std::string& d = dates[i];
+    const int m = date_month(d), dd = date_day(d), y = full_year(date_year(d));
+    if (y > report_full || (y == report_full && m > report_month)) continue;
+    listed.push_back({i, static_cast<long>(y) * 10000 + m * 100 + dd});
+  }
+  if (listed.empty() || (test_balance > -0.01 && test_balance < 0.01)) return out;
+  out.listed = true;
+  // The exchange order of the old run: equal dates keep the order it gives.
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    for (std::size_t j = i; j < listed.size(); ++j)
+      if (listed[i].key > listed[j].key) std::swap(listed[i], listed[j]);
+  const std::array<int, 13> month_days = report_month_days(report_year);
+  Buckets b{};
+  double total_sum = 0;
+  for (const Listed& l : listed) {
+    const std::string& it = items[l.index];
+    const double total = ageing_total(it);
+    const char type = item_type_of(it);
+    if (total == 0 || type == 'L') continue;
+    int column;
+    if (is_charge(type, total)) {
+      const std::string& d = dates[l.index];
+      int m = date_month(d), dd = date_day(d), y = date_year(d);
+      if (m > 12) m = 1;
+      if (y > 99) y = 1;
+      if (dd > 31) dd = 1;
+      column = add_charge(b, total, age_in_days(report_month, report_day, report_year, m, dd, y, month_days));
+    } else {
+      column = add_credit(b, total);
+    }
+    out.lines.push_back({l.index, type, column, total});
+    total_sum += round_cents(total);
+  }
+  out.settled = settle(b);
+  out.total = round_cents(total_sum);
+  return out;
+}
+
+}  // namespace fd::ageing
