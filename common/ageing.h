@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/number.h"
+
 namespace fd::ageing {
 
 // Columns 1-4: CURRENT, 30-60, 60-90, OVER 90 (index 0 unused).
@@ -50,6 +52,15 @@ bool is_charge(char type, double total);
 
 // The total the ageing takes: a payment ("P" or "p") counts as minus its amount.
 double ageing_total(const std::string& item);
+
+// The number whose text the annex keeps as a customer's balance (whole cents). A
+// double's 16-digit text of a cent value can end in a stray digit (879.19 reads
+// 879.1900000000001), and the 8-character field would keep that tail instead of the
+// amount. Every balance that fits the field has at most 7 digits, which a single's
+// text gives exactly.
+inline Number balance_number(double total) {
+  return total > -100000 && total < 100000 ? sng(total) : dbl(total);
+}
 
 // One item as the run lists it: its place among the items given, the column it went
 // to (for a credit, where it stopped) and its total.

@@ -327,7 +327,7 @@ struct Overdue {
     const double customer_total = aged.total;
     annex::age_class.set(annex_rec, std::string(1, static_cast<char>('0' + s.age_class)));
     annex::age_amount.set(annex_rec, s.age_amount);
-    annex::open_balance.set(annex_rec, open_balance_right(dbl(customer_total)));
+    annex::open_balance.set(annex_rec, open_balance_right(ageing::balance_number(customer_total)));
     annex->set(r, annex_rec);
     totals_line(c, s.buckets, customer_total);
     for (std::size_t i = 1; i <= 4; ++i) grand[i] += s.buckets[i];

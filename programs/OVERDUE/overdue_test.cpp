@@ -7,6 +7,7 @@
 #include "records/number.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
+#include "tools/makedemo/demo.h"
 
 namespace fd {
 namespace {
@@ -213,6 +214,26 @@ TEST(Overdue, NoCustomerFileCreatesNothing) {
   EXPECT_FALSE(data.file_exists(customer_file_name));
   EXPECT_FALSE(data.file_exists(aropen_file_name));
   EXPECT_FALSE(data.file_exists(arolink_file_name));
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// The demo ledger is what a month end leaves: ageing it on its own date corrects nothing.
+TEST(Overdue, TheDemoLedgerNeedsNoCorrection) {
+  Fixture data;
+  makedemo::DemoOptions options;
+  options.customers = 300;
+  options.today = {1991, 1, 15};
+  for (const makedemo::DemoFile& f : makedemo::demo_files(options)) data.write_file(f.name, f.bytes);
+  const std::string before = data.file_bytes(annex_file_name);
+  auto run = data.run(overdue_main, "01/15/91{Enter}P{Enter}N{Enter}{Enter}{Enter}S{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_GT(run.printer.size(), 2000u);
+  EXPECT_TRUE(data.file_bytes(annex_file_name) == before);
 }
 
 }  // namespace
