@@ -10,8 +10,10 @@
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/HISTVIEW/messages.h"
+#include "programs/KEYORDER/messages.h"
 #include "programs/MONBILL/messages.h"
 #include "programs/NAMEIDX/messages.h"
+#include "programs/OVERDUE/messages.h"
 #include "programs/PAYLOG/messages.h"
 #include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
@@ -36,6 +38,8 @@ std::vector<ProgramMessages> every_program() {
       {"ROSTER", roster::messages()},
       {"PAYLOG", paylog::messages()},
       {"HISTVIEW", histview::messages()},
+      {"KEYORDER", keyorder::messages()},
+      {"OVERDUE", overdue::messages()},
       {"STREETIX", streetix::messages()},
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},

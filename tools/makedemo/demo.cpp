@@ -13,7 +13,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
+#include "common/ageing.h"
+#include "common/screen_helpers.h"
+#include "platform/files.h"
 #include "records/customer.h"
+#include "records/sort_files.h"
+#include "records/tables.h"
 #include "records/degdays.h"
 #include "records/fields.h"
 #include "records/open_items.h"
@@ -112,7 +119,7 @@ std::string phone(int n) {
 }
 
 std::string date_text(int month, int day, int year) {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", month, day, year % 100);
   return buf;
 }
@@ -295,6 +302,278 @@ std::string degree_day_file(const DateTime& today, Rng& rng) {
   return out;
 }
 
+
+// --- A year of history ---------------------------------------------------------------
+
+// Days since 1 January 1970 and back, for the history's dates.
+int day_number(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = y / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::string date_of_day(int z) {
+  z += 719468;
+  const int era = z / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp < 10 ? mp + 3 : mp - 9;
+  return date_text(m, d, yoe + era * 400 + (m <= 2));
+}
+
+int month_of_day(int z) {
+  return std::stoi(date_of_day(z).substr(0, 2));
+}
+
+struct Event {
+  int day;
+  int customer;   // customer number; 0 for a truck load
+  std::string item;
+};
+
+constexpr std::array<const char*, 3> vendor_names = {"NORTHEAST PETROLEUM", "HUDSON TERMINAL CO", "VALLEY OIL SUPPLY"};
+
+// One customer's year: deliveries at their interval (seldom in summer), a service call
+// now and then, the contract charge, and the payments the customer's habit gives.
+void customer_history(const Customer& c, int number, int first_day, int today, Rng& rng,
+                      std::vector<Event>& events) {
+  const bool kero = c.fuel == "KERO", diesel = c.fuel == "DIESEL";
+  const std::string type = kero ? "K" : diesel ? "D" : "I";
+  const double price = kero ? 1.399 : diesel ? 1.159 : 1.099;
+  const double cost = kero ? 0.989 : diesel ? 0.829 : 0.799;
+  const int habit = rng.below(100);  // under 65 prompt, under 80 late, under 92 partial, else slow
+  const int interval = c.delivery_days > 0 ? c.delivery_days : 45;
+  int ticket = 1000 + number * 7 % 9000;
+  auto charge = [&](int day, const std::string& t, double amount, double gallons, double tax) {
+    std::string it = new_item_record();
+    item::customer_rec.set(it, customer_record(number));
+    item::ticket.set(it, std::to_string(++ticket));
+    item::item_date.set(it, date_of_day(day));
+    item::item_type.set(it, t);
+    item::amount.set(it, amount);
+    item::truck.set(it, std::to_string(1 + number % 3));
+    item::price_per_gal.set(it, gallons > 0 ? price : 0);
+    item::gallons.set(it, gallons);
+    item::state_tax.set(it, tax);
+    item::diesel_tax.set(it, 0);
+    item::cost_per_gal.set(it, gallons > 0 ? cost : 0);
+    item::in_tank.set(it, gallons > 0 ? c.tank_size - gallons : 0);
+    events.push_back({day, number, it});
+    const double total = amount + tax;
+    // The payment, if the habit brings it before today.
+    int wait = 0;
+    double paid = total;
+    if (habit < 65) {
+      wait = rng.between(8, 28);
+    } else if (habit < 80) {
+      wait = rng.between(40, 110);
+    } else if (habit < 92) {
+      wait = rng.between(15, 40);
+      paid = round_cents(total * rng.between(40, 80) / 100.0);
+    } else {
+      wait = rng.between(60, 200);
+    }
+    if (day + wait >= today) return;
+    std::string p = new_item_record();
+    item::customer_rec.set(p, customer_record(number));
+    item::ticket.set(p, rng.percent(20) ? std::string() : std::to_string(rng.between(100, 9999)));
+    item::item_date.set(p, date_of_day(day + wait));
+    item::item_type.set(p, "P");
+    item::amount.set(p, paid);
+    for (auto f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax, item::cost_per_gal,
+                   item::in_tank})
+      f.set(p, 0);
+    events.push_back({day + wait, number, p});
+    // A prompt payer with terms takes the discount: a credit.
+    if (!c.discount_terms.empty() && habit < 65 && wait <= 10 && gallons > 0) {
+      std::string a = new_item_record();
+      item::customer_rec.set(a, customer_record(number));
+      item::ticket.set(a, std::to_string(ticket));
+      item::item_date.set(a, date_of_day(day + wait));
+      item::item_type.set(a, "A");
+      item::amount.set(a, -round_cents(amount * 0.02));
+      for (auto f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax, item::cost_per_gal,
+                     item::in_tank})
+        f.set(a, 0);
+      item::discount_mark.set(a, 0);
+      events.push_back({day + wait, number, a});
+    }
+  };
+  for (int day = first_day + rng.below(interval); day < today; day += interval + rng.between(-3, 3)) {
+    const int m = month_of_day(day);
+    const bool summer = m >= 5 && m <= 9;
+    if (summer && !rng.percent(15)) continue;
+    const double gallons = std::max(50, rng.between(c.tank_size / 4, c.tank_size * 3 / 4));
+    const double amount = round_cents(static_cast<float>(gallons) * static_cast<float>(price));
+    const double tax = c.tax_state.empty() ? 0 : round_cents(amount * 0.07);
+    charge(day, c.tax_state.empty() ? type : "T", amount, gallons, tax);
+  }
+  if (rng.percent(12)) charge(first_day + rng.below(today - first_day), "S", rng.between(45, 120), 0, 0);
+  if (!c.contract_expiry.empty()) charge(day_number(1990, 9, rng.between(1, 28)), "C", 129, 0, 0);
+}
+
+struct LedgerFiles {
+  std::string master, annex, links, items, vendors, payables;
+};
+
+// Posts the history through the shared open-item routines, oldest first, as the office
+// would have entered it, then brings every customer's balance, age class and last dates
+// in line with what was posted (the ageing of the month-end run, on `today`).
+LedgerFiles post_history(const std::vector<Customer>& customers, std::string master, std::string annex_file,
+                         const RememberedPrices& prices, const DateTime& today_date, Rng& rng) {
+  const int records = static_cast<int>(customers.size()) + 1;
+  const fs::path dir = fs::temp_directory_path() / ("makedemo." + std::to_string(::getpid()) + "." +
+                                                   std::to_string(rng.next() % 1000000));
+  fs::create_directories(dir);
+  struct Cleanup {
+    fs::path p;
+    ~Cleanup() {
+      std::error_code ec;
+      fs::remove_all(p, ec);
+    }
+  } cleanup{dir};
+  FileSystem files(dir.string());
+  files.write_text(aropen_file_name, open_item_file(prices));
+  files.write_text(arolink_file_name, customer_link_file(records));
+  std::string vendors(vendor::record_length, ' ');
+  for (const char* v : vendor_names) {
+    std::string rec(vendor::record_length, ' ');
+    vendor::vendor_name.set(rec, v);
+    vendors += rec;
+  }
+  files.write_text(vendor_file_name, vendors);
+
+  const int today = day_number(today_date.year, today_date.month, today_date.day);
+  const int first_day = day_number(today_date.year - 1, today_date.month, 1);
+  std::vector<Event> events;
+  for (std::size_t i = 0; i < customers.size(); ++i)
+    customer_history(customers[i], static_cast<int>(i) + 1, first_day, today, rng, events);
+  // Truck loads: two a week from the vendors.
+  std::vector<std::pair<int, double>> loads;  // event index -> cost
+  for (int day = first_day + 2; day < today; day += rng.between(2, 5)) {
+    const int v = rng.below(static_cast<int>(vendor_names.size())) + 1;
+    std::string it = new_item_record();
+    item::customer_rec.set(it, v + 1);
+    item::ticket.set(it, "L" + std::to_string(day % 100000));
+    item::item_date.set(it, date_of_day(day));
+    item::item_type.set(it, "L");
+    const double gallons = rng.between(20, 75) * 100;
+    item::amount.set(it, round_cents(gallons * 0.799));
+    item::truck.set(it, std::to_string(1 + day % 3));
+    item::price_per_gal.set(it, 0.799);
+    item::gallons.set(it, gallons);
+    for (auto f : {item::state_tax, item::diesel_tax, item::cost_per_gal, item::in_tank}) f.set(it, 0);
+    item::load_product.set(it, "IL");
+    events.push_back({day, 0, it});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.day < b.day; });
+
+  // Never more than the file holds, nor a customer's 256: the latest history is kept.
+  std::vector<int> per_customer(customers.size() + 1, 0);
+  std::vector<bool> keep(events.size(), false);
+  int room = item::capacity;
+  for (std::size_t k = events.size(); k-- > 0 && room > 0;) {
+    const int n = events[k].customer;
+    if (n > 0 && per_customer[static_cast<std::size_t>(n)] >= item_link::slots) continue;
+    if (n > 0) ++per_customer[static_cast<std::size_t>(n)];
+    keep[k] = true;
+    --room;
+  }
+
+  OpenItemFiles open_items(files);
+  std::vector<ItemLinks> links(customers.size() + 1);
+  std::vector<std::vector<std::string>> owned(customers.size() + 1);
+  std::vector<std::string> last_delivery(customers.size() + 1), last_paid(customers.size() + 1);
+  auto header = [&](std::string& h) { write_remembered_prices(h, prices); };
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    if (!keep[k]) continue;
+    const Event& e = events[k];
+    if (e.customer == 0) {
+      if (!open_items.append_load(e.item, header).ok()) break;
+      const int vendor_rec = item::customer_rec.get(e.item);
+      const std::string date = item::item_date.get(e.item);
+      record_vendor_load(files, vendor_rec, date);
+      (void)append_payable(files, vendor_rec, item::ticket.get(e.item), date, item::amount.get(e.item));
+      continue;
+    }
+    const auto n = static_cast<std::size_t>(e.customer);
+    if (!open_items.append_item(e.item, links[n], customer_record(e.customer), header).ok()) break;
+    owned[n].push_back(e.item);
+    const char t = item_type_of(e.item);
+    if (t == 'P') last_paid[n] = item::item_date.get(e.item);
+    if (t == 'I' || t == 'K' || t == 'D' || t == 'T') last_delivery[n] = item::item_date.get(e.item);
+  }
+
+  const int rm = today_date.month, rd = today_date.day, ry = today_date.year % 100;
+  for (std::size_t n = 1; n <= customers.size(); ++n) {
+    const auto rec = static_cast<std::size_t>(customer_record(static_cast<int>(n)));
+    std::string a = annex_file.substr((rec - 1) * annex::record_length, annex::record_length);
+    std::string m = master.substr((rec - 1) * customer::record_length, customer::record_length);
+    if (!last_delivery[n].empty()) customer::last_delivery.set(m, last_delivery[n]);
+    if (!last_paid[n].empty()) customer::last_paid.set(m, last_paid[n]);
+    std::vector<std::string> dates;
+    for (const std::string& it : owned[n]) dates.push_back(item::item_date.get(it));
+    const ageing::AgedCustomer aged = ageing::age_customer(owned[n], dates, rm, rd, ry);
+    if (aged.listed) {
+      annex::age_class.set(a, std::string(1, static_cast<char>('0' + aged.settled.age_class)));
+      annex::age_amount.set(a, aged.settled.age_amount);
+      annex::open_balance.set(a, open_balance_right(ageing::balance_number(aged.total)));
+    } else {
+      annex::age_class.set(a, "0");
+      annex::age_amount.set(a, 0);
+    }
+    annex_file.replace((rec - 1) * annex::record_length, annex::record_length, a);
+    master.replace((rec - 1) * customer::record_length, customer::record_length, m);
+  }
+  files.sync_all();
+  LedgerFiles out;
+  out.master = std::move(master);
+  out.annex = std::move(annex_file);
+  out.links = files.read_text(arolink_file_name).value_or("");
+  out.items = files.read_text(aropen_file_name).value_or("");
+  out.vendors = files.read_text(vendor_file_name).value_or("");
+  out.payables = files.read_text(pyopen_file_name).value_or("");
+  return out;
+}
+
+// CUSTOMER.SRT: every customer by name.
+std::string name_sort_file(const std::string& master) {
+  std::vector<std::pair<std::string, int>> keys;
+  const int records = static_cast<int>(master.size() / customer::record_length);
+  for (int r = 2; r <= records; ++r)
+    keys.emplace_back(customer::client_name.get(master.substr(static_cast<std::size_t>(r - 1) * customer::record_length,
+                                                              customer::record_length))
+                          .substr(0, 20),
+                      r);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& [key, r] : keys) out += sort_entry_line(r, key);
+  return out;
+}
+
+std::string statement_messages() {
+  MessageLines lines;
+  const std::array<std::array<const char*, 3>, 5> texts = {{
+      {"THANK YOU FOR YOUR BUSINESS. ASK ABOUT OUR BUDGET PLAN", "AND OUR BURNER SERVICE CONTRACTS.", ""},
+      {"YOUR ACCOUNT IS CURRENT. THANK YOU.", "", ""},
+      {"YOUR ACCOUNT IS PAST DUE. PLEASE REMIT THE BALANCE", "OVER 30 DAYS AT YOUR EARLIEST CONVENIENCE.", ""},
+      {"YOUR ACCOUNT IS OVER 60 DAYS PAST DUE. PLEASE CALL", "OUR OFFICE TO ARRANGE PAYMENT.", ""},
+      {"YOUR ACCOUNT IS OVER 90 DAYS PAST DUE. DELIVERIES", "WILL BE C.O.D. UNTIL THE ACCOUNT IS BROUGHT", "UP TO DATE."},
+  }};
+  for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t j = 0; j < 3; ++j) lines[i][j] = fit(texts[i][j], 60);
+  std::string out;
+  for (const auto& message : lines)
+    for (const std::string& l : message) out += l + "\r\n";
+  return out;
+}
+
 }  // namespace
 
 std::vector<DemoFile> demo_files(const DemoOptions& options) {
@@ -325,15 +604,21 @@ std::vector<DemoFile> demo_files(const DemoOptions& options) {
   prices.last_price_diesel = 1.159;
   prices.last_price_kero = 1.399;
 
+  LedgerFiles ledger = post_history(customers, std::move(master), std::move(annex_file), prices, options.today, rng);
+  std::string sort_file = name_sort_file(ledger.master);
   return {
       {control_file_name, control_file()},
-      {customer_file_name, std::move(master)},
-      {annex_file_name, std::move(annex_file)},
+      {customer_file_name, std::move(ledger.master)},
+      {annex_file_name, std::move(ledger.annex)},
       {custid_file_name, id_link_file(std::move(ids))},
       {cusname_file_name, name_link_file(std::move(names))},
       {cusaddr_file_name, address_link_file(std::move(addresses))},
-      {arolink_file_name, customer_link_file(records)},
-      {aropen_file_name, open_item_file(prices)},
+      {arolink_file_name, std::move(ledger.links)},
+      {aropen_file_name, std::move(ledger.items)},
+      {vendor_file_name, std::move(ledger.vendors)},
+      {pyopen_file_name, std::move(ledger.payables)},
+      {"CUSTOMER.SRT", std::move(sort_file)},
+      {stmess_file_name, statement_messages()},
       {prodtabl_file_name, product_file(products())},
       {statetax_file_name, state_tax_file()},
       {degdays_file_name, degree_day_file(options.today, rng)},

@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "records/customer.h"
 #include "records/degdays.h"
+#include "records/number.h"
+#include "records/open_items.h"
 #include "records/fields.h"
 #include "records/tables.h"
 #include "testing/virtual_platform.h"
@@ -100,8 +102,19 @@ void expect_consistent(int customers) {
   EXPECT_EQ(int16_at(rec(master, 256, 1), 10), records + 1);
   ASSERT_EQ(files["CUSTANEX.QZD"].size(), static_cast<std::size_t>(records) * 128);
   EXPECT_EQ(rec(files["CUSTANEX.QZD"], 128, 1), std::string(128, ' '));
-  for (int r = 2; r <= records; ++r) ASSERT_EQ(rec(files["CUSTANEX.QZD"], 128, r).substr(0, 8), "       0");
-  EXPECT_EQ(files["AROLINK.QZD"], std::string(static_cast<std::size_t>(records) * 512, ' '));
+  // Every item a link record lists is its customer's, and the balance is their sum.
+  ASSERT_EQ(files["AROLINK.QZD"].size(), static_cast<std::size_t>(records) * 512);
+  const std::string& items = files["AROPEN.QZD"];
+  for (int r = 2; r <= records; ++r) {
+    const ItemLinks links = read_links(rec(files["AROLINK.QZD"], 512, r));
+    double sum = 0;
+    for (int n : listed_items(links, static_cast<int>(items.size() / 64) + 1)) {
+      const std::string it = rec(items, 64, n);
+      ASSERT_EQ(item::customer_rec.get(it), r);
+      sum += item_total(it);
+    }
+    EXPECT_NEAR(text_to_number(rec(files["CUSTANEX.QZD"], 128, r).substr(0, 8)), sum, 0.01) << r;
+  }
 
   for (const LinkCase& lc : {LinkCase{"CUSTID.QZD", 16, 10, 12, 12}, LinkCase{"CUSNAME.QZD", 32, 26, 30, 30},
                              LinkCase{"CUSADDR.QZD", 32, 56, 30, 30}}) {
@@ -216,8 +229,9 @@ TEST(Makedemo, TablesAndHeadersReadAsThePrograms) {
   EXPECT_DOUBLE_EQ(ny.diesel_rate.value_or(-1), 0.25);
 
   std::string header = files.read_text("AROPEN.QZD").value_or("");
-  ASSERT_EQ(header.size(), 64u);
-  EXPECT_EQ(int16_at(header, 4), 2);
+  ASSERT_GT(header.size(), 64u);
+  ASSERT_EQ(header.size() % 64, 0u);
+  EXPECT_EQ(int16_at(header, 4), static_cast<int>(header.size() / 64) + 1);
   EXPECT_EQ(header.substr(6, 6), "      ");
   EXPECT_DOUBLE_EQ(DoubleField{21}.get(header), 1.099);
   EXPECT_FLOAT_EQ(static_cast<float>(SingleField{39}.get(header)), 1.159f);

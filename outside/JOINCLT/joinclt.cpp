@@ -1,0 +1,109 @@
+#include "outside/JOINCLT/joinclt.h"
+
+#include <cmath>
+#include <queue>
+#include <tuple>
+
+#include "common/frame.h"
+#include "common/screen_helpers.h"
+#include "common/trap.h"
+#include "platform/failure.h"
+#include "records/number.h"
+#include "records/sort_files.h"
+
+namespace fd {
+
+std::vector<SortLine> read_sort_lines(std::string_view text) {
+  std::vector<SortLine> out;
+  if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view line = text.substr(at, end - at);
+    at = end;
+    std::string_view body = line;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
+    if (body.find_first_not_of(' ') == std::string_view::npos) continue;
+    // The key is what the quotes after the first comma enclose; it may hold anything else.
+    const std::size_t comma = body.find(',');
+    const std::size_t open = comma == std::string_view::npos ? comma : body.find('"', comma);
+    const std::size_t close = body.rfind('"');
+    if (open == std::string_view::npos || close <= open) throw Failure(failure::input_past_end, "bad sort line");
+    out.push_back({std::string(body.substr(open + 1, close - open - 1)), std::string(body) + "\r\n"});
+  }
+  return out;
+}
+
+std::string merge_parts(const std::vector<std::vector<SortLine>>& parts) {
+  using Head = std::tuple<const std::string*, std::size_t, std::size_t>;  // key, part, position
+  auto later = [](const Head& a, const Head& b) {
+    if (*std::get<0>(a) != *std::get<0>(b)) return *std::get<0>(b) < *std::get<0>(a);
+    return std::get<1>(a) > std::get<1>(b);
+  };
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+  std::size_t size = 0;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (!parts[p].empty()) heads.emplace(&parts[p][0].key, p, 0);
+    for (const SortLine& l : parts[p]) size += l.line.size();
+  }
+  std::string out;
+  out.reserve(size);
+  while (!heads.empty()) {
+    auto [key, p, i] = heads.top();
+    heads.pop();
+    out += parts[p][i].line;
+    if (i + 1 < parts[p].size()) heads.emplace(&parts[p][i + 1].key, p, i + 1);
+  }
+  return out;
+}
+
+namespace {
+
+// The sort name as the customer sort writes it: an optional drive, then a base of up to
+// eight characters. Anything else is not a name this merge may write.
+bool sound_sort_name(const std::string& name) {
+  std::string base = name;
+  if (base.size() >= 2 && base[1] == ':') base = base.substr(2);
+  if (base.empty() || base.size() > 8) return false;
+  return base.find_first_of(" .\\:/") == std::string::npos;
+}
+
+void merge(Context& ctx) {
+  FileSystem& fs = ctx.files();
+  auto control = fs.read_text(merge_control_file_name);
+  if (!control) throw Failure(failure::file_not_found, merge_control_file_name);
+  InputFields fields(*control);
+  const std::string name = fields.read_line();
+  const double passes_value = text_to_number(fields.read_line());
+  const int passes = static_cast<int>(std::nearbyint(passes_value));
+  if (!sound_sort_name(name) || passes < 1 || passes > 99)
+    throw Failure(failure::bad_file_name, "MRGCON: " + name);
+
+  ctx.at(5, 3, "MERGING " + name + ".SRT");
+  std::vector<std::vector<SortLine>> parts;
+  for (int p = 1; p <= passes; ++p) {
+    auto text = fs.read_text(part_file_name(name, p));
+    if (!text) throw Failure(failure::file_not_found, part_file_name(name, p));
+    parts.push_back(read_sort_lines(*text));
+  }
+  // The sort file is whole on disk before anything it was made from goes.
+  fs.write_text(name + ".SRT", merge_parts(parts));
+  for (int p = 1; p <= passes; ++p) fs.remove(part_file_name(name, p));
+  fs.remove(merge_control_file_name);
+}
+
+}  // namespace
+
+void joinclt_main(Context& ctx) {
+  step(ctx, [&] { start_program(ctx, "JOINCLT"); });
+  bool merged = false;
+  step(ctx, [&] {
+    merge(ctx);
+    merged = true;
+  });
+  if (!merged) throw FatalEnd{};
+  exit_to_menu(ctx);
+}
+
+}  // namespace fd

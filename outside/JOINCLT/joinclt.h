@@ -1,0 +1,28 @@
+#pragma once
+// JOINCLT: the merge after a customer sort of more than one pass. MRGCON names the sort
+// file and the number of passes; the part files <name>.S01, .S02, ... are each sorted.
+// The merge writes <name>.SRT in ascending key order (equal keys: the earlier part
+// first, as a one-pass sort of the same customers would leave them), then removes the
+// part files and MRGCON, and chains to the menu.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/context.h"
+
+namespace fd {
+
+struct SortLine {
+  std::string key;
+  std::string line;  // the whole line as the sort wrote it, with its line end
+};
+
+// The entries of a sort or part file, in file order.
+std::vector<SortLine> read_sort_lines(std::string_view text);
+
+// The parts merged: ascending key, equal keys in part order and then file order.
+std::string merge_parts(const std::vector<std::vector<SortLine>>& parts);
+
+void joinclt_main(Context& ctx);
+
+}  // namespace fd

@@ -1,0 +1,240 @@
+#include "programs/OVERDUE/overdue.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ageing.h"
+#include "records/customer.h"
+#include "records/number.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+#include "tools/makedemo/demo.h"
+
+namespace fd {
+namespace {
+
+using testing::Fixture;
+using testing::Ledger;
+
+testing::CustomerSpec named(std::string name, double balance = 0) {
+  testing::CustomerSpec c;
+  c.name = std::move(name);
+  c.open_balance = balance;
+  return c;
+}
+
+struct AgeCase {
+  const char* item;  // MM/DD/YY, aged on 03/15/92
+  int days;
+  int column;
+};
+
+TEST(OverdueAgeing, DaysAndColumnsOnALeapYearReport) {
+  const auto days = ageing::report_month_days(92);
+  for (const AgeCase& c : {AgeCase{"02/14/92", 30, 1}, AgeCase{"02/13/92", 31, 2}, AgeCase{"12/15/91", 90, 3},
+                           AgeCase{"12/14/91", 91, 4}, AgeCase{"03/28/92", -13, 1}, AgeCase{"01/15/92", 60, 2},
+                           AgeCase{"01/14/92", 61, 3}}) {
+    std::string d = c.item;
+    const int age = ageing::age_in_days(3, 15, 92, std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)),
+                                         std::stoi(d.substr(6, 2)), days);
+    EXPECT_EQ(age, c.days) << c.item;
+    EXPECT_EQ(ageing::charge_column(age), c.column) << c.item;
+  }
+  EXPECT_EQ(ageing::report_month_days(0)[2], 29);
+  EXPECT_EQ(ageing::report_month_days(91)[2], 28);
+  // Across the turn of the century the item is old, not in the future.
+  EXPECT_EQ(ageing::age_in_days(1, 15, 0, 12, 15, 99, ageing::report_month_days(0)), 30);  // 2000 is a leap year
+}
+
+TEST(OverdueAgeing, CreditTakesTheOldestMoneyFirstAndSettles) {
+  ageing::Buckets b{};
+  ageing::add_charge(b, 100, 120);
+  ageing::add_charge(b, 50, 3);
+  EXPECT_EQ(ageing::add_credit(b, -120), 1);
+  EXPECT_DOUBLE_EQ(b[1], 30);
+  EXPECT_DOUBLE_EQ(b[4], 0);
+
+  ageing::Buckets c{};
+  ageing::add_charge(c, 20, 45);
+  EXPECT_EQ(ageing::add_credit(c, -10), 2);  // stops where money was left
+  EXPECT_EQ(ageing::add_credit(c, -50), 1);
+  const ageing::Settled s = ageing::settle(c);
+  EXPECT_DOUBLE_EQ(s.buckets[1], -40);
+  EXPECT_DOUBLE_EQ(s.buckets[2], 0);
+  EXPECT_EQ(s.age_class, 0);
+
+  ageing::Buckets d{0, 10, -4, 0, 7};
+  const ageing::Settled t = ageing::settle(d);
+  EXPECT_DOUBLE_EQ(t.buckets[1], 10);
+  EXPECT_DOUBLE_EQ(t.buckets[3], 0);
+  EXPECT_DOUBLE_EQ(t.buckets[4], 3);
+  EXPECT_EQ(t.age_class, 4);
+  EXPECT_DOUBLE_EQ(t.age_amount, 3);
+}
+
+// Report of 03/15/92; output, sorted answer, range, kind.
+std::string keys(const std::string& output, const std::string& kind, const std::string& sorted = "N{Enter}",
+                 const std::string& range = "{Enter}{Enter}") {
+  return "03/15/92{Enter}" + output + "{Enter}" + sorted + range + kind + "{Enter}";
+}
+
+std::string annex_of(const Fixture& data, int customer) {
+  return data.record(annex_file_name, annex::record_length, customer + 1);
+}
+
+TEST(Overdue, PaymentPastTheChargesComesOffTheOldestAndShowsInCurrent) {
+  Fixture data;
+  data.control();
+  testing::CustomerSpec smith = named("SMITH JOHN");
+  smith.phone_2 = "555-1234";
+  smith.last_paid = "03/01/92";
+  data.customer(1, smith);
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = "1001", .date = "11/01/91", .amount = 100});
+  ledger.post({.customer = 1, .ticket = "1002", .date = "03/10/92", .type = "I", .amount = 45, .state_tax = 5});
+  ledger.post({.customer = 1, .ticket = "CHK77", .date = "03/12/92", .type = "P", .amount = 120});
+  ledger.post({.customer = 1, .ticket = "LOAD", .date = "03/12/92", .type = "L", .amount = 999});
+  ledger.post({.customer = 1, .ticket = "ZERO", .date = "03/12/92", .type = "S", .amount = 0});
+  auto run = data.run(overdue_main, keys("P", "D"));
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  const std::string& p = run.printer;
+  EXPECT_NE(p.find("  1  SMITH JOHN                     555-1234     LAST PAID 03/01/92\r\n"), std::string::npos) << p;
+  EXPECT_NE(p.find("  CHK77         P 03/12/92       -120.00\r\n"), std::string::npos) << p;
+  EXPECT_NE(p.find("  1001          I 11/01/91                                      100.00\r\n"),
+            std::string::npos)
+      << p;
+  EXPECT_NE(p.find("      30.00      0.00      0.00      0.00     30.00\r\n"), std::string::npos) << p;
+  EXPECT_EQ(p.find("LOAD"), std::string::npos);
+  EXPECT_EQ(p.find("ZERO"), std::string::npos);
+  EXPECT_EQ(p.substr(p.size() - 3), "\f\r\n");
+  const std::string a = annex_of(data, 1);
+  EXPECT_EQ(annex::open_balance.get(a), "      30");
+  EXPECT_EQ(annex::age_class.get(a), "1");
+  EXPECT_DOUBLE_EQ(annex::age_amount.get(a), 30);
+}
+
+TEST(Overdue, SummaryWritesBalancesAndSkipsWhatIsNotOpen) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("OVERPAID", 99));
+  data.customer(2, named("NETS TO NOTHING", 55));
+  data.customer(3, named("NOTHING OPEN", 12));
+  data.customer(4, named("OUT OF RANGE", 7));
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = "A1", .date = "01/30/92", .amount = 20});  // 45 days
+  ledger.post({.customer = 1, .ticket = "P1", .date = "03/01/92", .type = "P", .amount = 50});
+  ledger.post({.customer = 2, .ticket = "B1", .date = "03/01/92", .amount = 10});
+  ledger.post({.customer = 2, .ticket = "B2", .date = "03/02/92", .type = "P", .amount = 10});
+  ledger.post({.customer = 2, .ticket = "B3", .date = "04/01/92", .amount = 25});  // after the report month
+  ledger.post({.customer = 3, .ticket = "C1", .date = "02/01/92", .amount = 10});
+  ledger.post({.customer = 3, .ticket = "C2", .date = "02/02/92", .type = "p", .amount = 10});
+  ledger.post({.customer = 4, .ticket = "D1", .date = "02/01/92", .amount = 10});
+  const std::string untouched3 = annex_of(data, 3), untouched4 = annex_of(data, 4);
+  auto run = data.run(overdue_main, keys("p", "S", "N{Enter}", "{Enter}3{Enter}"));
+  const std::string& p = run.printer;
+  EXPECT_NE(p.find("   1 OVERPAID                    -30.00      0.00      0.00      0.00    -30.00\r\n"),
+            std::string::npos)
+      << p;
+  EXPECT_EQ(p.find("NETS TO"), std::string::npos) << p;
+  EXPECT_EQ(p.find("NOTHING OPEN"), std::string::npos) << p;
+  EXPECT_EQ(annex::open_balance.get(annex_of(data, 1)), "     -30");
+  EXPECT_EQ(annex::age_class.get(annex_of(data, 1)), "0");
+  EXPECT_EQ(annex::open_balance.get(annex_of(data, 2)), "       0");
+  EXPECT_EQ(annex::age_class.get(annex_of(data, 2)), "0");
+  EXPECT_EQ(annex_of(data, 3), untouched3);  // test balance within a cent of zero
+  EXPECT_EQ(annex_of(data, 4), untouched4);  // outside 1-3
+  // Grand totals: CURRENT, 60-90 and the sum, then 30-60 and OVER 90.
+  EXPECT_NE(p.find("                  -30.00                0.00              -30.00\r\n"), std::string::npos)
+      << p;
+}
+
+TEST(Overdue, SortFileOrderAndAMissingFileAskedAgain) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("ALPHA"));
+  data.customer(2, named("BRAVO"));
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = "A", .date = "03/01/92", .amount = 1});
+  ledger.post({.customer = 2, .ticket = "B", .date = "03/01/92", .amount = 2});
+  ledger.sort_file("BYNAME.SRT", {{3, "BRAVO"}, {2, "ALPHA"}});
+  auto run = data.run(overdue_main, keys("P", "S", "Y{Enter}NOSUCH{Enter}Y{Enter}BYNAME{Enter}"));
+  EXPECT_TRUE(run.shows(" NOSUCH NOT FOUND")) << run.screen();
+  const std::size_t bravo = run.printer.find("BRAVO"), alpha = run.printer.find("ALPHA");
+  ASSERT_NE(bravo, std::string::npos);
+  ASSERT_NE(alpha, std::string::npos);
+  EXPECT_LT(bravo, alpha);
+}
+
+TEST(Overdue, KeyDuringTheRun) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("ALPHA"));
+  data.customer(2, named("BRAVO"));
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = "A", .date = "03/01/92", .amount = 1});
+  ledger.post({.customer = 2, .ticket = "B", .date = "03/01/92", .amount = 2});
+  // Printed: the menu runs as a child, the report goes on, and the run ends without a chain.
+  auto printed = data.run(overdue_main, keys("P", "S") + "{Hit}");
+  EXPECT_EQ(printed.children, std::vector<std::string>{"HUBMENU"});
+  EXPECT_NE(printed.printer.find("BRAVO"), std::string::npos);
+  EXPECT_EQ(printed.chained_to(), "");
+  EXPECT_EQ(printed.status, 0);
+  // On the screen the report ends at once; what was aged before the key stays written.
+  data.customer(2, named("BRAVO", 77));
+  auto shown = data.run(overdue_main, keys("S", "S") + "{Hit}");
+  EXPECT_EQ(shown.chained_to(), "HUBMENU");
+  EXPECT_EQ(annex::open_balance.get(annex_of(data, 2)), "      77");
+}
+
+TEST(Overdue, ScreenReportPausesAndEndsOnEnter) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("ALPHA"));
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = "T1", .date = "01/01/92", .amount = 12.5});
+  auto run = data.run(overdue_main, keys("S", "D") + "{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_TRUE(run.shows("  T1            I 01/01/92                             12.50")) << run.screen();
+  EXPECT_TRUE(run.shows("Press ENTER when ready..?")) << run.screen();
+}
+
+TEST(Overdue, BadReportDateIsAskedAgain) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("ALPHA"));
+  auto run = data.run(overdue_main, "13/01/92{Enter}");
+  EXPECT_TRUE(run.shows("BAD DATE")) << run.screen();
+  EXPECT_TRUE(run.keys_ran_out());
+}
+
+TEST(Overdue, NoCustomerFileCreatesNothing) {
+  Fixture data;
+  data.control();
+  auto run = data.run(overdue_main, "");
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+  EXPECT_FALSE(data.file_exists(customer_file_name));
+  EXPECT_FALSE(data.file_exists(aropen_file_name));
+  EXPECT_FALSE(data.file_exists(arolink_file_name));
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// The demo ledger is what a month end leaves: ageing it on its own date corrects nothing.
+TEST(Overdue, TheDemoLedgerNeedsNoCorrection) {
+  Fixture data;
+  makedemo::DemoOptions options;
+  options.customers = 300;
+  options.today = {1991, 1, 15};
+  for (const makedemo::DemoFile& f : makedemo::demo_files(options)) data.write_file(f.name, f.bytes);
+  const std::string before = data.file_bytes(annex_file_name);
+  auto run = data.run(overdue_main, "01/15/91{Enter}P{Enter}N{Enter}{Enter}{Enter}S{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_GT(run.printer.size(), 2000u);
+  EXPECT_TRUE(data.file_bytes(annex_file_name) == before);
+}
+
+}  // namespace
+}  // namespace fd

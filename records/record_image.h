@@ -1,0 +1,65 @@
+#pragma once
+// A whole fixed-record file held in memory: read in one call, records taken from it by
+// number, changed records written back as one span. Month-end runs over every customer
+// use it so that the work is a few large reads and writes, not one call per record.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "records/data_file.h"
+
+namespace fd {
+
+class RecordImage {
+ public:
+  RecordImage(DataFile& file) : file_(&file), length_(static_cast<std::size_t>(file.record_length())) { reload(); }
+
+  // Reads the file again (another program may have changed it).
+  void reload() {
+    bytes_.assign(static_cast<std::size_t>(file_->length()), '\0');
+    if (!bytes_.empty()) file_->file().read_at(0, bytes_.data(), bytes_.size());
+    dirty_from_ = dirty_to_ = 0;
+  }
+
+  // Record r (1-based); past the end of the file it reads zeros, as DataFile does.
+  std::string record(int r) const {
+    const std::size_t at = offset(r);
+    std::string out(length_, '\0');
+    if (at < bytes_.size()) std::copy_n(bytes_.data() + at, std::min(length_, bytes_.size() - at), out.data());
+    return out;
+  }
+
+  // Changes record r in memory; flush() writes it.
+  void set(int r, const std::string& bytes) {
+    const std::size_t at = offset(r);
+    if (at + length_ > bytes_.size()) bytes_.resize(at + length_, '\0');
+    std::copy_n(bytes.data(), std::min(length_, bytes.size()), bytes_.data() + at);
+    if (dirty_from_ == dirty_to_) {
+      dirty_from_ = at, dirty_to_ = at + length_;
+    } else {
+      dirty_from_ = std::min(dirty_from_, at);
+      dirty_to_ = std::max(dirty_to_, at + length_);
+    }
+  }
+
+  // Bytes waiting to be written.
+  std::size_t pending() const { return dirty_to_ - dirty_from_; }
+
+  // Writes the changed span (records in between go back as they were read).
+  void flush() {
+    if (dirty_from_ == dirty_to_) return;
+    file_->file().write_at(dirty_from_, bytes_.data() + dirty_from_, dirty_to_ - dirty_from_);
+    dirty_from_ = dirty_to_ = 0;
+  }
+
+  int records() const { return static_cast<int>(bytes_.size() / length_); }
+
+ private:
+  std::size_t offset(int r) const { return static_cast<std::size_t>(r - 1) * length_; }
+  DataFile* file_;
+  std::size_t length_;
+  std::string bytes_;
+  std::size_t dirty_from_ = 0, dirty_to_ = 0;
+};
+
+}  // namespace fd
