@@ -8,6 +8,7 @@
 
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
+#include "programs/CLNTEDIT/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/STREETIX/messages.h"
@@ -24,6 +25,7 @@ struct ProgramMessages {
 std::vector<ProgramMessages> every_program() {
   return {
       {"HUBMENU/CAREMENU", menu_text::messages()},
+      {"CLNTEDIT", clntedit::messages()},
       {"HEATLOG", heatlog::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"STREETIX", streetix::messages()},
