@@ -231,7 +231,8 @@ TEST_F(Clntedit, ListViewerModes) {
   EXPECT_EQ(run.screen_row(4).substr(9, 20), std::string(" ║    1 ADAMS"_cp437) + "       ") << run.screen();
   EXPECT_EQ(run.screen_row(5).substr(9, 13), std::string(" ║    2 BAKER"_cp437));
   run = data.run(clntedit_main, "1{Enter}{Ctrl+L}");
-  EXPECT_EQ(run.screen_row(4).substr(9, 35), std::string(" ║    2 12           BAKER 9 OAK ST"_cp437) + " ");
+  const std::string by_id = " ║    2 12           BAKER 9 OAK ST   "_cp437;
+  EXPECT_EQ(run.screen_row(4).substr(9, by_id.size()), by_id);
   // The ID list and the help text give the prompt back; no help file says so.
   run = data.run(clntedit_main, "1{Enter}{Ctrl+L}{Enter}?");
   EXPECT_TRUE(run.shows("NO HELP")) << run.screen();
