@@ -87,6 +87,8 @@ class Fixture {
   std::map<char, std::string> drives;
   // Programs the run can start (all, when unset).
   std::optional<std::vector<std::string>> available_programs;
+  // The first this-many printer writes of the next run fail (device fault).
+  int printer_failures = 0;
 
   RunResult run(ProgramEntry entry, std::string_view keys);
 

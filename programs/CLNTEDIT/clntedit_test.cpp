@@ -257,3 +257,60 @@ TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+class Listing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    for (int n = 1; n <= 8; ++n) {
+      testing::CustomerSpec c;
+      c.name = "CUST " + std::to_string(n);
+      c.city = "TROY";
+      c.state = "NY";
+      c.zip = "12180";
+      c.fuel_type = "OIL";
+      c.comments = "GATE  LOCKED";
+      data.customer(n, c);
+    }
+  }
+  testing::Fixture data;
+};
+
+TEST_F(Listing, ScreenPausesAfterSevenCustomersOnlyForCapitalS) {
+  auto run = data.run(clntedit_main, "2{Enter}S{Enter}N{Enter}");
+  EXPECT_EQ(run.screen_text(1).substr(0, 12), "   1 CUST 1 ") << run.screen();
+  EXPECT_EQ(run.screen_text(1).substr(53), "TROY NY 12180");
+  EXPECT_EQ(run.screen_text(2), std::string(42, ' ') + "GATE  OIL");  // ID, phone and type are blank
+  EXPECT_EQ(run.screen_text(19).substr(0, 10), "   7 CUST ");
+  EXPECT_EQ(run.screen_text(22), "Press any key to continue, Esc to EXIT");
+  run = data.run(clntedit_main, "2{Enter}s{Enter}N{Enter}");
+  EXPECT_EQ(run.screen_text(4), "Press any key to continue, Esc to EXIT") << run.screen();
+}
+
+TEST_F(Listing, SortFileOrderSkipsTheHeaderAndRecordsPastTheEnd) {
+  testing::Ledger(data).sort_file("BYCITY.SRT", {{3, "A"}, {1, "B"}, {99, "C"}, {2, "D"}});
+  auto run = data.run(clntedit_main, "2{Enter}P{Enter}N{Enter}Y{Enter}BYCITY{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  const std::string& out = run.printer;
+  EXPECT_EQ(out.substr(0, 3), " \r\n");
+  EXPECT_EQ(out.substr(3, 12), "   2 CUST 2 ");
+  const std::size_t second = out.find("   1 CUST 1 ");
+  EXPECT_NE(second, std::string::npos);
+  EXPECT_EQ(out.find("CUST 3"), std::string::npos);
+  EXPECT_EQ(out.back(), '\f');  // the exact answer P ends with a form feed
+}
+
+TEST_F(Listing, LowerCasePrinterAnswerHasNoClosingFormFeedAndFaultsRetry) {
+  data.printer_failures = 1;
+  auto run = data.run(clntedit_main, "2{Enter}p{Enter}{Enter}{Enter}N{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(run.printer.substr(0, 1), "\f");
+  EXPECT_NE(run.printer.back(), '\f');
+  EXPECT_NE(run.printer.find("   8 CUST 8 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fd
