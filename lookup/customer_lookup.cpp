@@ -83,6 +83,7 @@ void find_by_prefix(Context& ctx, LookupVars& v) {
   CustomerFiles* customers = v.customer_handle;
   if (!customers) customers = &own_customers.emplace(open_customer_files(ctx));
   PickList list(ctx, link, customers->master(), v.search_key);
+  if (v.link_file == cusaddr_file_name) list.agree_as_far_as_stored();
   list.draw_box();
   const int first = list.first_match();
   v.picked_record = first == 0 ? 0 : list.choose(first, v.hot_keys);

@@ -156,6 +156,24 @@ TEST_F(CustomerLookup, StarSearchesTheAddressLinkInAddressOrder) {
   EXPECT_EQ(probe_found, 11);  // "1 MAIN ST", "10 MAIN ST", ...: the second is customer 10
 }
 
+// The address rebuild stores 10 characters; a longer answer still finds those entries,
+// and a full key that disagrees past the tenth character is not listed.
+TEST_F(CustomerLookup, LongAddressAnswerMatchesShortStoredKeys) {
+  Ledger(data).link_file_as_is(cusaddr_file_name, LinkKind::Name,
+                               {{"1 MAIN ST", 2}, {"10 MAIN ST", 11}, {"10 MAIN STREET 9", 3}, {"10 MAIN STREET 12", 4},
+                                {"11 MAIN ST", 12}});
+  RunResult r = look_up("*10 MAIN STREET 12", "");
+  EXPECT_EQ(row(r, 4).substr(5), smith(10).substr(5)) << r.screen();  // the cursor row is in the editor
+  EXPECT_EQ(row(r, 5), smith(3));
+  EXPECT_EQ(row(r, 6), std::string(60, ' '));
+  look_up("*10 MAIN STREET 12", "{Down}{Enter}");
+  EXPECT_EQ(probe_found, 4);
+  look_up("*10 MAIN STR", "{Enter}");
+  EXPECT_EQ(probe_found, 11);
+  look_up("*10 MAIN STREET 7", "{Down}{Enter}");
+  EXPECT_EQ(probe_found, 0);  // only the short key agrees; the second row is empty
+}
+
 TEST_F(CustomerLookup, IdsNumbersAndNames) {
   struct Case {
     const char* answer;

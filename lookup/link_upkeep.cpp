@@ -1,6 +1,7 @@
 // Filing and removing link entries. The files are kept as the old record-by-record
 // shifting left them, but the entries after the position are moved in one read and one
 // write instead of a read and a write per entry.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,24 +81,85 @@ void file_entry(DataFile& file, LinkKind kind, std::string_view key, int custome
   set_header(file, kind, n + 1);
 }
 
+namespace {
+
+std::string_view key_at(const std::string& block, std::size_t i, const LinkFormat& f) {
+  return std::string_view(block.data() + i * static_cast<std::size_t>(f.record_length),
+                          static_cast<std::size_t>(f.key_width));
+}
+
+// Closes up entry i of entries 2..n-1 and puts the sentinel where the order wants it:
+// at the end, unless keys above "~" (CP437 letters) follow, which it must precede.
+void remove_at(DataFile& file, LinkKind kind, const std::string& block, std::size_t i, int n) {
+  const LinkFormat f = link_format(kind);
+  const auto len = static_cast<std::size_t>(f.record_length);
+  const std::size_t count = block.size() / len;
+  const std::string sentinel = link_entry(kind, sentinel_key(kind), 0);
+  const std::string sentinel_k = sentinel.substr(0, static_cast<std::size_t>(f.key_width));
+  std::string rest = block.substr(0, i * len) + block.substr((i + 1) * len);
+  std::size_t p = 0;
+  while (p < count - 1 && compare_link_keys(kind, key_at(rest, p, f), sentinel_k) <= 0) ++p;
+  rest.insert(p * len, sentinel);
+  const std::size_t from = std::min(i, p);
+  write_at_record(file, static_cast<int>(from) + 2, rest.substr(from * len));
+  set_header(file, kind, n - 1);
+}
+
+// The stored key agrees with `key` as far as its text goes (trailing blanks cut).
+bool agrees_as_far_as_stored(LinkKind kind, std::string_view stored, std::string_view key) {
+  std::size_t end = stored.size();
+  while (end > 0 && (stored[end - 1] == ' ' || (kind == LinkKind::Id && stored[end - 1] == '\0'))) --end;
+  return compare_link_keys(kind, stored.substr(0, end), key.substr(0, end)) == 0;
+}
+
+// Index of the entry of `customer_record` with `key` among entries 2..n-1, or count.
+std::size_t find_customer_entry(const std::string& block, LinkKind kind, const std::string& key,
+                                int customer_record, bool as_far_as_stored) {
+  const LinkFormat f = link_format(kind);
+  const auto len = static_cast<std::size_t>(f.record_length);
+  const std::size_t count = block.size() / len;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string entry = block.substr(i * len, len);
+    if (Int16Field{f.record_offset}.get(entry) != customer_record) continue;
+    const std::string_view k = key_at(block, i, f);
+    if (as_far_as_stored ? agrees_as_far_as_stored(kind, k, key) : compare_link_keys(kind, k, key) == 0)
+      return i;
+  }
+  return count;
+}
+
+}  // namespace
+
 void unfile_entry(DataFile& file, LinkKind kind, std::string_view key) {
   const LinkFormat f = link_format(kind);
   const std::string old_key = prepared_key(kind, key);
   const int n = next_free(file, kind, Purpose::Removing);
   if (n < 2) return;
-  const auto len = static_cast<std::size_t>(f.record_length);
-  std::string block = read_entries(file, n);
-  const std::size_t count = block.size() / len;
+  const std::string block = read_entries(file, n);
+  const std::size_t count = block.size() / static_cast<std::size_t>(f.record_length);
   std::size_t i = 0;
-  while (i < count &&
-         compare_link_keys(kind,
-                           std::string_view(block.data() + i * len, static_cast<std::size_t>(f.key_width)),
-                           old_key) != 0)
-    ++i;
+  while (i < count && compare_link_keys(kind, key_at(block, i, f), old_key) != 0) ++i;
   if (i == count) return;
-  std::string moved = block.substr((i + 1) * len) + link_entry(kind, sentinel_key(kind), 0);
-  write_at_record(file, static_cast<int>(i) + 2, moved);
-  set_header(file, kind, n - 1);
+  remove_at(file, kind, block, i, n);
+}
+
+bool unfile_customer_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record,
+                           bool as_far_as_stored) {
+  const int n = next_free(file, kind, Purpose::Removing);
+  if (n < 2) return false;
+  const std::string block = read_entries(file, n);
+  const std::size_t i = find_customer_entry(block, kind, prepared_key(kind, key), customer_record, as_far_as_stored);
+  if (i == block.size() / static_cast<std::size_t>(file.record_length())) return false;
+  remove_at(file, kind, block, i, n);
+  return true;
+}
+
+bool has_customer_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record) {
+  const int n = next_free(file, kind, Purpose::Removing);
+  if (n < 2) return false;
+  const std::string block = read_entries(file, n);
+  return find_customer_entry(block, kind, prepared_key(kind, key), customer_record, false) <
+         block.size() / static_cast<std::size_t>(file.record_length());
 }
 
 void file_id(Context& ctx, LookupVars& v) {

@@ -76,7 +76,20 @@ void reference_unfile(DataFile& f, LinkKind kind, const std::string& key) {
     f.read(j + 1);
     f.write(j);
   }
-  f.write(n - 1, link_entry(kind, sentinel_key(kind), 0));
+  // The sentinel goes before the first key above it (CP437 letters sort after "~").
+  const std::string sentinel = link_entry(kind, sentinel_key(kind), 0);
+  int q = 2;
+  for (; q <= n - 2; ++q) {
+    f.read(q);
+    if (compare_link_keys(kind, f.buffer().substr(0, static_cast<std::size_t>(fmt.key_width)),
+                          sentinel.substr(0, static_cast<std::size_t>(fmt.key_width))) > 0)
+      break;
+  }
+  for (int j = n - 2; j >= q; --j) {
+    f.read(j);
+    f.write(j + 1);
+  }
+  f.write(q, sentinel);
   reference_set_header(f, kind, n - 1);
 }
 
@@ -215,6 +228,48 @@ TEST_F(LinkUpkeep, BlockMovesLeaveTheSameBytesAsRecordByRecordShifting) {
       }
     }
   }
+}
+
+TEST_F(LinkUpkeep, RemovalPutsTheSentinelBeforeKeysAboveTilde) {
+  const std::string tilde(30, '~');
+  Ledger(data, "").link_file_as_is(cusname_file_name, LinkKind::Name,
+                                   {{"BAKER", 3}, {"ZORN", 4}, {"ÑEZ", 5}});  // Ñ is 0xA5
+  FileSystem fs(data.dir());
+  DataFile f(fs, cusname_file_name, name_link::record_length);
+  unfile_entry(f, LinkKind::Name, "BAKER");
+  EXPECT_EQ(data.file_bytes(cusname_file_name),
+            name_header(4) + name_entry("ZORN", 4) + name_entry(tilde, 0) + name_entry("\xa5" "EZ", 5));
+  // A second removal (the name link counts by length, so the header stays 4).
+  unfile_entry(f, LinkKind::Name, "\xa5" "EZ");
+  EXPECT_EQ(data.file_bytes(cusname_file_name),
+            name_header(4) + name_entry("ZORN", 4) + name_entry(tilde, 0) + name_entry(tilde, 0));
+}
+
+TEST_F(LinkUpkeep, CustomerEntryRemovalLeavesOtherCustomersWithTheSameKey) {
+  Ledger(data, "").link_file_as_is(cusname_file_name, LinkKind::Name,
+                                   {{"SMITH", 3}, {"SMITH", 7}, {"TURNER", 4}});
+  FileSystem fs(data.dir());
+  DataFile f(fs, cusname_file_name, name_link::record_length);
+  EXPECT_TRUE(has_customer_entry(f, LinkKind::Name, "SMITH", 7));
+  EXPECT_FALSE(has_customer_entry(f, LinkKind::Name, "SMITH", 4));
+  EXPECT_FALSE(unfile_customer_entry(f, LinkKind::Name, "SMITH", 4));
+  EXPECT_TRUE(unfile_customer_entry(f, LinkKind::Name, "SMITH", 7));
+  EXPECT_EQ(data.file_bytes(cusname_file_name), name_header(4) + name_entry("SMITH", 3) +
+                                                    name_entry("TURNER", 4) + name_entry(std::string(30, '~'), 0));
+}
+
+TEST_F(LinkUpkeep, ShortStoredAddressKeyAgreesAsFarAsItGoes) {
+  Ledger(data, "").link_file_as_is(cusaddr_file_name, LinkKind::Name,
+                                   {{"12 MAIN ST", 3}, {"12 MAIN ST", 4}, {"12 MAIN STREET", 5}});
+  FileSystem fs(data.dir());
+  DataFile f(fs, cusaddr_file_name, name_link::record_length);
+  // Exact agreement is still asked for when not as far as stored.
+  EXPECT_FALSE(unfile_customer_entry(f, LinkKind::Name, "12 MAIN STREET", 4));
+  EXPECT_FALSE(unfile_customer_entry(f, LinkKind::Name, "12 OAK ST", 4, true));
+  EXPECT_TRUE(unfile_customer_entry(f, LinkKind::Name, "12 MAIN STREET", 4, true));
+  EXPECT_EQ(data.file_bytes(cusaddr_file_name), name_header(4) + name_entry("12 MAIN ST", 3) +
+                                                    name_entry("12 MAIN STREET", 5) +
+                                                    name_entry(std::string(30, '~'), 0));
 }
 
 }  // namespace

@@ -58,5 +58,13 @@ void unfile_link(Context& ctx, LookupVars& v);
 // the last place; both set the header. The file is moved in one read and one write.
 void file_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record);
 void unfile_entry(DataFile& file, LinkKind kind, std::string_view key);
+// Removes the entry of `customer_record` filed under `key`, leaving another customer's
+// entry with the same key alone. With as_far_as_stored a stored key also agrees when it
+// matches `key` as far as its text goes (the address-link rebuild keeps 10 characters).
+// Returns whether an entry was removed.
+bool unfile_customer_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record,
+                           bool as_far_as_stored = false);
+// Whether `customer_record` has an entry filed under exactly `key`.
+bool has_customer_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record);
 
 }  // namespace fd

@@ -43,9 +43,23 @@ std::string_view PickList::entry(int e) {
       static_cast<std::size_t>(e - block_first_) * name_link::record_length, name_link::record_length);
 }
 
+namespace {
+constexpr std::size_t short_key_width = 10;
+}  // namespace
+
+// With short keys the search runs on the first 10 characters, where every stored key
+// is whole, so the matching entries stay one run of the file.
 int PickList::compare_prefix(int e) {
   const std::string_view key = entry(e).substr(0, name_link::key_width);
-  return compare_link_keys(LinkKind::Name, key.substr(0, key_.size()), key_);
+  const std::size_t n = short_keys_ ? std::min(key_.size(), short_key_width) : key_.size();
+  return compare_link_keys(LinkKind::Name, key.substr(0, n), std::string_view(key_).substr(0, n));
+}
+
+bool PickList::listed(int e) {
+  if (!short_keys_ || key_.size() <= short_key_width) return true;
+  const std::string_view key = entry(e).substr(0, name_link::key_width);
+  if (key.find_first_not_of(' ', short_key_width) == std::string_view::npos) return true;
+  return compare_link_keys(LinkKind::Name, key.substr(0, key_.size()), key_) == 0;
 }
 
 int PickList::first_match() {
@@ -105,7 +119,7 @@ void PickList::show_page(int start) {
       break;
     }
     const int record = name_link::record.get(std::string(entry(entry_number)));
-    if (record > 0 && record != last_shown_) {
+    if (record > 0 && record != last_shown_ && listed(entry_number)) {
       customers_.read(record);
       last_shown_ = record;
       show_row(record);

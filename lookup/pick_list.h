@@ -17,6 +17,10 @@ class PickList {
  public:
   PickList(Context& ctx, DataFile& link, DataFile& customers, std::string key);
 
+  // Address link: the rebuild stores only the first 10 characters of an address, so a
+  // longer search key also matches a stored key that agrees with it as far as it goes.
+  void agree_as_far_as_stored() { short_keys_ = true; }
+
   void draw_box();
   // The first link entry whose key begins with the search key; 0 when none does.
   int first_match();
@@ -31,6 +35,7 @@ class PickList {
   std::string_view entry(int e);  // link record e (1..last_entry_)
   int compare_prefix(int e);      // the entry's key cut to the search key's length vs the key
   bool matches(int e) { return compare_prefix(e) == 0; }
+  bool listed(int e);             // a matching entry that the key agrees with in full
   void show_page(int start);
   void show_row(int record);
   void clear_rows_from(int row);
@@ -41,6 +46,7 @@ class PickList {
   DataFile& link_;
   DataFile& customers_;
   std::string key_;
+  bool short_keys_ = false;
   int last_entry_;     // whole records in the link file
   std::string block_;  // link records block_first_ .. block_first_ + block_count_ - 1
   int block_first_ = 0;

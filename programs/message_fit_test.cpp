@@ -8,6 +8,7 @@
 
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
+#include "programs/CLNTEDIT/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/HISTVIEW/messages.h"
 #include "programs/KEYORDER/messages.h"
@@ -32,6 +33,7 @@ struct ProgramMessages {
 std::vector<ProgramMessages> every_program() {
   return {
       {"HUBMENU/CAREMENU", menu_text::messages()},
+      {"CLNTEDIT", clntedit::messages()},
       {"HEATLOG", heatlog::messages()},
       {"MONBILL", monbill::messages()},
       {"NAMEIDX", nameidx::messages()},

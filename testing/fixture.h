@@ -43,6 +43,8 @@ class Fixture : public DataDir {
   DateTime clock{1991, 1, 15, 10, 30, 0};
   // Programs the run can start (all, when unset).
   std::optional<std::vector<std::string>> available_programs;
+  // The first this-many printer writes of the next run fail (device fault).
+  int printer_failures = 0;
 
   RunResult run(ProgramEntry entry, std::string_view keys);
 };

@@ -1,0 +1,668 @@
+// CLNTEDIT: the customer menu, the add/change screen with its 25 items, the link upkeep
+// for name, ID and address, and the hot keys of row 25 on every field.
+#include "programs/CLNTEDIT/clntedit.h"
+
+#include <cmath>
+#include <optional>
+
+#include "common/dates.h"
+#include "common/editor.h"
+#include "common/help.h"
+#include "common/input_line.h"
+#include "common/program.h"
+#include "common/screen_helpers.h"
+#include "lookup/namrtn.h"
+#include "platform/cp437.h"
+#include "programs/CLNTEDIT/messages.h"
+#include "programs/CLNTEDIT/popups.h"
+#include "programs/CLNTEDIT/screens.h"
+#include "records/number.h"
+#include "records/open_items.h"
+#include "records/tables.h"
+
+namespace fd {
+
+namespace {
+
+using namespace clntedit;
+
+// Esc on any field: the customer on screen is given up.
+struct Abandon {};
+
+int whole_number(std::string_view text) {
+  const double v = std::nearbyint(text_to_number(text));
+  return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
+}
+
+// A number's text without its leading blank, padded to `width`.
+std::string digits(Number n, std::size_t width) {
+  std::string t = number_to_text(n);
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return fit(t, width);
+}
+
+bool starts_above_space(const std::string& t) {
+  return !t.empty() && static_cast<unsigned char>(t[0]) > ' ';
+}
+
+std::string nul_as_space(std::string s) {
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
+// The keys the links hold for one customer record.
+struct LinkedKeys {
+  std::string name, id, address;
+};
+
+struct Clntedit {
+  Context& ctx;
+  std::optional<CustomerFiles> files;
+  HotKeys keys;
+  std::function<void()> hint;  // shows the message of the field being edited
+
+  int next_free = 2;
+  bool adding = false;
+  bool editing = false;  // a customer is on the form (shown or being added)
+  int item = 0;
+  int browse_number = 0;
+  bool form_dirty = false;
+  bool reuse_abandoned = false;  // the next addition takes the record given back
+  LinkedKeys linked;             // as filed for current_record
+
+  explicit Clntedit(Context& c) : ctx(c) {
+    keys.set(edit::ctrl('A'), [this] { viewer(ListMode::names); });
+    keys.set(edit::ctrl('N'), [this] { viewer(ListMode::numbers); });
+    keys.set(edit::ctrl('L'), [this] { viewer(ListMode::ids); });
+    keys.set(edit::question, [this] { help(); });
+    keys.set(edit::ctrl('O'), [this] { order(); });
+    keys.set(edit::ctrl('P'), [this] { pop_ups().tools(ctx); });
+    keys.set(edit::ctrl('T'), [this] { scheduling_ticket(); });
+  }
+
+  // ---- the field dispatcher ----
+
+  int ask(int row, int col, std::string default_text) {
+    const int code = ask_field(ctx, row, col, std::move(default_text), keys);
+    if (code == edit::esc) throw Abandon{};
+    if (code == edit::at_sign) ctx.normal_colours();
+    return code;
+  }
+
+  // The lists and pop-ups read through the customer buffers; the customer on screen,
+  // with its unsaved changes, is put back in them afterwards.
+  template <class F>
+  void keeping_buffers(F&& body) {
+    std::string master, annex;
+    if (files) master = files->record(), annex = files->annex_record();
+    body();
+    if (files) files->record() = master, files->annex_record() = annex;
+  }
+
+  void viewer(ListMode mode) {
+    if (!files) return;
+    keeping_buffers([&] { step(ctx, [&] { list_customers(ctx, *files, mode, next_free); }); });
+  }
+
+  void help() {
+    ctx.at(ctx.edit_row, ctx.edit_col, "?");
+    keeping_buffers([&] { show_help(ctx); });
+    if (hint) hint();
+  }
+
+  // The order pop-up reads the customer from the file: the one on screen is written first.
+  void order() {
+    keeping_buffers([&] {
+      if (editing && ctx.current_record > 0 && files) step(ctx, [&] { files->master().write(ctx.current_record); });
+      pop_ups().order(ctx);
+    });
+  }
+
+  void scheduling_ticket() {
+    if (ctx.current_record < 2) return;
+    ctx.at(23, 3, scheduling_ticket_message(customer_number(ctx.current_record)));
+    ctx.colour(16, 15);
+    ctx.at(25, 55, " WAIT.. ");
+    ctx.normal_colours();
+    step(ctx, [&] { append_order(ctx.files(), ctx.current_record, "FILL", 0, today_text(ctx)); });
+    hot_key_line();
+  }
+
+  // ---- menu ----
+
+  void menu_screen() {
+    draw_frame(ctx);
+    if (ctx.fg_colour != 7) ctx.colour(4, 15);
+    ctx.at(3, 31, "CUSTOMER ADD/ EDIT");
+    ctx.normal_colours();
+    ctx.at(5, 18, "1- ADD or CHANGE CUSTOMER INFORMATION");
+    ctx.at(7, 18, "2- LIST CUSTOMERS");
+  }
+
+  void run() {
+    for (;;) {
+      menu_screen();
+      hint = [this] { message_box(ctx, menu_prompt); };
+      hint();
+      ctx.at(10, 2, "ENTER SELECTION:");
+      int choice = 1;
+      try {
+        ask(10, 20, "1");
+        choice = whole_number(ctx.edit_text);
+      } catch (const Abandon&) {
+        choice = 1;  // Esc goes to the customer form, as on every field
+      }
+      if (choice == 1) {
+        customer_screen();
+      } else if (choice == 2) {
+        files.reset();
+        customer_listing(ctx);
+      } else {
+        exit_to_menu(ctx);
+      }
+    }
+  }
+
+  // ---- the form ----
+
+  void hot_key_line() {
+    ctx.colour(0, 7);
+    ctx.at(25, 1, " ?-HELP ");
+    ctx.at(25, 10, " ^A-ALPHA LIST ");
+    ctx.at(25, 26, " ^N-# LIST ");
+    ctx.at(25, 38, " ^L-PHONE# ");
+    ctx.at(25, 50, " ^T-TICKET ");
+    ctx.at(25, 62, " ^O-ORDER ");
+    ctx.at(25, 73, " ^P-POP ");
+    ctx.normal_colours();
+  }
+
+  void draw_form() {
+    ctx.normal_colours();
+    ctx.screen().clear();
+    for (int r = 0; r < 21; ++r) ctx.at(r + 1, 1, utf8_to_cp437(form_rows[r]));
+    hot_key_line();
+    form_dirty = false;
+  }
+
+  void write_header() { files->master().write(1, customer_header_record(next_free)); }
+
+  void customer_screen() {
+    files.reset();
+    bool opened = false;
+    step(ctx, [&] { opened = open_or_start_customer_file(ctx, files); });
+    if (!opened) return;
+    next_free = files->next_customer_record();
+    browse_number = 0;
+    draw_form();
+    for (;;) {
+      try {
+        if (!one_customer()) break;
+      } catch (const Abandon&) {
+        abandon();
+      }
+      editing = false;
+    }
+    editing = false;
+    files.reset();
+  }
+
+  // Esc: an addition is taken back (its record is offered again), a change is dropped
+  // and the links are made to agree with what the file holds.
+  void abandon() {
+    if (editing) {
+      step(ctx, [&] {
+        if (adding) {
+          drop_links();
+          next_free -= 1;
+          write_header();
+          reuse_abandoned = true;
+        } else {
+          files->read_customer(ctx.current_record);
+          sync_name(true), sync_id(), sync_address();
+        }
+      });
+    }
+    adding = false;
+    draw_form();
+  }
+
+  // One pass of the customer prompt; false for END.
+  bool one_customer() {
+    item = 0;
+    hint = [this] {
+      message_box(ctx);
+      ctx.at(23, 5, customer_prompt);
+    };
+    hint();
+    const int code = ask(23, 57, std::string(13, ' '));
+    int record = 0;
+    if (code == edit::page_up || code == edit::page_down) {
+      // Browsing goes by customer number; an ID that looks like a number must not divert it.
+      int n = code == edit::page_up ? std::max(browse_number - 1, 1) : std::min(browse_number + 1, next_free - 1);
+      record = customer_record(n);
+    } else if (!ctx.edit_text.empty() && ctx.edit_text[0] == '#') {
+      record = customer_record(whole_number(ctx.edit_text.substr(1)));
+    } else {
+      const std::string answer = used_part(ctx.edit_text);
+      if (answer == "LIMIT") {
+        upper_limit();
+        return true;
+      }
+      adding = false;
+      if (answer == "ADD" || answer == "add") {
+        add_customer();
+        return true;
+      }
+      if (answer == "END" || answer == "end") return false;
+      if (answer.empty()) return true;  // nothing asked: the prompt again
+      LookupVars v;
+      v.customer_handle = &*files;
+      v.hot_keys = keys;
+      step(ctx, [&] { record = lookup_customer(ctx, v, answer); });
+      if (ctx.edit_result == edit::esc) {
+        draw_form();
+        return true;
+      }
+      if (record == 0) {
+        form_dirty = true;
+        return true;
+      }
+    }
+    ctx.current_record = record;
+    if (form_dirty) draw_form();
+    if (record < 2) {
+      draw_form();
+      return true;
+    }
+    if (record >= next_free) {
+      add_customer();
+      return true;
+    }
+    step(ctx, [&] { files->read_customer(record); });
+    browse_number = customer_number(record);
+    show_customer();
+    return true;
+  }
+
+  void upper_limit() {
+    ctx.screen().clear();
+    ctx.locate(14, 1);
+    ctx.print({"UPPER LIMIT ", i16(next_free)});
+    const double value = text_to_number(line_input(ctx, ""));
+    if (value > 1 && value <= 32767) {
+      next_free = static_cast<int>(std::nearbyint(value));
+      step(ctx, [&] { write_header(); });
+    }
+    draw_form();
+  }
+
+  // ---- adding ----
+
+  void add_customer() {
+    adding = true;
+    step(ctx, [&] {
+      if (!reuse_abandoned) next_free = files->next_customer_record();
+      if (next_free < 2) {
+        files->master().write(1, customer_header_record(2));
+        next_free = 2;
+      }
+      reuse_abandoned = false;
+      ctx.current_record = next_free;
+      files->record() = new_customer_record();
+      files->annex_record() = new_annex_record();
+      files->write_customer(ctx.current_record);
+      files->read_customer(ctx.current_record);
+      next_free += 1;
+      write_header();
+      DataFile links(ctx.files(), ctx.data_drive + arolink_file_name, item_link::record_length);
+      links.write(ctx.current_record, empty_link_record());
+    });
+    if (form_dirty) draw_form();
+    editing = true;
+    linked = {};
+    show_number();
+    item_loop(1);
+  }
+
+  void show_number() {
+    ctx.locate(1, 1);
+    ctx.print_using("CUSTOMER ####", {i16(customer_number(ctx.current_record)), semi});
+  }
+
+  // ---- showing ----
+
+  std::string& rec() { return files->record(); }
+  std::string& anx() { return files->annex_record(); }
+
+  // Values the form cannot hold are shown and kept as 0 (or blanks).
+  void correct_ranges() {
+    std::string& c = rec();
+    const double k = customer::k_factor.get(c);
+    if (!(k >= 0 && k <= 50)) customer::k_factor.set(c, 0);
+    const int tank = customer::tank_size.get(c);
+    const int reserve = customer::reserve.get(c);
+    if (reserve < 0 || reserve > tank) customer::reserve.set(c, 0);
+    const int bill = customer::bill_to.get(c);
+    if (bill < 1 || bill >= next_free) customer::bill_to.set(c, 0);
+    const double budget = customer::budget_limit.get(c);
+    if (!(budget >= 0 && budget <= 4000)) customer::budget_limit.set(c, 0);
+    if (text_to_number(annex::discount_terms.get(anx())) < 0.001) annex::discount_terms.set(anx(), "      ");
+  }
+
+  void show_fields() {
+    const std::string& c = rec();
+    const std::string& a = anx();
+    auto put = [&](int row, int col, const std::string& text) { ctx.at(row, col, nul_as_space(text)); };
+    auto put_using = [&](int row, int col, std::string_view picture, Number n) {
+      ctx.locate(row, col);
+      ctx.print_using(picture, {n, semi});
+    };
+    put(3, 14, customer::client_name.get(c));
+    put(3, 58, customer::customer_id.get(c));
+    put(5, 14, customer::address_1.get(c));
+    put(5, 58, customer::phone_2.get(c));
+    put(7, 14, customer::address_2.get(c));
+    put_using(7, 57, "###.#", sng(customer::k_factor.get(c)));
+    put(7, 72, annex::contract_expiry.get(a));
+    put(9, 14, customer::city.get(c));
+    put(9, 55, customer::state.get(c));
+    put(9, 67, customer::zip.get(c));
+    put(12, 5, customer::customer_type.get(c));
+    put(12, 20, customer::comments.get(c));
+    put(12, 64, number_to_text(i16(customer::tank_size.get(c))));
+    put(12, 75, number_to_text(i16(customer::reserve.get(c))));
+    put(15, 5, customer::furnace_type.get(c));
+    put_using(15, 28, "##", i16(customer::delivery_days.get(c)));
+    put(15, 38, customer::fuel_type.get(c));
+    put(15, 62, customer::tax_state.get(c));
+    put(15, 75, number_to_text(i16(customer::bill_to.get(c))));
+    put(18, 5, customer::last_delivery.get(c));
+    put(18, 17, number_to_text(i16(customer::gl_account.get(c))));
+    put(18, 33, customer::last_paid.get(c));
+    put(18, 48, number_to_text(sng(customer::budget_limit.get(c))));
+    put(18, 62, annex::discount_terms.get(a));
+    put(18, 74, annex::discount_days.get(a));
+    put(21, 3, annex::comments_2.get(a));
+    put(21, 43, annex::comments_3.get(a));
+  }
+
+  void show_customer() {
+    editing = true;
+    adding = false;
+    show_number();
+    correct_ranges();
+    show_fields();
+    const std::string& c = rec();
+    linked = {customer::client_name.get(c), customer::customer_id.get(c), customer::address_1.get(c)};
+    item_prompt_and_edit();
+  }
+
+  // ---- items ----
+
+  enum class After { stored, back, prompt };
+
+  void set_hint(const char* text) {
+    hint = [this, text] { message_box(ctx, text); };
+    hint();
+  }
+
+  // Stores a numeric value: an int16 that does not fit leaves the field as it was.
+  void store_int(const Int16Field& f, std::string_view text) {
+    step(ctx, [&] { f.set(rec(), std::nearbyint(text_to_number(text))); });
+  }
+  void store_single(const SingleField& f, std::string_view text) {
+    step(ctx, [&] { f.set(rec(), text_to_number(text)); });
+  }
+
+  // After an edit: "@" to the prompt, a backward key to the previous item, else store.
+  After ending(int code, bool at_goes_back = false) {
+    if (code == edit::at_sign && !at_goes_back) return After::prompt;
+    if (code < 6) return After::back;
+    return After::stored;
+  }
+
+  After text_item(int k, int row, int col, const TextField& f, bool in_annex, std::string default_text,
+                  bool as_typed = false) {
+    set_hint(item_hints[static_cast<std::size_t>(k)]);
+    const After a = ending(ask(row, col, std::move(default_text)));
+    if (a == After::stored) f.set(in_annex ? anx() : rec(), as_typed ? ctx.edit_text : ctx.edit_text + ctx.blank50);
+    return a;
+  }
+
+  After edit_item(int k) {
+    std::string& c = rec();
+    switch (k) {
+      case 1: {
+        const After a = text_item(1, 3, 14, customer::client_name, false, customer::client_name.get(c));
+        if (a == After::stored) step(ctx, [&] { sync_name(); });
+        return a;
+      }
+      case 2: {
+        const After a = text_item(2, 5, 14, customer::address_1, false, customer::address_1.get(c));
+        if (a == After::stored && !adding) step(ctx, [&] { sync_address(); });
+        return a;
+      }
+      case 3:
+        return text_item(3, 7, 14, customer::address_2, false, customer::address_2.get(c));
+      case 4: {
+        // The city's text and room to type more, within the 30 columns of the box.
+        const std::string city = customer::city.get(c);
+        std::string def = starts_above_space(city) ? fit(used_part(city) + std::string(10, ' '), 30) : std::string(19, ' ');
+        return text_item(4, 9, 14, customer::city, false, def);
+      }
+      case 5: {
+        const std::string state = customer::state.get(c);
+        set_hint(item_hints[5]);
+        const After a = ending(ask(9, 55, starts_above_space(state) ? state + "  " : std::string(2, ' ')));
+        if (a == After::stored) customer::state.set(c, ctx.edit_text + "  ");
+        return a;
+      }
+      case 6:
+        return text_item(6, 9, 67, customer::zip, false, customer::zip.get(c));
+      case 7: {
+        const After a = text_item(7, 3, 58, customer::customer_id, false, nul_as_space(customer::customer_id.get(c)));
+        if (a == After::stored && !adding) step(ctx, [&] { sync_id(); });
+        return a;
+      }
+      case 8:
+        return text_item(8, 5, 58, customer::phone_2, false, customer::phone_2.get(c));
+      case 9: {
+        set_hint(item_hints[9]);
+        const After a = ending(ask(7, 57, digits(sng(customer::k_factor.get(c)), 5)), true);
+        if (a == After::stored) {
+          store_single(customer::k_factor, ctx.edit_text);
+          const double k = customer::k_factor.get(rec());
+          if (!(k >= 0 && k <= 50)) customer::k_factor.set(rec(), 0);
+          ctx.locate(7, 57);
+          ctx.print_using("###.#", {sng(customer::k_factor.get(rec())), semi});
+        }
+        return a;
+      }
+      case 10:
+        return text_item(10, 7, 72, annex::contract_expiry, true, annex::contract_expiry.get(anx()));
+      case 11:
+        return text_item(11, 12, 5, customer::customer_type, false, customer::customer_type.get(c));
+      case 12:
+        return text_item(12, 12, 20, customer::comments, false, customer::comments.get(c));
+      case 13:
+        return tank_item();
+      case 14:
+        return text_item(14, 15, 5, customer::furnace_type, false, customer::furnace_type.get(c), true);
+      case 15: {
+        set_hint(item_hints[15]);
+        const After a = ending(ask(15, 28, digits(i16(customer::delivery_days.get(c)), 3)));
+        if (a == After::stored) store_int(customer::delivery_days, ctx.edit_text);
+        return a;
+      }
+      case 16:
+        return text_item(16, 15, 38, customer::fuel_type, false, fit(customer::fuel_type.get(c), 10), true);
+      case 17:
+        return tax_item();
+      case 18:
+        return text_item(18, 18, 5, customer::last_delivery, false, customer::last_delivery.get(c));
+      case 19: {
+        set_hint(item_hints[19]);
+        const After a = ending(ask(18, 17, digits(i16(customer::gl_account.get(c)), 4)));
+        if (a == After::stored) store_int(customer::gl_account, ctx.edit_text);
+        return a;
+      }
+      case 20:
+        return text_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
+      case 21: {
+        set_hint(item_hints[21]);
+        const After a = ending(ask(18, 48, digits(sng(customer::budget_limit.get(c)), 8)), true);
+        if (a == After::stored) {
+          store_single(customer::budget_limit, ctx.edit_text);
+          const double b = customer::budget_limit.get(rec());
+          if (!(b >= 0 && b <= 4000)) customer::budget_limit.set(rec(), 0);
+        }
+        return a;
+      }
+      case 22:
+        return text_item(22, 18, 62, annex::discount_terms, true, annex::discount_terms.get(anx()), true);
+      case 23:
+        return text_item(23, 18, 74, annex::discount_days, true, annex::discount_days.get(anx()), true);
+      case 24:
+        return text_item(24, 21, 2, annex::comments_2, true, fit(annex::comments_2.get(anx()), 30), true);
+      default:
+        return text_item(25, 21, 43, annex::comments_3, true, fit(annex::comments_3.get(anx()), 30), true);
+    }
+  }
+
+  After tank_item() {
+    set_hint(item_hints[13]);
+    for (;;) {
+      const After a = ending(ask(12, 64, digits(i16(customer::tank_size.get(rec())), 4)));
+      if (a != After::stored) return a;
+      store_int(customer::tank_size, ctx.edit_text);
+      if (customer::reserve.get(rec()) > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+      const After r = ending(ask(12, 75, digits(i16(customer::reserve.get(rec())), 4)));
+      if (r == After::back) continue;  // the reserve part goes back to the tank part
+      if (r == After::prompt) return r;
+      store_int(customer::reserve, ctx.edit_text);
+      const int reserve = customer::reserve.get(rec());
+      if (reserve < 0 || reserve > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+      return After::stored;
+    }
+  }
+
+  After tax_item() {
+    set_hint(item_hints[17]);
+    const After a = ending(ask(15, 62, customer::tax_state.get(rec())));
+    if (a != After::stored) return a;
+    customer::tax_state.set(rec(), ctx.edit_text + ctx.blank50);
+    set_hint(bill_to_hint);
+    const int bill = customer::bill_to.get(rec());
+    ask(15, 74, bill == 8224 ? std::string(5, ' ') : digits(i16(bill), 5));  // any key accepts
+    store_int(customer::bill_to, ctx.edit_text);
+    const int stored = customer::bill_to.get(rec());
+    if (stored < 1 || stored >= next_free) customer::bill_to.set(rec(), 0);
+    return After::stored;
+  }
+
+  // The items from `first`: in order while adding, else one and back to the prompt.
+  void item_loop(int first) {
+    item = first;
+    int field = first;
+    for (;;) {
+      const After a = edit_item(field);
+      if (a == After::prompt) {
+        item_prompt_and_edit();
+        return;
+      }
+      if (a == After::back) {
+        if (field == 1) {
+          ctx.beep();
+        } else if (field == 7) {
+          field = 1;  // the field to its left; the count stays at 7
+        } else {
+          item = field = field - 1;
+        }
+        continue;
+      }
+      if (!adding) {
+        item_prompt_and_edit();
+        return;
+      }
+      item += 1;
+      if (item > 25) {
+        save();
+        return;
+      }
+      field = item;
+    }
+  }
+
+  void item_prompt_and_edit() {
+    item = 26;
+    set_hint(item_prompt);
+    ask(23, 74, "  ");
+    const int n = whole_number(ctx.edit_text);
+    if (n >= 1 && n <= 25) {
+      item_loop(n);
+      return;
+    }
+    save();
+  }
+
+  // ---- saving and links ----
+
+  void save() {
+    step(ctx, [&] {
+      const int file_next = files->next_customer_record();
+      if (ctx.current_record > file_next) ctx.current_record = file_next;
+      files->write_customer(ctx.current_record);
+      if (adding) sync_name(), sync_id(), sync_address();
+    });
+    adding = false;
+    editing = false;
+    draw_form();
+  }
+
+  // Each customer has one entry per link, under the key the record holds: the old
+  // entry (of this record only) goes, the new one is filed.
+  // With `on_change` an unchanged key is left as it stands, filed or not.
+  void relink(const char* file_name, LinkKind kind, std::string& filed, const std::string& now, bool on_change,
+              bool as_far_as_stored = false) {
+    if (on_change && !filed.empty() && filed == now) return;
+    DataFile link(ctx.files(), ctx.data_drive + file_name, link_format(kind).record_length);
+    const int r = ctx.current_record;
+    if (!filed.empty() && filed == now && has_customer_entry(link, kind, now, r)) return;
+    if (!filed.empty()) unfile_customer_entry(link, kind, filed, r, as_far_as_stored);
+    if (!has_customer_entry(link, kind, now, r)) file_entry(link, kind, now, r);
+    filed = now;
+  }
+
+  // The name is filed after every edit of item 1 (an entry found missing is filed
+  // again); the ID and the address only when they change.
+  void sync_name(bool on_change = false) {
+    relink(cusname_file_name, LinkKind::Name, linked.name, customer::client_name.get(rec()), on_change);
+  }
+  void sync_id() { relink(custid_file_name, LinkKind::Id, linked.id, customer::customer_id.get(rec()), true); }
+  void sync_address() {
+    relink(cusaddr_file_name, LinkKind::Name, linked.address, customer::address_1.get(rec()), true, true);
+  }
+
+  void drop_links() {
+    const int r = ctx.current_record;
+    auto drop = [&](const char* name, LinkKind kind, std::string& filed) {
+      if (filed.empty()) return;
+      DataFile link(ctx.files(), ctx.data_drive + name, link_format(kind).record_length);
+      unfile_customer_entry(link, kind, filed, r, kind == LinkKind::Name && name == cusaddr_file_name);
+      filed.clear();
+    };
+    drop(cusname_file_name, LinkKind::Name, linked.name);
+    drop(custid_file_name, LinkKind::Id, linked.id);
+    drop(cusaddr_file_name, LinkKind::Name, linked.address);
+  }
+};
+
+}  // namespace
+
+void clntedit_main(Context& ctx) {
+  run_dialogue<Clntedit>(ctx, "CLNTEDIT");
+}
+
+}  // namespace fd

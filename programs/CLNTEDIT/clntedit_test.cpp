@@ -1,0 +1,316 @@
+#include "programs/CLNTEDIT/clntedit.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "programs/CLNTEDIT/popups.h"
+#include "records/customer.h"
+#include "records/links.h"
+#include "records/open_items.h"
+#include "records/tables.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::Ledger;
+using testing::RunResult;
+
+std::string name_entry(const std::string& key, int rec) {
+  return link_entry(LinkKind::Name, key, rec);
+}
+
+class Clntedit : public ::testing::Test {
+ protected:
+  void SetUp() override { data.control(); }
+  std::string master(int rec) const { return data.record(customer_file_name, customer::record_length, rec); }
+  std::string annex(int rec) const { return data.record(annex_file_name, annex::record_length, rec); }
+  // Two customers, each filed in the name, ID and address links.
+  void two_customers() {
+    CustomerSpec a;
+    a.name = "ADAMS";
+    a.address_1 = "4 ELM ST";
+    a.customer_id = "555-1234";
+    CustomerSpec b;
+    b.name = "BAKER";
+    b.address_1 = "9 OAK ST";
+    b.customer_id = "12";
+    data.customer(1, a);
+    data.customer(2, b);
+    Ledger ledger(data);
+    ledger.name_link({{"ADAMS", 2}, {"BAKER", 3}});
+    ledger.id_link({{"555-1234", 2}, {"12", 3}});
+    ledger.address_link({{"4 ELM ST", 2}, {"9 OAK ST", 3}});
+  }
+  Fixture data;
+};
+
+TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
+  data.write_file(customer_file_name, "");
+  auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}SMITH{Enter}1 MAIN ST{Enter}{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  std::string expected = new_customer_record();
+  customer::client_name.set(expected, "SMITH");
+  customer::address_1.set(expected, "1 MAIN ST");
+  EXPECT_EQ(master(1), customer_header_record(3));
+  EXPECT_EQ(master(2), expected);
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 512u);
+  EXPECT_EQ(annex(2), new_annex_record());
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), empty_link_record());
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 3) + name_entry("SMITH", 2));
+  EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 3) + name_entry("1 MAIN ST", 2));
+  EXPECT_EQ(data.file_bytes(custid_file_name),
+            link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, std::string(12, '\0'), 2));
+}
+
+TEST_F(Clntedit, NoCustomerFileIsCreatedOnlyWhenAsked) {
+  auto run = data.run(clntedit_main, "1{Enter}N{Enter}0{Enter}");
+  EXPECT_FALSE(data.file_exists(customer_file_name));
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+  run = data.run(clntedit_main, "1{Enter}");
+  EXPECT_TRUE(run.shows("*** NO CUSTOMER FILE IN")) << run.screen();
+  data.run(clntedit_main, "1{Enter}Y{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(data.file_bytes(customer_file_name), customer_header_record(2));
+}
+
+TEST_F(Clntedit, AbandonedAdditionIsOfferedAgainAndLeavesNoLinks) {
+  two_customers();
+  // Esc on item 5 after the name was filed.
+  auto run = data.run(clntedit_main,
+                      "1{Enter}ADD{Enter}CARTER{Enter}{Enter}{Enter}{Enter}{Esc}ADD{Enter}DOYLE{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 4u * 256);
+  EXPECT_EQ(master(1), customer_header_record(5));
+  EXPECT_EQ(used_part(customer::client_name.get(master(4))), "DOYLE");
+  // The name link counts by its length: the removal's sentinel moved up with the filing.
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 6) + name_entry("ADAMS", 2) +
+                                                    name_entry("BAKER", 3) + name_entry("DOYLE", 4) +
+                                                    name_entry(std::string(30, '~'), 0));
+}
+
+TEST_F(Clntedit, NameChangeLeavesOneEntryAndSparesNamesakes) {
+  two_customers();
+  CustomerSpec c;
+  c.name = "ADAMS";
+  data.customer(3, c);
+  Ledger(data).name_link({{"ADAMS", 2}, {"ADAMS", 4}, {"BAKER", 3}});
+  // Customer 3 (record 4) renamed; the ID search runs first, so "#" is used.
+  data.run(clntedit_main, "1{Enter}#3{Enter}1{Enter}ZEBRA{Enter}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 6) + name_entry("ADAMS", 2) +
+                                                    name_entry("BAKER", 3) + name_entry("ZEBRA", 4) +
+                                                    name_entry(std::string(30, '~'), 0));
+  EXPECT_EQ(used_part(customer::client_name.get(master(4))), "ZEBRA");
+}
+
+TEST_F(Clntedit, IdAndAddressLinksFollowAChange) {
+  two_customers();
+  // The address rebuild keeps 10 characters: that short entry is the one replaced.
+  Ledger(data).link_file_as_is(cusaddr_file_name, LinkKind::Name, {{"4 ELM ST", 2}, {"9 OAK STRE", 3}});
+  CustomerSpec b;
+  b.name = "BAKER";
+  b.address_1 = "9 OAK STREET";
+  b.customer_id = "12";
+  data.customer(2, b);
+  data.run(clntedit_main, "1{Enter}BAK{Enter}{Enter}2{Enter}1 ASH LANE  {Enter}7{Enter}777{Enter}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 5) + name_entry("1 ASH LANE", 3) +
+                                                    name_entry("4 ELM ST", 2) + name_entry(std::string(30, '~'), 0));
+  EXPECT_EQ(data.file_bytes(custid_file_name), link_header(LinkKind::Id, 4) + link_entry(LinkKind::Id, "555-1234", 2) +
+                                                   link_entry(LinkKind::Id, "777", 3));  // the ID link trusts its header
+}
+
+TEST_F(Clntedit, AnswersAtTheCustomerPrompt) {
+  two_customers();
+  struct Case {
+    const char* keys;
+    const char* row1;
+  } cases[] = {
+      {"#2{Enter}", "CUSTOMER    2"},     // "#": the number, not the ID 12
+      {"12{Enter}", "CUSTOMER    2"},     // ID 12 is customer 2
+      {"555-1234{Enter}", "CUSTOMER    1"},
+      {"*9 OAK{Enter}{Enter}", "CUSTOMER    2"},
+      {"BAK{Enter}{Enter}", "CUSTOMER    2"},
+      {"50{Enter}", "CUSTOMER    3"},     // far beyond the last: the next free number
+      {"{PgUp}", "CUSTOMER    1"},
+  };
+  for (const Case& c : cases) {
+    auto run = data.run(clntedit_main, std::string("1{Enter}") + c.keys);
+    EXPECT_EQ(run.screen_text(1).substr(0, 13), c.row1) << c.keys << "\n" << run.screen();
+  }
+  auto run = data.run(clntedit_main, "1{Enter}#2{Enter}");
+  EXPECT_EQ(run.screen_row(3).substr(13, 5), "BAKER");
+  // A blank answer and an unknown name ask again, and nothing is added.
+  const std::size_t size = data.file_bytes(customer_file_name).size();
+  run = data.run(clntedit_main, "1{Enter}{Enter}NOBODY{Enter}{Esc}");
+  EXPECT_TRUE(run.shows("ENTER #, CUSTOMER ID, NAME, *ADDRESS or (ADD or END)"));
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), size);
+}
+
+TEST_F(Clntedit, PageDownOnTheLastCustomerStartsAnAddition) {
+  two_customers();
+  auto run = data.run(clntedit_main, "1{Enter}#2{Enter}0{Enter}{PgDn}");
+  EXPECT_EQ(run.screen_text(1).substr(0, 13), "CUSTOMER    3") << run.screen();
+  EXPECT_EQ(master(1), customer_header_record(5));
+  EXPECT_EQ(master(4), new_customer_record());
+}
+
+TEST_F(Clntedit, UpOnItemSevenEditsTheNameThenGoesOnWithItemEight) {
+  data.write_file(customer_file_name, "");
+  auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Up}M{Enter}X");
+  EXPECT_EQ(run.screen_row(5).substr(57, 1), "X") << run.screen();
+  EXPECT_EQ(run.screen_row(3).substr(13, 2), "M ");
+  EXPECT_EQ(data.file_bytes(cusname_file_name),
+            link_header(LinkKind::Name, 4) + name_entry("M", 2) + name_entry(std::string(30, '~'), 0));
+}
+
+TEST_F(Clntedit, OutOfRangeValuesShowAndSaveAsZero) {
+  CustomerSpec c;
+  c.name = "ODD";
+  c.tank_size = 200;
+  c.reserve = 300;
+  c.k_factor = 51;
+  c.budget_limit = 4000.5;
+  c.discount_terms = "0";
+  data.customer(1, c);
+  std::string r = master(2);
+  r.replace(144, 2, "  ");  // bill-to of two spaces reads 8224
+  data.write_record(customer_file_name, 256, 2, r);
+  data.run(clntedit_main, "1{Enter}#1{Enter}0{Enter}END{Enter}0{Enter}");
+  const std::string m = master(2);
+  EXPECT_EQ(customer::reserve.get(m), 0);
+  EXPECT_EQ(customer::tank_size.get(m), 200);
+  EXPECT_EQ(customer::k_factor.get(m), 0);
+  EXPECT_EQ(customer::budget_limit.get(m), 0);
+  EXPECT_EQ(customer::bill_to.get(m), 0);
+  EXPECT_EQ(annex::discount_terms.get(annex(2)), "      ");
+}
+
+TEST_F(Clntedit, ItemsStoreTheirValues) {
+  CustomerSpec c;
+  c.name = "ODD";
+  data.customer(1, c);
+  data.run(clntedit_main,
+           "1{Enter}#1{Enter}13{Enter}275{Enter}100{Enter}9{Enter}4.5{Enter}17{Enter}NY{Enter}1{Enter}"
+           "15{Enter}99999{Enter}22{Enter}2%{Enter}0{Enter}END{Enter}0{Enter}");
+  const std::string m = master(2);
+  EXPECT_EQ(customer::tank_size.get(m), 275);
+  EXPECT_EQ(customer::reserve.get(m), 100);
+  EXPECT_FLOAT_EQ(static_cast<float>(customer::k_factor.get(m)), 4.5f);
+  EXPECT_EQ(customer::tax_state.get(m), "NY");
+  EXPECT_EQ(customer::bill_to.get(m), 1);
+  EXPECT_EQ(customer::delivery_days.get(m), 999);  // the field holds three digits
+  EXPECT_EQ(annex::discount_terms.get(annex(2)), "2%    ");
+  // A bill-to beyond an int16 leaves the field as it was.
+  data.run(clntedit_main, "1{Enter}#1{Enter}17{Enter}{Enter}40000{Enter}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(customer::bill_to.get(master(2)), 1);
+}
+
+TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
+  two_customers();
+  int order_record = -1;
+  std::string order_saw;
+  clntedit::PopUps saved = clntedit::pop_ups();
+  clntedit::pop_ups().order = [&](Context& ctx) {
+    order_record = ctx.current_record;
+    order_saw = data.record(customer_file_name, 256, 2).substr(26, 5);
+  };
+  // Name changed, then Ctrl+A's list and Ctrl+O's pop-up before saving.
+  auto run = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}{Enter}{Ctrl+O}4");
+  clntedit::pop_ups() = saved;
+  EXPECT_EQ(order_record, 2);
+  EXPECT_EQ(order_saw, "ZORRO");
+  EXPECT_EQ(run.screen_row(23).substr(73, 1), "4") << run.screen();  // the item prompt again
+  EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
+}
+
+TEST_F(Clntedit, ListViewerModes) {
+  two_customers();
+  auto run = data.run(clntedit_main, "1{Enter}{Ctrl+N}");
+  EXPECT_EQ(run.screen_row(4).substr(9, 20), std::string(" ║    1 ADAMS"_cp437) + "       ") << run.screen();
+  EXPECT_EQ(run.screen_row(5).substr(9, 13), std::string(" ║    2 BAKER"_cp437));
+  run = data.run(clntedit_main, "1{Enter}{Ctrl+L}");
+  const std::string by_id = " ║    2 12           BAKER 9 OAK ST   "_cp437;
+  EXPECT_EQ(run.screen_row(4).substr(9, by_id.size()), by_id);
+  // The ID list and the help text give the prompt back; no help file says so.
+  run = data.run(clntedit_main, "1{Enter}{Ctrl+L}{Enter}?");
+  EXPECT_TRUE(run.shows("NO HELP")) << run.screen();
+  EXPECT_TRUE(run.shows("ENTER #, CUSTOMER ID"));
+}
+
+TEST_F(Clntedit, SchedulingTicketOnlyForACustomerShown) {
+  two_customers();
+  data.run(clntedit_main, "1{Enter}{Ctrl+T}END{Enter}0{Enter}");
+  EXPECT_FALSE(data.file_exists(schedule_file_name));
+  data.run(clntedit_main, "1{Enter}#2{Enter}{Ctrl+T}0{Enter}END{Enter}0{Enter}");
+  const std::string r = data.record(schedule_file_name, 32, 2);
+  EXPECT_EQ(r.substr(0, 2), std::string("\x03\x00", 2));
+  EXPECT_EQ(r.substr(11, 4), "FILL");
+}
+
+TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
+  two_customers();
+  data.run(clntedit_main, "1{Enter}LIMIT{Enter}9{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(master(1), customer_header_record(9));
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+class Listing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    for (int n = 1; n <= 8; ++n) {
+      testing::CustomerSpec c;
+      c.name = "CUST " + std::to_string(n);
+      c.city = "TROY";
+      c.state = "NY";
+      c.zip = "12180";
+      c.fuel_type = "OIL";
+      c.comments = "GATE  LOCKED";
+      data.customer(n, c);
+    }
+  }
+  testing::Fixture data;
+};
+
+TEST_F(Listing, ScreenPausesAfterSevenCustomersOnlyForCapitalS) {
+  auto run = data.run(clntedit_main, "2{Enter}S{Enter}N{Enter}");
+  EXPECT_EQ(run.screen_text(1).substr(0, 12), "   1 CUST 1 ") << run.screen();
+  EXPECT_EQ(run.screen_text(1).substr(53), "TROY NY 12180");
+  EXPECT_EQ(run.screen_text(2), std::string(42, ' ') + "GATE  OIL");  // ID, phone and type are blank
+  EXPECT_EQ(run.screen_text(19).substr(0, 10), "   7 CUST ");
+  EXPECT_EQ(run.screen_text(22), "Press any key to continue, Esc to EXIT");
+  run = data.run(clntedit_main, "2{Enter}s{Enter}N{Enter}");
+  EXPECT_EQ(run.screen_text(4), "Press any key to continue, Esc to EXIT") << run.screen();
+}
+
+TEST_F(Listing, SortFileOrderSkipsTheHeaderAndRecordsPastTheEnd) {
+  testing::Ledger(data).sort_file("BYCITY.SRT", {{3, "A"}, {1, "B"}, {99, "C"}, {2, "D"}});
+  auto run = data.run(clntedit_main, "2{Enter}P{Enter}N{Enter}Y{Enter}BYCITY{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  const std::string& out = run.printer;
+  EXPECT_EQ(out.substr(0, 3), " \r\n");
+  EXPECT_EQ(out.substr(3, 12), "   2 CUST 2 ");
+  const std::size_t second = out.find("   1 CUST 1 ");
+  EXPECT_NE(second, std::string::npos);
+  EXPECT_EQ(out.find("CUST 3"), std::string::npos);
+  EXPECT_EQ(out.back(), '\f');  // the exact answer P ends with a form feed
+}
+
+TEST_F(Listing, LowerCasePrinterAnswerHasNoClosingFormFeedAndFaultsRetry) {
+  data.printer_failures = 1;
+  auto run = data.run(clntedit_main, "2{Enter}p{Enter}{Enter}{Enter}N{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(run.printer.substr(0, 1), "\f");
+  EXPECT_NE(run.printer.back(), '\f');
+  EXPECT_NE(run.printer.find("   8 CUST 8 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fd

@@ -1,0 +1,60 @@
+#pragma once
+// What CLNTEDIT shows in its message box.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace fd::clntedit {
+
+inline constexpr const char* menu_prompt = "Enter NUMBER (1-2) or 0 to exit";
+inline constexpr const char* customer_prompt = "ENTER #, CUSTOMER ID, NAME, *ADDRESS or (ADD or END)";
+inline constexpr const char* item_prompt =
+    "Enter the NUMBER OF THE ITEM YOU WISH TO CHANGE (1-25) or 0 to EXIT";
+inline constexpr const char* bill_to_hint = "If BILL TO ADDRESS is different, enter CUSTOMER # FOR BILLING";
+inline constexpr const char* new_file_question = "START A NEW CUSTOMER FILE (Y/N)";
+
+// The hint of each item, 1-25.
+inline constexpr std::array<const char*, 26> item_hints = {
+    "",
+    "Enter the CLIENT NAME (up to 30 characters)",
+    "Enter the ADDRESS (up to 30 characters)",
+    "Enter the ADDRESS (up to 30 characters)",
+    "Enter the CITY (up to 30 characters)",
+    "Enter the STATE ABBREVIATION (2 characters)",
+    "Enter the ZIP CODE (UP to 10 characters)",
+    "Enter the PHONE NUMBER (up to 12 characters)",
+    "Enter the PHONE NUMBER (up to 12 characters)",
+    "Enter the K FACTOR, fuel used per degree day (0 to 50)",
+    "Enter EXPIRATION DATE of maintenance contract (Or Press ENTER)",
+    "Enter the CUSTOMER DELIVERY TYPE (UP to 10 characters)",
+    "Enter the COMMENTS (UP to 40 characters)",
+    "Enter the CUSTOMER TANK SIZE",
+    "Enter the FURNACE TYPE (UP to 10 characters)",
+    "Enter the NUMBER OF DAYS BETWEEN DELIVERIES (up to 2 NUMBERS)",
+    "Enter the FUEL TYPE (up to 10 characters)",
+    "Enter the STATE CODE FOR TAX (or (return) if NOT TAXABLE)",
+    // The 76 characters of the older text do not fit the box.
+    "Enter the DATE OF LAST DELIVERY (up to 8 char. It is automatically updated)",
+    "Enter the G/L SALES ACCT # for posting this customers sales(1 - 9999)",
+    "Enter the DATE LAST PAID (up to 8 char. This is automatically updated)",
+    "Enter the DOLLAR LIMIT FOR A DELIVERY",
+    "Enter the DISCOUNT for fast payment (E.G 2% = 2 percent .01G = 1 cent/gal.",
+    "Enter the NUMBER of DAYS for payment to take discount",
+    "Enter the COMMENTS (UP to 40 characters)",
+    "Enter the COMMENTS (UP to 40 characters)",
+};
+
+inline std::string scheduling_ticket_message(int customer_number) {
+  return "SCHEDULING TICKET FOR " + std::to_string(customer_number);
+}
+
+// Every message, with its numbers at their widest. The customer prompt is shown from
+// column 5, two columns into the box.
+inline std::vector<std::string> messages() {
+  std::vector<std::string> all = {menu_prompt, "  " + std::string(customer_prompt), item_prompt, bill_to_hint,
+                                  new_file_question, scheduling_ticket_message(9998)};
+  for (std::size_t i = 1; i < item_hints.size(); ++i) all.push_back(item_hints[i]);
+  return all;
+}
+
+}  // namespace fd::clntedit
