@@ -314,3 +314,30 @@ TEST_F(Listing, LowerCasePrinterAnswerHasNoClosingFormFeedAndFaultsRetry) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+// The real pop-ups from the customer form: an order is taken and the form comes back
+// exactly, with the interrupted field; the tools pop-up's shell round trip likewise.
+TEST(ClnteditPopUps, OrderAndToolsGiveTheFormBackExactly) {
+  testing::Fixture data;
+  data.control();
+  testing::CustomerSpec c;
+  c.name = "ADAMS";
+  data.customer(1, c);
+  const std::string to_form = "1{Enter}#1{Enter}";
+  auto plain = data.run(clntedit_main, to_form);
+  auto order = data.run(clntedit_main, to_form + "{Ctrl+O}1{Enter}FILL{Enter}1.5{Enter}");
+  auto tools = data.run(clntedit_main, to_form + "{Ctrl+P}5{Enter}0{Enter}");
+  for (const auto* run : {&order, &tools})
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(run->screen_row(row), plain.screen_row(row)) << "row " << row << "\n" << run->screen();
+      EXPECT_EQ(run->attrs[static_cast<std::size_t>(row)], plain.attrs[static_cast<std::size_t>(row)]) << row;
+    }
+  EXPECT_EQ(data.record(schedule_file_name, order::record_length, 2).substr(11, 4), "FILL");
+  EXPECT_EQ(tools.children, std::vector<std::string>{"SHELL"}) << tools.screen();
+}
+
+}  // namespace
+}  // namespace fd
