@@ -11,6 +11,7 @@
 #include "programs/HEATLOG/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/STREETIX/messages.h"
+#include "programs/TICKENT/messages.h"
 #include "records/open_items.h"
 
 namespace fd {
@@ -27,6 +28,7 @@ std::vector<ProgramMessages> every_program() {
       {"HEATLOG", heatlog::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"STREETIX", streetix::messages()},
+      {"TICKENT", tickent::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
 }
