@@ -192,6 +192,9 @@ struct Tickent {
     }
     Step s = Step::customer;
     bool going_back = false;
+    // Set when the duplicate warning jumped to the OK question: the line's figures are
+    // not asked yet, so accepting there goes on with them instead of posting.
+    Step after_jump = Step::ok;
     for (;;) {
       int code = 0;
       auto go = [&](Step next, bool backwards = false) {
@@ -293,7 +296,11 @@ struct Tickent {
           }
           line_ticket = fit(ctx.edit_text + "    ", 8);
           Step next = line_type == 'P' || line_type == 'C' ? Step::amount : Step::price;
-          if (duplicate_check(row)) next = Step::ok;
+          after_jump = Step::ok;
+          if (duplicate_check(row)) {
+            after_jump = next;
+            next = Step::ok;
+          }
           go(next);
           break;
         }
@@ -397,6 +404,11 @@ struct Tickent {
             blank_row(row);
             line_item = 0;
             return;
+          }
+          if (after_jump != Step::ok) {
+            go(after_jump);
+            after_jump = Step::ok;
+            break;
           }
           if (a == 'D' || a == 'd') discount_window(row);
           if (post(row)) return;

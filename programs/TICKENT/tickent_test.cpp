@@ -193,6 +193,10 @@ TEST_F(Tickent, ADuplicateTicketWarnsAndNAtTheOkQuestionAbandonsTheLine) {
   ASSERT_EQ(done.chained_to(), "HUBMENU") << done.screen();
   EXPECT_EQ(next_item(), 3);
   EXPECT_EQ(ledger.links_of(1).last_slot, 1);
+  // Accepting at that OK question goes on with the price and amount, then posts.
+  RunResult kept = run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(kept.chained_to(), "HUBMENU") << kept.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), 164.85f);
 }
 
 TEST_F(Tickent, APaymentMatchingAChargeTakesTheDiscountAndOffersTheNet) {
