@@ -250,6 +250,20 @@ TEST_F(Tickent, TheQuickAddFilesTheCustomerAndItsEmptyLinkRecord) {
   EXPECT_EQ(data.record("CUSTID.QZD", 16, 2).substr(0, 8), "555-0000");
 }
 
+TEST_F(Tickent, AFullLinkRecordRefusesTheLineWhichStaysToBeAbandoned) {
+  ledger.item_file_of(3);
+  ledger.link_record(1, {std::vector<int>(128, 2), std::vector<int>(128, 2)});
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                             data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name);
+  RunResult r = run("1{Enter}{Enter}P{Enter}7{Enter}5.00   {Enter}{Enter}");
+  EXPECT_TRUE(r.shows(item_refusal::customer_full)) << r.screen();
+  r = run("1{Enter}{Enter}P{Enter}7{Enter}5.00   {Enter}{Enter}N{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU");
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name),
+            before);
+}
+
 TEST_F(Tickent, UpOnTheFirstRowBeepsAndEndLeaves) {
   RunResult r = run("{Up}end{Enter}");
   EXPECT_EQ(r.chained_to(), "HUBMENU");
