@@ -18,6 +18,7 @@
 #include "programs/PAYLOG/messages.h"
 #include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
+#include "programs/TICKENT/messages.h"
 #include "poptools/messages.h"
 #include "schedule/messages.h"
 #include "records/open_items.h"
@@ -43,6 +44,7 @@ std::vector<ProgramMessages> every_program() {
       {"KEYORDER", keyorder::messages()},
       {"OVERDUE", overdue::messages()},
       {"STREETIX", streetix::messages()},
+      {"TICKENT", tickent::messages()},
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
