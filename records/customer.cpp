@@ -1,5 +1,7 @@
 #include "records/customer.h"
 
+#include <cmath>
+
 namespace fd {
 
 std::string new_customer_record() {
@@ -20,13 +22,38 @@ std::string customer_header_record(int next_record) {
   return r;
 }
 
+namespace {
+
+constexpr std::size_t balance_width = 8;
+
+// The balance's text in at most `room` characters. Cutting a longer text would change
+// the value read back (the sign, or the thousands, of -12345.67 or 123456.78), so it is
+// rounded to as many decimals as fit instead; `drop_blank` lets a positive value give up
+// its leading blank first, as cutting from the left always did.
+std::string fitted_balance(Number balance, bool drop_blank) {
+  auto shorten = [&](std::string t) {
+    if (drop_blank && t.size() > balance_width && t[0] == ' ') t.erase(0, 1);
+    return t;
+  };
+  std::string t = shorten(number_to_text(balance));
+  for (int decimals = 7; t.size() > balance_width && decimals >= 0; --decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double v = balance.value < 0 ? -std::floor(-balance.value * scale + 0.5) / scale
+                                       : std::floor(balance.value * scale + 0.5) / scale;
+    t = shorten(number_to_text(Number{v, balance.kind == NumKind::Int16 ? NumKind::Double : balance.kind}));
+  }
+  return t;
+}
+
+}  // namespace
+
 std::string open_balance_right(Number balance) {
-  std::string t = std::string(8, ' ') + number_to_text(balance);
-  return t.substr(t.size() - 8);
+  std::string t = std::string(balance_width, ' ') + fitted_balance(balance, true);
+  return t.substr(t.size() - balance_width);
 }
 
 std::string open_balance_left(Number balance) {
-  return fit(number_to_text(balance), 8);
+  return fit(fitted_balance(balance, false), balance_width);
 }
 
 CustomerFiles::CustomerFiles(FileSystem& fs, const std::string& data_drive)

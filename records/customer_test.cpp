@@ -14,8 +14,12 @@ TEST(OpenBalance, TheKindDecidesTheDigits) {
   for (const Case& c : {
            Case{sng(123.45), "  123.45", " 123.45 "},
            Case{dbl(123.45), "  123.45", " 123.45 "},
-           // A single's value taken as a double shows the digits the single never had.
-           Case{dbl(static_cast<float>(123.45)), "69482422", " 123.449"},
+           // A text longer than the field is rounded to fit, never cut: cutting would
+           // change the value read back (its thousands, or its sign).
+           Case{dbl(static_cast<float>(123.45)), "  123.45", " 123.45 "},
+           Case{dbl(-12345.67), "-12345.7", "-12345.7"},
+           Case{dbl(123456.78), "123456.8", " 123457 "},
+           Case{dbl(-1234567.5), "-1234568", "-1234568"},
            Case{sng(1.0 / 3), ".3333333", " .333333"},
            Case{dbl(-1234.5), " -1234.5", "-1234.5 "},
            Case{sng(0), "       0", " 0      "},
