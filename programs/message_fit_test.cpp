@@ -10,6 +10,7 @@
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/NAMEIDX/messages.h"
+#include "programs/PAYPOST/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "records/open_items.h"
 
@@ -26,6 +27,7 @@ std::vector<ProgramMessages> every_program() {
       {"HUBMENU/CAREMENU", menu_text::messages()},
       {"HEATLOG", heatlog::messages()},
       {"NAMEIDX", nameidx::messages()},
+      {"PAYPOST", paypost::messages()},
       {"STREETIX", streetix::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
