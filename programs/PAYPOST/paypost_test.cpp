@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/cp437.h"
 #include "records/customer.h"
 #include "records/links.h"
@@ -32,6 +34,10 @@ std::string over(const std::string& text, int width = 8) {
   return k + enter;
 }
 const std::string nothing_received = over("0", 7);
+
+std::string check_text_of(const std::string& item) {
+  return used_part(item::ticket.get(item));
+}
 
 float f(double v) {
   return static_cast<float>(v);
@@ -244,6 +250,167 @@ TEST_F(Paypost, NoAtOkAsksTheRowAgainAndKeepsTheRememberedPrice) {
   // The row was emptied and the next line typed on it.
   EXPECT_EQ(r.screen_row(6).substr(0, 9), "\xBAP       ") << r.screen();
   EXPECT_EQ(r.screen_row(6).substr(27, 8), "        ");
+}
+
+
+TEST_F(Paypost, CustomerNumberWithoutARecordIsRefusedAndAskedAgain) {
+  customer(57, smith);  // records up to 58
+  auto r = run(page + "P" + enter + "58" + enter);
+  EXPECT_NE(r.screen_text(23).find("*** NO CUSTOMER 58 ON FILE"), std::string::npos) << r.screen();
+  EXPECT_GT(r.beeps, 0);
+  r = run(page + "P" + enter + "58" + enter + "57" + enter + over("5", 7) + enter + enter);
+  EXPECT_EQ(item::customer_rec.get(item(2)), 58);
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 58u * 256);
+  EXPECT_EQ(data.file_bytes(annex_file_name).size(), 58u * 128);
+}
+
+// A customer whose link record is full: neither the charge nor the payment is posted.
+TEST_F(Paypost, FullLinkRecordRefusesTheWholeLine) {
+  smith.open_balance = 10;
+  customer(57, smith);
+  ledger.item_file_of(300);
+  ledger.link_record(57, {std::vector<int>(128, 5), std::vector<int>(128, 6)});
+  const std::string aropen = data.file_bytes(aropen_file_name);
+  const std::string arolink = data.file_bytes(arolink_file_name);
+  const std::string before = annex_of(57) + master(57);
+  auto r = run(page + "77" + enter + "57" + enter + "10" + enter + enter + over("10") + enter + "1" + enter + enter);
+  EXPECT_NE(r.screen_text(23).find(item_refusal::customer_full), std::string::npos) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name).substr(64), aropen.substr(64));
+  EXPECT_EQ(data.file_bytes(arolink_file_name), arolink);
+  EXPECT_EQ(annex_of(57) + master(57), before);
+}
+
+TEST_F(Paypost, EscDropsTheLineAndStartsThePageAgain) {
+  customer(57, smith);
+  auto r = run(page + "1" + enter + "57" + enter + "100" + enter + "{Esc}");
+  EXPECT_EQ(items_in_file(), 0);
+  EXPECT_NE(r.screen_text(23).find("enter ENTRY DATE"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(10, 16), std::string(16, ' '));
+  // The page goes on after a new date and truck: the line on row 6 posts.
+  r = run(page + "1" + enter + "{Esc}" + "02-01-91" + enter + "7 " + enter + "P" + enter + "57" + enter +
+          over("5", 7) + enter + enter);
+  EXPECT_EQ(item(2), item_record_bytes({.customer = 57, .date = "02-01-91", .type = "P", .amount = 5,
+                                        .truck = "7 "}));
+}
+
+TEST_F(Paypost, AfterRow21ANewPageAsksTheDateAgain) {
+  customer(57, smith);
+  std::string keys = page;
+  for (int i = 0; i < 16; ++i) keys += "P" + enter + "57" + enter + enter + enter;
+  auto r = run(keys);
+  EXPECT_NE(r.screen_text(23).find("enter ENTRY DATE"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(21).substr(10, 16), std::string(16, ' '));
+  EXPECT_EQ(r.screen_row(6).substr(10, 16), std::string(16, ' '));
+}
+
+TEST_F(Paypost, DateIsCheckedAndKeepsItsSeparators) {
+  customer(57, smith);
+  auto r = run("13/01/91" + enter);
+  EXPECT_NE(r.screen_text(23).find("INVALID MONTH"), std::string::npos) << r.screen();
+  r = run("1-5-91" + enter + enter + "P" + enter + "57" + enter + over("5", 7) + enter + enter);
+  EXPECT_EQ(item::item_date.get(item(2)), "01-05-91");
+}
+
+TEST_F(Paypost, OrderAndToolsKeysReopenTheField) {
+  customer(57, smith);
+  run(page + "P12{Ctrl+O}{Ctrl+P}" + enter + "57" + enter + over("5", 7) + enter + enter);
+  EXPECT_EQ(check_text_of(item(2)), "12");
+}
+
+TEST_F(Paypost, MissingStateTaxFileEndsTheProgramThroughTheTrap) {
+  std::remove(data.path(statetax_file_name).c_str());
+  smith.tax_state = "NY";
+  customer(57, smith);
+  auto r = run(page + "T1" + enter + "57" + enter + "10" + enter + enter + enter);
+  EXPECT_TRUE(r.fatal());
+  EXPECT_TRUE(r.shows("FILE ACCESS ERROR")) << r.screen();
+  EXPECT_EQ(items_in_file(), 0);
+}
+
+// ---------------------------------------------------------------- truck loads
+
+TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
+  customer(4, smith);
+  ledger.vendor(4, "NORTHEAST TERMINAL");
+  const std::string before = master(4) + annex_of(4) + data.file_bytes(arolink_file_name);
+  // Load L78 of diesel for vendor 4: 1000 gallons at the remembered 0.95 offer 950.
+  auto r = run(page + "L78" + enter + "4" + enter + "D" + enter + "1000" + enter + over("1.05"));
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(4).substr(30, 18), "NORTHEAST TERMINAL") << r.screen();
+  EXPECT_EQ(r.screen_row(9).substr(30, 8), "1050    ");
+  r = run(page + "L78" + enter + "4" + enter + "D" + enter + "1000" + enter + enter + enter +
+          // Then L77 of kerosene on the same row, and a line whose prices reach the header.
+          "L77" + enter + "-1" + enter + "K" + enter + "10" + enter + over("2") + over("20") + "1" + enter + "4" +
+          enter + "1" + enter + enter + enter + nothing_received + "N" + enter);
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  const std::string payable = data.record(pyopen_file_name, payable::record_length, 2);
+  EXPECT_EQ(payable::vendor_rec.get(payable), 5);
+  EXPECT_EQ(payable::ticket.get(payable), "78      ");
+  EXPECT_EQ(payable::date.get(payable), date);
+  EXPECT_EQ(payable::amount.get(payable), 950);
+  EXPECT_EQ(payable::header_next_free.get(data.record(pyopen_file_name, payable::record_length, 1)), 4);
+  EXPECT_EQ(item(2), item_record_bytes({.customer_rec = 5, .ticket = "D78", .date = date, .type = "L",
+                                        .truck = "1 ", .price_per_gal = f(0.95), .gallons = 1000,
+                                        .load_product = "DL"}));
+  EXPECT_EQ(item(3), item_record_bytes({.customer_rec = 0, .ticket = "K77", .date = date, .type = "L",
+                                        .truck = "1 ", .price_per_gal = 2, .gallons = 10, .load_product = "KL"}));
+  EXPECT_EQ(items_in_file(), 2);
+  EXPECT_EQ(item_header::next_item.get(header()), 4);
+  EXPECT_EQ(master(4) + annex_of(4) + data.file_bytes(arolink_file_name), before);
+  // The typed kerosene cost reached the header with the next line's prices.
+  EXPECT_EQ(item_header::last_cost_kero.get(header()), 2);
+  EXPECT_EQ(item_header::last_cost_diesel.get(header()), f(0.95));
+}
+
+TEST_F(Paypost, EscInTheLoadWritesNothing) {
+  ledger.vendor(4, "NORTHEAST TERMINAL");
+  auto r = run(page + "L78" + enter + "4" + enter + "D" + enter + "{Esc}");
+  EXPECT_FALSE(data.file_exists(pyopen_file_name));
+  EXPECT_EQ(items_in_file(), 0);
+  EXPECT_NE(r.screen_text(23).find("enter ENTRY DATE"), std::string::npos) << r.screen();
+}
+
+// ---------------------------------------------------------------- quick add
+
+TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
+  customer(57, smith);
+  const std::string add = "ADD" + enter + "JONES MARY" + enter + "9 ELM ST" + enter + "SPRINGFIELD" + enter + "MA" +
+                          enter + "01101" + enter + "555-0101" + enter + ".02%" + enter + "10" + enter;
+  auto r = run(page + "P" + enter + add + enter + "N" + enter);
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  std::string expected = new_customer_record();
+  customer::client_name.set(expected, "JONES MARY");
+  customer::address_1.set(expected, "9 ELM ST");
+  customer::city_line.set(expected, "SPRINGFIELD");
+  customer::state.set(expected, "MA");
+  customer::zip.set(expected, "01101");
+  customer::customer_id.set(expected, "555-0101");
+  EXPECT_EQ(master(58), expected);
+  std::string annex = std::string(8, '\0') + std::string(120, ' ');
+  annex::discount_terms.set(annex, ".02%");
+  annex::discount_days.set(annex, "10");
+  EXPECT_EQ(annex_of(58), annex);
+  EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(58))), 0);
+  EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, 256, 1)), 60);
+  EXPECT_EQ(data.record(arolink_file_name, 512, 59), std::string(512, ' '));
+  EXPECT_EQ(r.screen_row(25).substr(1, 7), std::string(7, ' '));
+  // Filed by name, address and phone: the next run finds it by each.
+  for (const std::string& answer : {std::string("JON"), std::string("*9 EL"), std::string("555-0101")}) {
+    auto found = run(page + "P" + enter + answer + enter + enter);
+    EXPECT_TRUE(found.shows("JONES MARY")) << answer << "\n" << found.screen();
+  }
+  // Posting to the new customer.
+  run(page + "P" + enter + "58" + enter + over("12", 7) + enter + enter);
+  EXPECT_EQ(balance(58), "     -12");
+  EXPECT_EQ(slots(58), std::vector<int>{2});
+}
+
+TEST_F(Paypost, EscInTheQuickAddLeavesTheCustomerFileAlone) {
+  customer(57, smith);
+  const std::string before = data.file_bytes(customer_file_name);
+  auto r = run(page + "P" + enter + "ADD" + enter + "JONES" + enter + "{Esc}");
+  EXPECT_EQ(data.file_bytes(customer_file_name), before);
+  EXPECT_NE(r.screen_text(23).find("enter ENTRY DATE"), std::string::npos) << r.screen();
 }
 
 }  // namespace
