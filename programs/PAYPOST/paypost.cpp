@@ -423,7 +423,6 @@ struct Paypost {
     } else {
       l.cost = l.type == 'K' ? prices.last_cost_kero : prices.last_cost_fuel;
     }
-    if (l.type == 'X') l.type = 'T';
     write_prices();
     return true;
   }
@@ -463,7 +462,9 @@ struct Paypost {
     item::customer_rec.set(it, l.customer);
     item::ticket.set(it, l.ticket);
     item::item_date.set(it, entry_date);
-    item::item_type.set(it, std::string(1, l.type == ' ' ? 'I' : l.type));
+    // X is a taxable sale of a diesel customer: stored as T. A blank type is stored as I.
+    const char type = l.type == 'X' ? 'T' : l.type == ' ' ? 'I' : l.type;
+    item::item_type.set(it, std::string(1, type));
     item::amount.set(it, static_cast<float>(l.amount));
     item::truck.set(it, truck);
     item::price_per_gal.set(it, l.price_per_gal);

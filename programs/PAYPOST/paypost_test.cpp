@@ -192,6 +192,7 @@ TEST_F(Paypost, TaxDefaultsByCustomerAndTable) {
   };
   const Case cases[] = {
       {"taxable sale in NY", "NY", "", "NY,.07\r\n", "T9", "7.00   ", "       "},
+      {"taxable sale of a diesel customer", "NY", "DIESEL", "NY,.07\r\n", "T9", "7.00   ", "32.50  "},
       {"customer in the DI state", "DI", "", "DI,.20\r\n", "T9", "0      ", "       "},
       {"diesel customer, DI rate read first", "NY", "DIESEL", "DI,.20\r\nNY,.06\r\n", "9", "6.00   ", "20.00  "},
       {"DI after the state is not read", "NY", "DIESEL", "NY,.06\r\nDI,.20\r\n", "9", "6.00   ", "32.50  "},
@@ -214,6 +215,22 @@ TEST_F(Paypost, TaxDefaultsByCustomerAndTable) {
     EXPECT_EQ(r.screen_row(6).substr(46, 7), c.state_default) << c.name << "\n" << r.screen();
     EXPECT_EQ(r.screen_row(6).substr(54, 7), c.second_default) << c.name << "\n" << r.screen();
   }
+}
+
+// A taxable sale of a diesel customer carries diesel tax and is stored as T, also when
+// the user steps back over the taxes.
+TEST_F(Paypost, TaxableSaleOfADieselCustomerIsStoredAsT) {
+  smith.tax_state = "NY";
+  smith.fuel_type = "DIESEL";
+  customer(57, smith);
+  const std::string taxes = enter + enter + enter;  // amount, state tax, diesel tax
+  run(page + "T9" + enter + "57" + enter + "100" + enter + enter + taxes + "{Up}" + taxes + nothing_received +
+      enter + "END" + enter);
+  EXPECT_EQ(item(2), item_record_bytes({.customer = 57, .ticket = "9", .date = date, .type = "T", .amount = 100,
+                                        .truck = "1 ", .price_per_gal = 1, .gallons = 100, .state_tax = 7,
+                                        .diesel_tax = 32.5, .cost_per_gal = f(0.95)}));
+  EXPECT_EQ(item_header::last_price_diesel.get(header()), 1);
+  EXPECT_EQ(balance(57), "   139.5");
 }
 
 // A product's taxes: 0.05 a gallon and 2 percent of 300.00 on 200 gallons.

@@ -49,7 +49,9 @@ Discounted discount_rule(double amount, double gallons, std::string_view terms, 
     return {};
   // Kept to the cent: the amount shown and received is in cents, and a fraction left in
   // the item would stay in the balance after the customer paid what was shown.
-  return {true, static_cast<float>(round_cents(discounted))};
+  const double result = static_cast<float>(round_cents(discounted));
+  if (result == static_cast<float>(amount)) return {};  // nothing taken off (no gallons)
+  return {true, result};
 }
 
 }  // namespace fd::paypost
