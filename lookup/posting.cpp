@@ -12,6 +12,10 @@ double signed_total(const std::string& item, Arithmetic arithmetic) {
   return payment ? -t : t;
 }
 
+double balance_total(const std::string& item, Arithmetic arithmetic) {
+  return item_type_of(item) == 'L' ? 0 : signed_total(item, arithmetic);
+}
+
 std::string balance_text(double value, Arithmetic arithmetic, BalanceText form) {
   Number n = arithmetic == Arithmetic::single ? sng(value) : dbl(value);
   return form == BalanceText::left ? open_balance_left(n) : open_balance_right(n);
@@ -35,7 +39,7 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
     master.write(c.customer_record);
     notify(WriteStep::customer);
   }
-  if (!c.move_balance) return 0;
+  if (!c.move_balance || total_change == 0) return 0;
   DataFile& annex = customers_.annex();
   annex.read(c.customer_record);
   const double old = text_to_number(annex::open_balance.get(annex.buffer()));
@@ -63,7 +67,7 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
   }
   double total = 0;
   for (const std::string& it : items) {
-    double t = signed_total(it, change.arithmetic);
+    double t = balance_total(it, change.arithmetic);
     total = change.arithmetic == Arithmetic::single ? static_cast<float>(total) + static_cast<float>(t)
                                                     : total + t;
   }
@@ -72,9 +76,9 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
 }
 
 PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
-  const double before = signed_total(items_.read_item(item_record), change.arithmetic);
+  const double before = balance_total(items_.read_item(item_record), change.arithmetic);
   items_.change_item(item_record, item);
-  const double after = signed_total(item, change.arithmetic);
+  const double after = balance_total(item, change.arithmetic);
   const double diff = change.arithmetic == Arithmetic::single
                           ? static_cast<double>(static_cast<float>(after) - static_cast<float>(before))
                           : after - before;

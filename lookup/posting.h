@@ -41,6 +41,10 @@ struct PostResult {
 // arithmetic: a single adds the three as singles.
 double signed_total(const std::string& item, Arithmetic arithmetic);
 
+// What an item adds to its customer's balance: its signed total, but nothing for a
+// truck load, which is the dealer's purchase and never the customer's debt.
+double balance_total(const std::string& item, Arithmetic arithmetic);
+
 // The balance text of `value` in the caller's arithmetic and form.
 std::string balance_text(double value, Arithmetic arithmetic, BalanceText form);
 
@@ -59,7 +63,8 @@ class Posting {
   // new total less the total the item had.
   PostResult change_item(int item_record, const std::string& item, const CustomerChange& change);
 
-  // The customer's dates and balance alone (a removal, a payment of nothing).
+  // The customer's dates and balance alone (a removal, a payment of nothing). A change
+  // of 0 leaves the annex as it is.
   double update_customer(const CustomerChange& change, double total_change);
 
   // Sees every write in order (see WriteStep).

@@ -12,6 +12,7 @@
 #include "programs/NAMEIDX/messages.h"
 #include "programs/PAYPOST/messages.h"
 #include "programs/STREETIX/messages.h"
+#include "programs/TICKENT/messages.h"
 #include "records/open_items.h"
 
 namespace fd {
@@ -29,6 +30,7 @@ std::vector<ProgramMessages> every_program() {
       {"NAMEIDX", nameidx::messages()},
       {"PAYPOST", paypost::messages()},
       {"STREETIX", streetix::messages()},
+      {"TICKENT", tickent::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
   };
 }

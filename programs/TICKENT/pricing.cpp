@@ -1,0 +1,70 @@
+#include "programs/TICKENT/pricing.h"
+
+#include <cmath>
+
+#include "common/screen_helpers.h"
+#include "platform/failure.h"
+#include "records/fields.h"
+#include "records/number.h"
+#include "records/tables.h"
+
+namespace fd::tickent {
+
+std::string number_text(float v) {
+  return number_to_text(sng(v));
+}
+
+std::string money_text(float v) {
+  std::string t = number_text(v);
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return t;
+}
+
+std::string cut_decimals(std::string text, int decimals) {
+  const auto point = text.find('.');
+  if (point != std::string::npos && text.size() > point + 1 + static_cast<std::size_t>(decimals))
+    text.resize(point + 1 + static_cast<std::size_t>(decimals));
+  return text;
+}
+
+std::string tax_text(float tax) {
+  // The whole cents: a single's tax x 100 may fall a hair below its cents.
+  const double cents = std::trunc(std::nearbyint(static_cast<double>(tax) * 100 * 1000) / 1000);
+  std::string t = number_text(static_cast<float>(cents / 100));
+  if (t.find('.') != std::string::npos) return cut_decimals(t + "00", 2);
+  return (t + ".00").substr(0, 6);
+}
+
+StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, float amount, float diesel_rate) {
+  StateTaxLookup r;
+  r.diesel_rate = diesel_rate;
+  StateTax found;
+  try {
+    found = lookup_state_tax(fs, state);
+  } catch (const Failure& f) {
+    if (f.number != failure::file_not_found) throw;
+    r.missing_file = true;
+    return r;
+  }
+  if (found.diesel_rate) r.diesel_rate = static_cast<float>(*found.diesel_rate);
+  if (found.state_rate) {
+    r.found = true;
+    r.state_tax = static_cast<float>(round_cents(amount * static_cast<float>(*found.state_rate)));
+    r.text = tax_text(r.state_tax);
+  }
+  return r;
+}
+
+float discount_for(std::string_view terms, float base_amount, float base_gallons) {
+  const float value = static_cast<float>(text_to_number(terms));
+  float d;
+  if (terms.find('%') != std::string_view::npos)
+    d = value * base_amount / 100;
+  else if (terms.find('G') != std::string_view::npos || value < 1)
+    d = value * base_gallons;
+  else
+    d = value;
+  return static_cast<float>(round_cents(d));
+}
+
+}  // namespace fd::tickent

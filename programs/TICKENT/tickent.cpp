@@ -1,0 +1,827 @@
+// TICKENT: the office keys tickets, charges, payments and truck loads one ruled line at
+// a time. A line is written only when it is accepted, and then completely, through the
+// shared posting (lookup/posting.h), so leaving at any point keeps every accepted line.
+#include "programs/TICKENT/tickent.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/dates.h"
+#include "common/editor.h"
+#include "common/help.h"
+#include "common/input_line.h"
+#include "common/program.h"
+#include "common/screen_helpers.h"
+#include "common/screen_save.h"
+#include "lookup/namrtn.h"
+#include "lookup/posting.h"
+#include "platform/cp437.h"
+#include "programs/TICKENT/messages.h"
+#include "programs/TICKENT/popups.h"
+#include "programs/TICKENT/pricing.h"
+#include "records/number.h"
+#include "records/tables.h"
+
+namespace fd {
+
+namespace {
+
+using namespace tickent;
+
+constexpr const char* line_picture =
+    "║   ####    │\\      \\│ &  │ ###.# │\\     \\│ ##.###│####.##│###.##│###.##│##.###║";
+constexpr const char* discount_picture =
+    "║ ######    │\\      \\│ &  │#####.#│\\     \\│ ##.###│####.##│###.##│###.##│      ║";
+constexpr const char* empty_row = "║           │        │    │       │       │       │       │      │      │      ║";
+
+enum class Step { customer, date, type, gallons, in_tank, ticket, price, amount, state_tax, product_tax, cost, ok };
+
+bool back(int code) {
+  return code < 6;
+}
+bool forward(int code) {
+  return code >= 6 && code <= 9;
+}
+float value_of(const std::string& text) {
+  return static_cast<float>(text_to_number(text));
+}
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+std::string nul_as_space(std::string s) {
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
+struct Tickent {
+  Context& ctx;
+  CustomerFiles customers;
+  OpenItemFiles items;
+  Posting posting{customers, items};
+  std::vector<Product> products;
+  RememberedPrices prices;
+  HotKeys keys;
+
+  int next_customer = 2;
+  int current_row = 6;
+  std::array<int, 24> row_items{};
+  int line_item = 0;
+  std::string old_item;  // the stored line being changed
+  std::string entry_date;
+
+  int line_customer = 0;
+  std::string line_ticket = std::string(8, ' ');
+  char line_type = 'I';
+  bool load_flag = false;
+  float line_gallons = 0, line_in_tank = 0, line_price = 0, line_amount = 0;
+  float line_state_tax = 0, line_diesel_tax = 0, line_cost = 0;
+  float diesel_rate = 0;
+  std::string state_tax_text;
+  bool cost_asked = false;
+  ItemLinks links;
+  std::string customer_rec, annex_rec;
+  std::string pending;  // a refusal shown in place of the next prompt
+
+  explicit Tickent(Context& c)
+      : ctx(c), customers(open_customer_files(c)), items(c.files(), c.data_drive + aropen_file_name,
+                                                        arolink_file_name) {
+    for (int m = 1; m <= 12; ++m) ctx.month_days[m] = month_lengths[m - 1];
+    entry_date = today_text(ctx);
+    ctx.at(3, 30, "OPEN DELIVERY TICKET ENTRY");
+    customers.master().read(1);
+    next_customer = std::max(2, customers.next_customer_record());
+    products = load_products(ctx.files());
+    items.ensure_header();
+    prices = read_remembered_prices(items.read_header());
+    keys.set(edit::ctrl('O'), [this] { delivery_order_popup(ctx); });
+    keys.set(edit::ctrl('P'), [this] { tools_popup(ctx); });
+    keys.set(edit::question, [this] { show_help(ctx); });
+    draw_screen();
+    ctx.at(2, 2, number_to_text(i16(items.next_item())));
+  }
+
+  void draw_screen() {
+    ctx.screen().clear();
+    ctx.at(2, 1, "      Corvalen");
+    ctx.at(3, 1, std::string(30, ' ') + "OPEN RECEIVABLES ENTRY");
+    ctx.at(4, 1, std::string("║CUSTOMER # │  DATE  │TYPE│GALLONS│TICKET#│PRICE/G│ AMOUNT│ST/TAX│DE/TAX│COST/G║"_cp437));
+    ctx.at(5, 1, std::string("╠═══════════╪════════╪════╪═══════╪═══════╪═══════╪═══════╪══════╪══════╪══════╣"_cp437));
+    for (int r = 6; r <= 22; ++r) ctx.at(r, 1, cp437(empty_row));
+  }
+
+  static std::string cp437(const char* utf8) { return std::string(utf8_to_cp437(utf8)); }
+
+  // The one field dispatcher: prompt, clamped position, the field loop with the pop-ups.
+  int field(int prompt, int row, int col, const std::string& def) {
+    if (pending.empty()) {
+      message_box(ctx, prompts[static_cast<std::size_t>(prompt)]);
+    } else {
+      message_box(ctx, pending);
+      pending.clear();
+    }
+    if (row < 1 || row > 24) row = 1;
+    if (col < 1 || col > 80) col = 1;
+    return ask_field(ctx, row, col, def, keys);
+  }
+
+  void refuse(const std::string& why) {
+    ctx.beep();
+    pending = why;
+  }
+
+  // --- the product a price or cost belongs to -------------------------------------
+  bool diesel_customer() const { return customer::fuel_type.get(customer_rec).compare(0, 2, "DI") == 0; }
+  enum class Fuel { none, fuel, diesel, kero };
+  Fuel fuel_of(char type) const {
+    if (type == 'I' || type == 'T') return Fuel::fuel;
+    if (type == 'D' || diesel_customer()) return Fuel::diesel;
+    if (type == 'K') return Fuel::kero;
+    return Fuel::none;
+  }
+  float remembered_price(char type) const {
+    switch (fuel_of(type)) {
+      case Fuel::fuel: return static_cast<float>(prices.last_price_fuel);
+      case Fuel::diesel: return static_cast<float>(prices.last_price_diesel);
+      case Fuel::kero: return static_cast<float>(prices.last_price_kero);
+      default: return 0;
+    }
+  }
+  float remembered_cost(char type, float otherwise) const {
+    switch (fuel_of(type)) {
+      case Fuel::fuel: return static_cast<float>(prices.last_cost_fuel);
+      case Fuel::diesel: return static_cast<float>(prices.last_cost_diesel);
+      case Fuel::kero: return static_cast<float>(prices.last_cost_kero);
+      default: return otherwise;
+    }
+  }
+
+  // --- the row loop ------------------------------------------------------------------
+  void run() {
+    for (;;) {
+      if (current_row > 21) {
+        draw_screen();
+        current_row = 6;
+        row_items.fill(0);
+      }
+      if (current_row < 6) current_row = 6;
+      one_line();
+    }
+  }
+
+  void show_stored(int row, const std::string& it) {
+    ctx.locate(row, 1);
+    ctx.print_using(cp437(line_picture),
+                    {i16(item::customer_rec.get(it) - 1), item::item_date.get(it), item::item_type.get(it),
+                     sng(item::gallons.get(it)), item::ticket.get(it), sng(item::price_per_gal.get(it)),
+                     sng(item::amount.get(it)), sng(item::state_tax.get(it)), sng(item::diesel_tax.get(it)),
+                     sng(item::cost_per_gal.get(it)), semi});
+  }
+
+  void blank_row(int row) { ctx.at(row, 1, cp437(empty_row)); }
+
+  void one_line() {
+    const int row = current_row;
+    old_item.clear();
+    if (line_item >= 1) {
+      old_item = items.read_item(line_item);
+      show_stored(row, old_item);
+    } else {
+      blank_row(row);
+    }
+    Step s = Step::customer;
+    bool going_back = false;
+    // Set when the duplicate warning jumped to the OK question: the line's figures are
+    // not asked yet, so accepting there goes on with them instead of posting.
+    Step after_jump = Step::ok;
+    for (;;) {
+      int code = 0;
+      auto go = [&](Step next, bool backwards = false) {
+        s = next;
+        going_back = backwards;
+      };
+      switch (s) {
+        case Step::customer: {
+          if (!ask_customer(row)) return;
+          go(Step::date);
+          break;
+        }
+        case Step::date: {
+          std::string def = fit(entry_date, 8);
+          code = field(3, row, 14, def);
+          if (back(code)) {
+            go(Step::customer, true);
+            break;
+          }
+          check_date(ctx);
+          if (ctx.date_error) {
+            ctx.beep();
+            break;
+          }
+          ctx.at(row, 14, ctx.edit_text.substr(0, 8));
+          entry_date = ctx.edit_text.substr(0, 8);
+          line_gallons = line_price = line_state_tax = line_diesel_tax = 0;
+          load_flag = false;
+          line_ticket = std::string(8, ' ');
+          state_tax_text.clear();
+          go(Step::type);
+          break;
+        }
+        case Step::type: {
+          std::string def = "I";
+          if (!old_item.empty()) {
+            def = item::item_type.get(old_item);
+            if (load_flag && def == "L") def = item::load_product.get(old_item).substr(0, 1);
+          }
+          code = field(4, row, 24, def);
+          if (back(code)) {
+            go(Step::date, true);
+            break;
+          }
+          char c = ctx.edit_text.empty() ? ' ' : ctx.edit_text[0];
+          if (static_cast<unsigned char>(c) > 92) c = static_cast<char>(c - 32);
+          if (c == 'L') {
+            load_flag = true;
+            std::string v = read_vendor(ctx.files(), line_customer);
+            ctx.at(21, 2, nul_as_space(vendor::vendor_name.get(v)));
+            ctx.at(21, 22, "LOAD");
+            ctx.beep();
+            break;
+          }
+          if (!number_allowed()) return;
+          if (c == 'I' && customer::fuel_type.get(customer_rec).compare(0, 1, "D") == 0) c = 'D';
+          line_type = c;
+          cost_asked = false;
+          if (c == 'P' || c == 'S' || c == 'C') line_in_tank = 0;
+          if (c == 'P' || c == 'C') go(Step::ticket);
+          else if (c == 'S') go(Step::amount);
+          else go(Step::gallons);
+          break;
+        }
+        case Step::gallons: {
+          std::string def(7, ' ');
+          if (!old_item.empty()) def = fit(cut_decimals(number_text(static_cast<float>(item::gallons.get(old_item))), 1), 7);
+          code = field(5, row, 28, def);
+          if (back(code)) {
+            go(Step::type, true);
+            break;
+          }
+          line_gallons = value_of(ctx.edit_text);
+          go(Step::in_tank);
+          break;
+        }
+        case Step::in_tank: {
+          code = field(14, row + 1, 28, std::string(7, ' '));
+          if (back(code)) {
+            go(Step::gallons, true);
+            break;
+          }
+          line_in_tank = value_of(ctx.edit_text);
+          if (line_in_tank <= 0) {
+            line_in_tank = static_cast<float>(customer::tank_size.get(customer_rec)) - line_gallons;
+            if (line_in_tank < 0) line_in_tank = 0;
+          }
+          ctx.locate(row + 1, 28);
+          ctx.print_using("####.#", {sng(line_in_tank), semi});
+          go(Step::ticket);
+          break;
+        }
+        case Step::ticket: {
+          std::string def = old_item.empty() ? std::string(8, ' ') : item::ticket.get(old_item);
+          code = field(2, row, 36, def);
+          if (back(code)) {
+            go(line_type == 'P' || line_type == 'C' ? Step::type : Step::gallons, true);
+            break;
+          }
+          line_ticket = fit(ctx.edit_text + "    ", 8);
+          Step next = line_type == 'P' || line_type == 'C' ? Step::amount : Step::price;
+          after_jump = Step::ok;
+          if (duplicate_check(row)) {
+            after_jump = next;
+            next = Step::ok;
+          }
+          go(next);
+          break;
+        }
+        case Step::price: {
+          float v = load_flag ? remembered_cost(line_type, 0) : remembered_price(line_type);
+          code = field(8, row, 44, (number_text(v) + "      ").substr(0, 7));
+          if (back(code)) {
+            go(Step::ticket, true);
+            break;
+          }
+          line_price = value_of(ctx.edit_text);
+          line_state_tax = line_diesel_tax = 0;
+          remember_price();
+          go(Step::amount);
+          break;
+        }
+        case Step::amount: {
+          if (line_type == 'C') {
+            line_price = diesel_customer() ? static_cast<float>(prices.last_price_diesel) : 0;
+            std::string def(7, ' ');
+            if (!old_item.empty())
+              def = fit(cut_decimals(number_text(static_cast<float>(item::amount.get(old_item))), 2), 7);
+            code = field(12, row, 52, def);
+            if (back(code)) {
+              go(Step::ticket, true);
+              break;
+            }
+            line_amount = value_of(ctx.edit_text);
+            post(row);
+            return;
+          }
+          if (line_type != 'P') line_amount = static_cast<float>(round_cents(line_gallons * line_price));
+          code = field(line_type == 'P' ? 10 : 12, row, 52, fit(money_text(line_amount), 7));
+          if (back(code)) {
+            go(line_type == 'P' ? Step::ticket : line_type == 'S' ? Step::type : Step::price, true);
+            break;
+          }
+          line_amount = value_of(ctx.edit_text);
+          go(line_type == 'P' || load_flag ? Step::ok : Step::state_tax);
+          break;
+        }
+        case Step::state_tax: {
+          const bool taxed = !trimmed(nul_as_space(customer::tax_state.get(customer_rec))).empty();
+          if (taxed || std::string("KDTS").find(line_type) != std::string::npos)
+            state_tax_lookup(line_amount);
+          else
+            line_state_tax = 0;
+          if (taxed || line_type == 'S' || line_type == 'K' || line_type == 'T') {
+            code = field(9, row, 60, fit(state_tax_text, 6));
+            if (back(code)) {
+              go(line_type == 'S' ? Step::amount : Step::price, true);
+              break;
+            }
+            line_state_tax = value_of(ctx.edit_text);
+          } else if (going_back) {
+            go(line_type == 'S' ? Step::amount : Step::price, true);
+            break;
+          }
+          go(Step::product_tax);
+          break;
+        }
+        case Step::product_tax: {
+          float sum = 0;
+          if (auto p = find_product(products, std::string(1, line_type)))
+            sum = static_cast<float>(product_tax(products[*p], line_gallons, line_amount));
+          if (sum > 0) {
+            code = field(11, row, 67, number_text(sum).substr(0, 6));
+            if (back(code)) {
+              go(Step::state_tax, true);
+              break;
+            }
+            line_diesel_tax = value_of(ctx.edit_text);
+          } else if (going_back) {
+            go(Step::state_tax, true);
+            break;
+          }
+          go(line_type == 'S' ? Step::ok : Step::cost);
+          break;
+        }
+        case Step::cost: {
+          float v = remembered_cost(line_type, line_cost);
+          code = field(13, row, 74, (number_text(v) + "      ").substr(0, 6));
+          if (back(code)) {
+            go(Step::product_tax, true);
+            break;
+          }
+          line_cost = value_of(ctx.edit_text);
+          cost_asked = true;
+          go(Step::ok);
+          break;
+        }
+        case Step::ok: {
+          code = field(7, row, 79, "Y");
+          if (back(code)) {
+            go(line_type == 'P' || load_flag ? Step::amount : line_type == 'S' ? Step::product_tax : Step::cost,
+               true);
+            break;
+          }
+          const char a = ctx.edit_text.empty() ? ' ' : ctx.edit_text[0];
+          if (a == 'N' || a == 'n') {
+            blank_row(row);
+            line_item = 0;
+            return;
+          }
+          if (after_jump != Step::ok) {
+            go(after_jump);
+            after_jump = Step::ok;
+            break;
+          }
+          if (a == 'D' || a == 'd') discount_window(row);
+          if (post(row)) return;
+          break;  // refused: the line stays for the user to abandon
+        }
+      }
+    }
+  }
+
+  // Step 2 and 3 of a line. False: the line restarts (or the page step is due).
+  bool ask_customer(int row) {
+    std::string def(12, ' ');
+    if (!old_item.empty()) {
+      def = fit(std::to_string(item::customer_rec.get(old_item) - 1), 11);
+      entry_date = item::item_date.get(old_item);
+    }
+    int code = field(1, row, 2, def);
+    if (code == edit::esc) {
+      current_row = 23;
+      return false;
+    }
+    if (back(code)) {
+      if (current_row > 6) {
+        --current_row;
+        line_item = row_items[static_cast<std::size_t>(current_row)];
+      } else {
+        ctx.beep();
+      }
+      return false;
+    }
+    if (forward(code)) {
+      line_item = row_items[static_cast<std::size_t>(current_row)];
+      return false;
+    }
+    const std::string text = trimmed(used_part(ctx.edit_text));
+    int chosen = 0;
+    if (text == "END" || text == "end") {
+      ctx.close_all();
+      exit_to_menu(ctx);
+    } else if (text == "ADD" || text == "add") {
+      chosen = quick_add();
+    } else if (!text.empty() && text[0] == '*') {
+      chosen = prefix_lookup(cusaddr_file_name, text.substr(1));
+      if (chosen == 0) return false;
+    } else {
+      LookupVars v;
+      v.customer_handle = &customers;
+      v.hot_keys = keys;
+      v.search_key = text;
+      find_by_id(ctx, v);
+      if (v.found_record > 0 && v.found_record < next_customer) {
+        chosen = v.found_record;
+      } else if (text_to_number(text) < 1) {
+        chosen = prefix_lookup(cusname_file_name, text);
+        if (chosen == 0) return false;
+      } else {
+        ctx.at(row, 13, std::string("│ "_cp437));
+        const double record = std::nearbyint(text_to_number(text) + 1);
+        chosen = record > 32767 ? 32767 : static_cast<int>(record);
+      }
+    }
+    if (!old_item.empty() && chosen != item::customer_rec.get(old_item)) {
+      refuse(customer_kept);
+      return false;
+    }
+    line_customer = chosen;
+    if (line_customer > 0) {
+      customers.read_customer(line_customer);
+      customer_rec = customers.record();
+      annex_rec = customers.annex_record();
+      ctx.at(21, 2,
+             nul_as_space(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) + " IN " +
+                          annex::discount_days.get(annex_rec)));
+      ctx.locate(row, 2);
+      ctx.print_using("#####      ", {i16(line_customer - 1), semi});
+      links = items.read_customer_links(line_customer);
+    }
+    return true;
+  }
+
+  int prefix_lookup(const char* link_file, const std::string& key) {
+    LookupVars v;
+    v.customer_handle = &customers;
+    v.hot_keys = keys;
+    v.link_file = link_file;
+    v.search_key = key;
+    ScreenSave covered(ctx);
+    find_by_prefix(ctx, v);
+    return v.picked_record;
+  }
+
+  // A number past the customer file would write a record beyond its end; a load's
+  // number names a vendor and must be in the vendor file.
+  bool number_allowed() {
+    if (load_flag) {
+      DataFile vendors(ctx.files(), vendor_file_name, vendor::record_length);
+      if (line_customer < 2 || line_customer >= vendors.next_record()) {
+        refuse(no_such_vendor);
+        return false;
+      }
+      return true;
+    }
+    if (line_customer < 2 || line_customer >= next_customer) {
+      refuse(no_such_customer);
+      return false;
+    }
+    return true;
+  }
+
+  void remember_price() {
+    auto set = [](double& field, float v) { field = v; };
+    if (load_flag) {
+      if (line_type == 'I') set(prices.last_cost_fuel, line_price);
+      if (line_type == 'D') set(prices.last_cost_diesel, line_price);
+      if (line_type == 'K') set(prices.last_cost_kero, line_price);
+    } else {
+      if (line_type == 'I' || line_type == 'T') set(prices.last_price_fuel, line_price);
+      if (line_type == 'D') set(prices.last_price_diesel, line_price);
+      if (line_type == 'K') set(prices.last_price_kero, line_price);
+    }
+  }
+
+  // The state tax of `amount` for the line's customer; also the diesel tax.
+  StateTaxLookup state_tax_lookup(float amount) {
+    StateTaxLookup r =
+        look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), amount, diesel_rate);
+    if (r.missing_file) {
+      ctx.at(21, 30, "MISSING STATETAX.QZD");
+      ctx.beep();
+    }
+    line_state_tax = r.state_tax;
+    state_tax_text = r.text;
+    diesel_rate = r.diesel_rate;
+    if (diesel_rate == 0) diesel_rate = 0.325f;
+    if (diesel_customer() || line_type == 'D')
+      line_diesel_tax = static_cast<float>(round_cents(line_gallons * diesel_rate));
+    return r;
+  }
+
+  // --- the duplicate check -------------------------------------------------------------
+  // True: go straight to the OK question.
+  bool duplicate_check(int row) {
+    if (line_type == 'S') return false;
+    for (int k = links.last_slot; k >= 1; --k) {
+      const int rec = links.item_slots[static_cast<std::size_t>(k)];
+      if (!usable_item_slot(rec, items.next_item()) || rec == line_item) continue;
+      std::string it = items.read_item(rec);
+      const char t = item_type_of(it);
+      if (t == 'B' || t == 'S' || t == 'A' || t == 'P' || item::ticket.get(it) != line_ticket) continue;
+      if (line_type == 'P') {
+        discount_procedure(row, it, false);
+        return false;
+      }
+      ctx.beep();
+      ctx.colour(16, 15);
+      ctx.at(21, 35, "DUPLICATE");
+      ctx.normal_colours();
+      message_box(ctx);
+      std::string answer = line_input(ctx, duplicate_question);
+      ctx.at(21, 35, std::string("│       │"_cp437));
+      return answer.empty() || answer[0] == 'N' || answer[0] == 'n';
+    }
+    return false;
+  }
+
+  // --- the prompt-pay discount ---------------------------------------------------------
+  void discount_window(int row) {
+    const char type = line_type;
+    const float amount = line_amount;
+    const std::string ticket = line_ticket;
+    std::string base;
+    std::string answer;
+    {
+      ScreenSave covered(ctx, 2, 20, 19, 60);
+      auto box = [&] {
+        ctx.box_row = 2, ctx.box_col = 19, ctx.box_width = 30, ctx.box_height = 20;
+        draw_box(ctx);
+      };
+      box();
+      int list_row = 3;
+      double total = 0;
+      for (int k = 1; k <= links.last_slot; ++k) {
+        const int rec = links.item_slots[static_cast<std::size_t>(k)];
+        if (!usable_item_slot(rec, items.next_item())) continue;
+        std::string it = items.read_item(rec);
+        const char t = item_type_of(it);
+        if (is_deleted(it, line_customer) || t == 'L' || (t == 'P' && it[4] == 'S')) continue;
+        base = it;
+        double a = item::amount.get(it);
+        ctx.locate(list_row, 20);
+        ctx.print_using("\\      \\ \\      \\ & ######.##",
+                        {item::ticket.get(it), item::item_date.get(it), std::string(1, t),
+                         sng(t == 'P' ? -a : a), semi});
+        total += item_total(it);
+        if (++list_row > 20) {
+          message_box(ctx, press_enter);
+          while (ctx.keyboard().read_key(true) != "\r") {
+          }
+          box();
+          list_row = 3;
+        }
+      }
+      ctx.locate(list_row + 1, 20);
+      ctx.print_using("OPEN BALANCE $$###,###.##", {dbl(total), semi});
+      message_box(ctx);
+      answer = line_input(ctx, take_discount, false);
+    }
+    if ((answer == "Y" || answer == "y" || (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'))) &&
+        !base.empty())
+      discount_procedure(row, base, true);
+    line_type = type;
+    line_amount = amount;
+    // A charge keeps what was typed for it; only a payment takes the check number.
+    if (type != 'P') line_ticket = ticket;
+  }
+
+  void discount_procedure(int row, const std::string& base, bool from_window) {
+    const std::string terms = annex::discount_terms.get(annex_rec);
+    if (text_to_number(annex::discount_days.get(annex_rec)) == 0 || text_to_number(terms) == 0) return;
+    const float discount_value = value_of(terms);
+    float discount = discount_for(terms, static_cast<float>(item::amount.get(base)),
+                                  static_cast<float>(item::gallons.get(base)));
+    std::string d = new_item_record();
+    item::customer_rec.set(d, item::customer_rec.get(base));
+    item::ticket.set(d, item::ticket.get(base));
+    item::truck.set(d, item::truck.get(base));
+    item::item_date.set(d, entry_date);
+    item::price_per_gal.set(d, discount_value);
+    item::discount_mark.set(d, 0);
+    float tax_adjust = 0, diesel_adjust = 0;
+    const char base_type = item_type_of(base);
+    const bool taxed = !trimmed(nul_as_space(customer::tax_state.get(customer_rec))).empty();
+    if (taxed || base_type == 'D' || base_type == 'K' || base_type == 'T') {
+      StateTaxLookup r =
+          look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
+      if (r.missing_file) {
+        ctx.at(21, 30, "MISSING STATETAX.QZD");
+        ctx.beep();
+      }
+      const float v = value_of(r.text);
+      if (v < -0.009f || v > 0.009f) tax_adjust = v;
+    }
+    if (discount > 0) tax_adjust = std::fabs(tax_adjust), diesel_adjust = std::fabs(diesel_adjust);
+    item::item_type.set(d, "A");
+    auto show = [&] {
+      ctx.locate(row + 1, 1);
+      ctx.print_using(cp437(discount_picture),
+                      {i16(line_customer - 1), entry_date, "A", sng(0), item::ticket.get(base), sng(discount_value),
+                       sng(discount), sng(tax_adjust), sng(diesel_adjust), semi});
+    };
+    show();
+    if (from_window) {
+      edit_at(ctx, row + 1, 52, fit(number_text(discount), 7));
+      discount = value_of(ctx.edit_text);
+      edit_at(ctx, row + 1, 60, fit(number_text(tax_adjust), 6));
+      tax_adjust = value_of(ctx.edit_text);
+      edit_at(ctx, row + 1, 67, fit(number_text(diesel_adjust), 6));
+      diesel_adjust = value_of(ctx.edit_text);
+    }
+    item::amount.set(d, -discount);
+    item::state_tax.set(d, -tax_adjust);
+    item::diesel_tax.set(d, -diesel_adjust);
+    // The discount is posted whole at once (item, link, header, balance): whatever the
+    // user does next, it is never left written but unlisted.
+    PostResult r = posting.post_items({d}, links, line_customer, {},
+                                      {.customer_record = line_customer, .date = entry_date});
+    if (!r.ok()) {
+      refuse(r.refusal);
+      return;
+    }
+    float net = static_cast<float>(item::amount.get(base)) + static_cast<float>(item::state_tax.get(base)) +
+                static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
+    for (;;) {
+      std::string t = number_text(net);
+      int code = field(10, row, 52, fit(t.substr(1), 7));
+      if (back(code)) return;
+      net = value_of(ctx.edit_text);
+      code = field(6, row, 36, std::string(7, ' '));
+      if (back(code)) continue;
+      line_ticket = fit(ctx.edit_text + "    ", 8);
+      break;
+    }
+    line_amount = net;
+    line_state_tax = line_diesel_tax = line_price = line_gallons = line_cost = 0;
+  }
+
+  // --- posting -----------------------------------------------------------------------
+  // False when the posting was refused (nothing written).
+  bool post(int row) {
+    const bool changed = line_item >= 1 && line_item < items.next_item() && !old_item.empty();
+    if (!changed) {
+      if (std::string why = items.refusal(&links); !why.empty()) {
+        refuse(why);
+        return false;
+      }
+    }
+    if (cost_asked) {
+      if (line_type == 'I' || line_type == 'T') prices.last_cost_fuel = line_cost;
+      else if (line_type == 'D' || diesel_customer()) prices.last_cost_diesel = line_cost;
+      else if (line_type == 'K') prices.last_cost_kero = line_cost;
+    }
+    std::string it = changed ? old_item : new_item_record();
+    item::amount.set(it, line_amount);
+    item::price_per_gal.set(it, line_price);
+    if (load_flag) {
+      item::item_type.set(it, "L");
+      item::load_product.set(it, std::string(1, line_type) + "L");
+    } else {
+      item::item_type.set(it, std::string(1, line_type));
+    }
+    item::state_tax.set(it, line_state_tax);
+    item::customer_rec.set(it, line_customer);
+    item::gallons.set(it, line_gallons);
+    item::ticket.set(it, line_ticket);
+    item::diesel_tax.set(it, line_diesel_tax);
+    item::item_date.set(it, entry_date);
+    item::cost_per_gal.set(it, load_flag ? line_price : line_cost);
+    item::in_tank.set(it, line_in_tank);
+    if (load_flag) {
+      // A changed load keeps the payable it made when first posted.
+      if (!changed) append_payable(ctx.files(), line_customer, line_ticket, entry_date, line_amount);
+      record_vendor_load(ctx.files(), line_customer, entry_date);
+    }
+    CustomerChange change{.customer_record = line_customer,
+                          .date = entry_date,
+                          .set_last_paid = !load_flag && line_type == 'P',
+                          .set_last_delivery = !load_flag && line_type != 'S' && line_type != 'P'};
+    int record = line_item;
+    if (changed) {
+      posting.change_item(line_item, it, change);
+    } else {
+      if (load_flag) change.customer_record = 0;
+      const float in_tank = line_in_tank;
+      PostResult r = posting.post_items({it}, links, line_customer,
+                                        [&](std::string& h) {
+                                          RememberedPrices p = prices;
+                                          p.last_in_tank = in_tank;
+                                          write_remembered_prices(h, p);
+                                        },
+                                        change);
+      if (!r.ok()) {
+        refuse(r.refusal);
+        return false;
+      }
+      record = r.item_records.front();
+    }
+    row_items[static_cast<std::size_t>(row)] = record;
+    line_item = 0;
+    ++current_row;
+    return true;
+  }
+
+  // --- the quick add -------------------------------------------------------------------
+  int quick_add() {
+    std::string rec = new_customer_record();
+    {
+      ScreenSave covered(ctx, 19, 23, 40, 80);
+      ctx.at(19, 40, std::string("╔"_cp437) + double_rule(39));
+      ctx.at(20, 40, std::string("║ NAME:"_cp437));
+      ctx.at(21, 40, fit(std::string("║ ADDRESS"_cp437), 41));
+      ctx.at(22, 40, fit(std::string("║ ADDRESS"_cp437), 41));
+      ctx.at(23, 40, fit(std::string("║ FUEL TYPE:"_cp437), 41));
+      struct Ask {
+        int row, col, width;
+        TextField field;
+      };
+      const std::array<Ask, 7> asks = {{{20, 49, 30, customer::client_name},
+                                        {21, 49, 30, customer::address_1},
+                                        {22, 49, 20, customer::city},
+                                        {22, 67, 2, customer::state},
+                                        {22, 70, 10, customer::zip},
+                                        {23, 52, 10, customer::fuel_type},
+                                        {23, 64, 12, customer::customer_id}}};
+      std::size_t i = 0;
+      while (i < asks.size()) {
+        ctx.at(23, 3, std::string(37, ' '));
+        ctx.at(23, 3, quick_add_prompts[i]);
+        const Ask& a = asks[i];
+        int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
+        if (back(code)) {
+          if (i > 0) --i;
+          continue;
+        }
+        a.field.set(rec, ctx.edit_text + ctx.blank50);
+        ++i;
+      }
+      const int record = next_customer;
+      customers.master().write(record, rec);
+      customers.annex().write(record, new_annex_record());
+      ctx.current_record = record;
+      LookupVars v;
+      v.search_key = customer::client_name.get(rec);
+      v.link_file = cusname_file_name;
+      file_link(ctx, v);
+      v.search_key = customer::address_1.get(rec);
+      v.link_file = cusaddr_file_name;
+      file_link(ctx, v);
+      v.search_key = customer::customer_id.get(rec);
+      file_id(ctx, v);
+      ctx.at(23, 3, number_to_text(i16(record - 1)));
+      next_customer = record + 1;
+      customers.master().write(1, customer_header_record(next_customer));
+    }
+    const int record = next_customer - 1;
+    items.links().write(record, empty_link_record());
+    return record;
+  }
+};
+
+}  // namespace
+
+void tickent_main(Context& ctx) {
+  run_dialogue<Tickent>(ctx, "TICKENT");
+}
+
+}  // namespace fd

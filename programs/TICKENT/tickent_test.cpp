@@ -1,0 +1,293 @@
+#include "programs/TICKENT/tickent.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lookup/posting.h"
+#include "programs/TICKENT/pricing.h"
+#include "records/customer.h"
+#include "records/tables.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::item_record_bytes;
+using testing::ItemSpec;
+using testing::Ledger;
+using testing::RunResult;
+
+class Tickent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    CustomerSpec c;
+    c.name = "ADAMS";
+    c.tank_size = 275;
+    data.customer(1, c);
+    c.name = "BAKER";
+    c.tax_state = "NY";
+    c.discount_terms = "2%";
+    c.discount_days = "10";
+    data.customer(2, c);
+    c = {};
+    c.name = "DIESEL DAN";
+    c.fuel_type = "DIESEL";
+    data.customer(3, c);
+    c = {};
+    c.name = "OIL SUPPLY";  // the customer numbered like vendor 4
+    data.customer(4, c);
+    ledger.item_header({.next_item = 2, .prices = {.last_price_fuel = 1.099, .last_cost_fuel = 0.7}});
+    ledger.state_tax("NY,.06\r\n");
+  }
+
+  RunResult run(const std::string& keys) { return data.run(tickent_main, keys); }
+  std::string item(int record) const { return data.record(aropen_file_name, 64, record); }
+  std::string annex_of(int number) const { return data.record(annex_file_name, 128, number + 1); }
+  std::string customer_of(int number) const { return data.record(customer_file_name, 256, number + 1); }
+  double balance_of(int number) const { return text_to_number(annex::open_balance.get(annex_of(number))); }
+  int next_item() const { return ledger.next_item_record(); }
+
+  Fixture data;
+  Ledger ledger{data};
+};
+
+// Customer 1, today's date, type I, 150 gallons, in-tank computed, ticket 1001, the
+// remembered price, the amount, the cost, OK.
+const std::string fuel_line = "1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}{Enter}{Enter}{Enter}{Enter}";
+
+TEST_F(Tickent, AFuelLinePostsItemLinkHeaderCustomerAndBalance) {
+  RunResult r = run(fuel_line + "END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 3);
+  std::string expected = new_item_record();
+  item::customer_rec.set(expected, 2);
+  item::ticket.set(expected, "1001");
+  item::item_date.set(expected, "01/15/91");
+  item::item_type.set(expected, "I");
+  item::amount.set(expected, 164.85f);
+  item::price_per_gal.set(expected, 1.099f);
+  item::gallons.set(expected, 150);
+  item::cost_per_gal.set(expected, 0.7f);
+  item::in_tank.set(expected, 125);
+  EXPECT_EQ(item(2), expected);
+  EXPECT_EQ(ledger.links_of(1).item_slots[1], 2);
+  EXPECT_EQ(ledger.links_of(1).last_slot, 1);
+  const std::string h = item(1);
+  EXPECT_EQ(item_header::next_item.get(h), 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_in_tank.get(h)), 125);
+  EXPECT_EQ(customer::last_delivery.get(customer_of(1)), "01/15/91");
+  EXPECT_EQ(annex::open_balance.get(annex_of(1)), " 164.85 ");
+}
+
+TEST_F(Tickent, APaymentLowersTheBalanceAndSetsLastPaid) {
+  RunResult r = run("1{Enter}{Enter}p{Enter}77{Enter}50.00  {Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  const std::string it = item(2);
+  EXPECT_EQ(item::item_type.get(it), "P");
+  EXPECT_EQ(item::amount.get(it), 50);
+  EXPECT_EQ(item::ticket.get(it), "77      ");
+  EXPECT_EQ(balance_of(1), -50);
+  EXPECT_EQ(customer::last_paid.get(customer_of(1)), "01/15/91");
+  EXPECT_EQ(customer::last_delivery.get(customer_of(1)), std::string(8, ' '));
+}
+
+TEST_F(Tickent, ChangingAnEarlierLineRewritesItsItemAndMovesTheBalanceByTheDifference) {
+  // Up from row 7 shows row 6's line; 200 gallons instead of 150.
+  RunResult r = run(fuel_line + "{Up}{Enter}{Enter}{Enter} 200{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(next_item(), 3);
+  EXPECT_EQ(ledger.links_of(1).last_slot, 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(2))), 219.8f);
+  EXPECT_EQ(item_header::next_item.get(item(1)), 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(balance_of(1)), 219.8f);
+}
+
+TEST_F(Tickent, StateTaxAndItsField) {
+  // Customer 2 is taxed in NY at 6%: 100 gallons at 1.099 = 109.90, tax 6.59.
+  RunResult r = run("2{Enter}{Enter}{Enter}100{Enter}{Enter}5{Enter}{Enter}{Enter}{Hit}");
+  EXPECT_EQ(r.screen_row(23).substr(2, 16), "ENTER TAX AMOUNT");
+  EXPECT_EQ(r.screen_row(6).substr(60, 5), "6.59 ");
+  run("2{Enter}{Enter}{Enter}100{Enter}{Enter}5{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  EXPECT_FLOAT_EQ(static_cast<float>(item::state_tax.get(item(2))), 6.59f);
+  EXPECT_FLOAT_EQ(static_cast<float>(balance_of(2)), 116.49f);
+}
+
+TEST_F(Tickent, AMissingStateTaxFileIsShownAndTaxesNothing) {
+  std::filesystem::remove(data.path(statetax_file_name));
+  RunResult r = run("1{Enter}{Enter}T{Enter}10{Enter}{Enter}6{Enter}{Enter}{Enter}");
+  EXPECT_TRUE(r.shows("MISSING STATETAX.QZD")) << r.screen();
+  EXPECT_GE(r.beeps, 1);
+  run("1{Enter}{Enter}T{Enter}10{Enter}{Enter}6{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  EXPECT_EQ(item::state_tax.get(item(2)), 0);
+  EXPECT_EQ(item::item_type.get(item(2)), "T");
+}
+
+TEST_F(Tickent, DieselTaxFromTheDieselRateOrItsDefault) {
+  for (auto [table, tax] : {std::pair{"DI,.2\r\nNY,.06\r\n", 20.0f}, {"NY,.06\r\n", 32.5f}}) {
+    Fixture fresh;
+    fresh.control();
+    CustomerSpec c;
+    c.name = "DIESEL DAN";
+    c.fuel_type = "DIESEL";
+    fresh.customer(1, c);
+    Ledger l(fresh);
+    l.state_tax(table);
+    // Type I for a diesel customer is stored as D.
+    RunResult r = fresh.run(tickent_main, "1{Enter}{Enter}{Enter}100{Enter}{Enter}7{Enter}1.5{Enter}{Enter}{Enter}{Enter}END{Enter}");
+    ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+    const std::string it = fresh.record(aropen_file_name, 64, 2);
+    EXPECT_EQ(item::item_type.get(it), "D");
+    EXPECT_FLOAT_EQ(static_cast<float>(item::diesel_tax.get(it)), tax) << table;
+    EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_price_diesel.get(fresh.record(aropen_file_name, 64, 1))), 1.5f);
+  }
+}
+
+TEST_F(Tickent, ProductTaxesOfferTheirSum) {
+  ledger.products({{.code = "K", .taxable = "N", .name = "KEROSENE", .tax = {".05G", "0.01", "", ""}}});
+  // 100 gallons, amount typed 120: 5 + 1.2. Kerosene asks the state-tax field first.
+  RunResult r = run("1{Enter}{Enter}K{Enter}100{Enter}{Enter}8{Enter}{Enter}120    {Enter}{Enter}{Hit}");
+  EXPECT_EQ(r.screen_row(23).substr(2, 23), "ENTER DIESEL TAX AMOUNT") << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(67, 5), "6.2  ");
+}
+
+TEST_F(Tickent, ALoadWritesThePayableTheVendorDateAndALinkedItemButNoBalance) {
+  ledger.vendor(4, "OIL SUPPLY");
+  const std::string annex_before = annex_of(4), customer_before = customer_of(4);
+  RunResult r = run("4{Enter}{Enter}L{Enter}I{Enter}3000{Enter}{Enter}T55{Enter} .8{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  const std::string pay = data.record(pyopen_file_name, 64, 2);
+  EXPECT_EQ(payable::vendor_rec.get(pay), 5);
+  EXPECT_FLOAT_EQ(static_cast<float>(payable::amount.get(pay)), 2400);
+  EXPECT_EQ(vendor::vendor_last_load.get(data.record(vendor_file_name, 256, 5)), "01/15/91");
+  const std::string it = item(2);
+  EXPECT_EQ(item::item_type.get(it), "L");
+  EXPECT_EQ(item::load_product.get(it), "IL");
+  EXPECT_EQ(item::customer_rec.get(it), 5);
+  EXPECT_EQ(ledger.links_of(4).item_slots[1], 2);
+  EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_cost_fuel.get(item(1))), 0.8f);
+  EXPECT_EQ(annex_of(4), annex_before);
+  EXPECT_EQ(customer_of(4), customer_before);
+}
+
+TEST_F(Tickent, ANumberPastTheCustomerFileIsRefusedAndNothingIsWritten) {
+  const std::string before = data.file_bytes(aropen_file_name);
+  RunResult r = run("9{Enter}{Enter}I{Enter}");
+  EXPECT_TRUE(r.shows("NO SUCH CUSTOMER")) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name), before);
+  EXPECT_FALSE(data.file_exists("CUSTOMER.QZD") && data.file_bytes(customer_file_name).size() > 6 * 256);
+}
+
+TEST_F(Tickent, ADuplicateTicketWarnsAndNAtTheOkQuestionAbandonsTheLine) {
+  ledger.post({.customer = 1, .ticket = "1001", .date = "01/02/91", .amount = 10});
+  RunResult r = run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}");
+  EXPECT_TRUE(r.shows("DUPLICATE")) << r.screen();
+  EXPECT_TRUE(r.shows("DUPLICATE INVOICE NUMBER, OK ?"));
+  r = run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}N{Enter}");
+  EXPECT_EQ(r.screen_row(23).substr(2, 29), "OK? (Y, N or D  for DISCOUNT)");
+  RunResult done = run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}{Enter}N{Enter}END{Enter}");
+  ASSERT_EQ(done.chained_to(), "HUBMENU") << done.screen();
+  EXPECT_EQ(next_item(), 3);
+  EXPECT_EQ(ledger.links_of(1).last_slot, 1);
+  // Accepting at that OK question goes on with the price and amount, then posts.
+  RunResult kept = run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(kept.chained_to(), "HUBMENU") << kept.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), 164.85f);
+}
+
+TEST_F(Tickent, APaymentMatchingAChargeTakesTheDiscountAndOffersTheNet) {
+  ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+  // Check number 500 matches: 2% gives 2.00 and 0.12 tax; the net 103.88 is accepted,
+  // check 9999 typed, then the payment's amount defaults to the net.
+  RunResult r = run("2{Enter}{Enter}P{Enter}500{Enter}{Enter}9999{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 5) << r.screen();
+  const std::string d = item(3);
+  EXPECT_EQ(item::item_type.get(d), "A");
+  EXPECT_EQ(item::ticket.get(d), "500     ");
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(d)), -2);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::state_tax.get(d)), -0.12f);
+  EXPECT_EQ(item::discount_mark.get(d), 0);
+  const std::string p = item(4);
+  EXPECT_EQ(item::item_type.get(p), "P");
+  EXPECT_EQ(item::ticket.get(p), "9999    ");
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(p)), 103.88f);
+  EXPECT_EQ(ledger.links_of(2).last_slot, 3);
+  // The charge was filed without its balance: the discount and the net take off 106.00.
+  EXPECT_NEAR(balance_of(2), -106, 0.005);
+}
+
+TEST_F(Tickent, TheDiscountWindowListsTheOpenBalance) {
+  ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+  ledger.post({.customer = 2, .ticket = "77", .date = "01/05/91", .type = "P", .amount = 50});
+  RunResult r = run("2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}");
+  EXPECT_TRUE(r.shows("OPEN BALANCE       $56.00")) << r.screen();
+  EXPECT_TRUE(r.shows("TAKE DISCOUNT?"));
+  // No: the payment posts as typed and no discount item is written.
+  run("2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}N{Enter}END{Enter}");
+  EXPECT_EQ(next_item(), 5);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(4))), 10);
+}
+
+TEST_F(Tickent, TheQuickAddFilesTheCustomerAndItsEmptyLinkRecord) {
+  RunResult r = run("ADD{Enter}NEW GUY{Enter}1 ELM ST{Enter}TOWN{Enter}NY{Enter}12345{Enter}OIL{Enter}555-0000{Enter}"
+                    "{Enter}P{Enter}1{Enter}5.00   {Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  const std::string c = data.record(customer_file_name, 256, 6);
+  EXPECT_EQ(customer::client_name.get(c), fit("NEW GUY", 30));
+  EXPECT_EQ(customer::customer_id.get(c), fit("555-0000", 12));
+  EXPECT_EQ(customer::tank_size.get(c), 0);
+  EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, 256, 1)), 7);
+  EXPECT_EQ(item::customer_rec.get(item(2)), 6);
+  EXPECT_EQ(ledger.links_of(5).item_slots[1], 2);
+  EXPECT_EQ(balance_of(5), -5);
+  for (const char* link : {"CUSNAME.QZD", "CUSADDR.QZD"})
+    EXPECT_EQ(data.record(link, 32, 2).substr(30, 2), std::string("\x06\x00", 2)) << link;
+  EXPECT_EQ(data.record("CUSTID.QZD", 16, 2).substr(0, 8), "555-0000");
+}
+
+TEST_F(Tickent, AFullLinkRecordRefusesTheLineWhichStaysToBeAbandoned) {
+  ledger.item_file_of(3);
+  ledger.link_record(1, {std::vector<int>(128, 2), std::vector<int>(128, 2)});
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                             data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name);
+  RunResult r = run("1{Enter}{Enter}P{Enter}7{Enter}5.00   {Enter}{Enter}");
+  EXPECT_TRUE(r.shows(item_refusal::customer_full)) << r.screen();
+  r = run("1{Enter}{Enter}P{Enter}7{Enter}5.00   {Enter}{Enter}N{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU");
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name),
+            before);
+}
+
+TEST_F(Tickent, UpOnTheFirstRowBeepsAndEndLeaves) {
+  RunResult r = run("{Up}end{Enter}");
+  EXPECT_EQ(r.chained_to(), "HUBMENU");
+  EXPECT_GE(r.beeps, 1);
+}
+
+TEST_F(Tickent, SixteenLinesFillThePageAndTheNextStartsOnRowSix) {
+  std::string keys;
+  for (int i = 0; i < 16; ++i) keys += "1{Enter}{Enter}P{Enter}" + std::to_string(i) + "{Enter}1.00   {Enter}{Enter}";
+  RunResult r = run(keys);
+  EXPECT_EQ(next_item(), 18);
+  EXPECT_EQ(r.screen_row(7).substr(1, 11), std::string(11, ' ')) << r.screen();
+}
+
+TEST(TickentPricing, DiscountTerms) {
+  struct Case {
+    const char* terms;
+    float amount, gallons, discount;
+  } cases[] = {{"2%", 150, 0, 3}, {".05G", 0, 200, 10}, {"5", 400, 100, 5}, {".03", 0, 100, 3}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(tickent::discount_for(c.terms, c.amount, c.gallons), c.discount) << c.terms;
+  EXPECT_EQ(tickent::tax_text(6.59f), " 6.59");
+  EXPECT_EQ(tickent::tax_text(6), " 6.00");
+  EXPECT_EQ(tickent::tax_text(-0.12f), "-.12");
+}
+
+}  // namespace
+}  // namespace fd
