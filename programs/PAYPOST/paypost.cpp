@@ -581,6 +581,7 @@ void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
       }
     }
     // Nothing of the load is written when the item file has no room for its item.
+    items.recount();
     if (std::string why = items.refusal(nullptr); !why.empty()) {
       refusal = why;
       return;
