@@ -17,6 +17,7 @@
 #include "programs/OVERDUE/messages.h"
 #include "programs/PAYLOG/messages.h"
 #include "programs/ROSTER/messages.h"
+#include "programs/PAYPOST/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "programs/TICKENT/messages.h"
 #include "poptools/messages.h"
@@ -43,6 +44,7 @@ std::vector<ProgramMessages> every_program() {
       {"HISTVIEW", histview::messages()},
       {"KEYORDER", keyorder::messages()},
       {"OVERDUE", overdue::messages()},
+      {"PAYPOST", paypost::messages()},
       {"STREETIX", streetix::messages()},
       {"TICKENT", tickent::messages()},
       {"delivery order", schedule::messages()},

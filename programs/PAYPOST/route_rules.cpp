@@ -1,0 +1,57 @@
+#include "programs/PAYPOST/route_rules.h"
+
+#include "common/screen_helpers.h"
+#include "records/fields.h"
+#include "records/number.h"
+
+namespace fd::paypost {
+
+char ticket_letter(char first) {
+  if (first >= '0' && first <= '9') return 'I';
+  if (static_cast<unsigned char>(first) > 92) return static_cast<char>(first - 32);
+  return first;
+}
+
+char reclassify(char letter, std::string_view fuel_type) {
+  char type = letter;
+  if (letter == 'T' && fuel_type.starts_with("D")) type = 'X';
+  if (type != 'X' && fuel_type.starts_with("DI")) type = 'D';
+  if (letter == 'K' || fuel_type.starts_with("KE")) type = 'K';
+  return type;
+}
+
+std::string number_default(double value, std::size_t width) {
+  std::string t = number_to_text(sng(value));
+  // Only the blank of a positive number goes: a negative default keeps its sign.
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return fit(t, width);
+}
+
+std::string money_text(double value, std::size_t width) {
+  std::string t = number_to_text(sng(value));
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  if (auto point = t.find('.'); point != std::string::npos)
+    t = (t + "00").substr(0, point + 3);
+  else
+    t += ".00";
+  return t.substr(0, width);
+}
+
+Discounted discount_rule(double amount, double gallons, std::string_view terms, std::string_view days) {
+  const double value = text_to_number(terms);
+  if (text_to_number(days) < 1 || value == 0) return {};
+  float discounted;
+  if (terms.find('%') != std::string_view::npos)
+    discounted = static_cast<float>(amount) - static_cast<float>(amount) * static_cast<float>(value);
+  else if (terms.find('G') != std::string_view::npos)
+    discounted = static_cast<float>(amount) - static_cast<float>(gallons) * static_cast<float>(value);
+  else
+    return {};
+  // Kept to the cent: the amount shown and received is in cents, and a fraction left in
+  // the item would stay in the balance after the customer paid what was shown.
+  const double result = static_cast<float>(round_cents(discounted));
+  if (result == static_cast<float>(amount)) return {};  // nothing taken off (no gallons)
+  return {true, result};
+}
+
+}  // namespace fd::paypost

@@ -1,0 +1,33 @@
+#pragma once
+// The arithmetic and classification of a route-report line, apart from the screen:
+// which letter a ticket gives, the default texts of the money fields, the discount for
+// cash collected with a delivery. Amounts are single precision, as on the screen.
+#include <string>
+#include <string_view>
+
+namespace fd::paypost {
+
+// The letter a ticket's first character gives: a digit is a delivery ("I"), a lower-case
+// letter (anything above code 92) is shifted up to its capital.
+char ticket_letter(char first);
+
+// The customer's fuel type and the letter of the ticket decide the line type: a "T"
+// ticket of a diesel customer is X (stored as T, with diesel tax); a "DI" customer's
+// lines are D; a "K" ticket or a "KE" customer's line is K. P and L lines never get here.
+char reclassify(char letter, std::string_view fuel_type);
+
+// The number's text without its blank sign position, in a field of `width`.
+std::string number_default(double value, std::size_t width);
+// The money text of a default: the number's text without its leading blank, two digits
+// after the point (".00" added to a whole number), cut to `width`.
+std::string money_text(double value, std::size_t width);
+
+// The discount for money collected with the line; nothing when the terms give none.
+// ".02%" takes two percent of the amount, ".10G" ten cents a gallon.
+struct Discounted {
+  bool taken = false;
+  double amount = 0;  // the amount after the discount, to the cent
+};
+Discounted discount_rule(double amount, double gallons, std::string_view terms, std::string_view days);
+
+}  // namespace fd::paypost

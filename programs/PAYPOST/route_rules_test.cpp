@@ -1,0 +1,62 @@
+#include "programs/PAYPOST/route_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace fd::paypost {
+namespace {
+
+TEST(RouteRules, TicketLetterAndLineType) {
+  struct Case {
+    char first;
+    const char* fuel_type;
+    char letter, type;
+  };
+  const Case cases[] = {
+      {'1', "", 'I', 'I'},       {'t', "", 'T', 'T'},         {'T', "DIESEL", 'T', 'X'},
+      {'T', "D2", 'T', 'X'},     {'9', "DIESEL", 'I', 'D'},   {'S', "DI", 'S', 'D'},
+      {'K', "", 'K', 'K'},       {'1', "KEROSENE", 'I', 'K'}, {'Z', "", 'Z', 'Z'},
+      {'d', "", 'D', 'D'},       {'1', "D2", 'I', 'I'},
+  };
+  for (const Case& c : cases) {
+    char letter = ticket_letter(c.first);
+    EXPECT_EQ(letter, c.letter) << c.first;
+    EXPECT_EQ(reclassify(letter, c.fuel_type), c.type) << c.first << " " << c.fuel_type;
+  }
+}
+
+TEST(RouteRules, MoneyAndNumberTexts) {
+  EXPECT_EQ(money_text(109.9, 7), "109.90");
+  EXPECT_EQ(money_text(110, 7), "110.00");
+  EXPECT_EQ(money_text(0.5, 6), ".50");
+  EXPECT_EQ(money_text(32.5, 6), "32.50");
+  EXPECT_EQ(money_text(123456.7, 7), "123456.");
+  EXPECT_EQ(money_text(-4.25, 7), "-4.25");
+  EXPECT_EQ(number_default(109.9, 8), "109.9   ");
+  EXPECT_EQ(number_default(-3, 8), "-3      ");
+}
+
+TEST(RouteRules, DiscountForCashWithTheDelivery) {
+  struct Case {
+    const char* terms;
+    const char* days;
+    double amount, gallons;
+    bool taken;
+    double result;
+  };
+  const Case cases[] = {
+      {".10G", "10", 120, 100, true, 110},   {".02%", "10", 200, 0, true, 196},
+      {".02%", "10", 109.9, 100, true, 107.7}, {".02%", "  ", 200, 0, false, 0},
+      {".02%", "0", 200, 0, false, 0},       {"0%", "10", 200, 0, false, 0},
+      {"5", "10", 200, 100, false, 0},       {".10G", "10", 50, 0, false, 0},       {"      ", "10", 200, 100, false, 0},
+  };
+  for (const Case& c : cases) {
+    Discounted d = discount_rule(c.amount, c.gallons, c.terms, c.days);
+    EXPECT_EQ(d.taken, c.taken) << c.terms << " " << c.days;
+    if (c.taken) {
+      EXPECT_FLOAT_EQ(static_cast<float>(d.amount), static_cast<float>(c.result)) << c.terms;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fd::paypost
