@@ -221,36 +221,56 @@ std::string OpenItemFiles::refusal(const ItemLinks* links, int count) const {
   return {};
 }
 
-AppendResult OpenItemFiles::append(const std::string& item, ItemLinks* links, int customer_record,
-                                   const HeaderUpdate& update) {
-  if (std::string why = refusal(links); !why.empty()) return {0, why};
+AppendItemsResult OpenItemFiles::append(const std::vector<std::string>& items, ItemLinks* links,
+                                        int customer_record, const HeaderUpdate& update) {
+  if (std::string why = refusal(links, static_cast<int>(items.size())); !why.empty()) return {{}, why};
+  if (items.empty()) return {};
   ensure_header();
+  AppendItemsResult done;
   int record = next_item_;
-  if (record == item::unreachable_record) items_.write(record++, removed_item(new_item_record()));
-  items_.write(record, item);
-  next_item_ = record + 1;
+  for (const std::string& item : items) {
+    if (record == item::unreachable_record) items_.write(record++, removed_item(new_item_record()));
+    items_.write(record, item);
+    notify(WriteStep::item);
+    done.item_records.push_back(record++);
+  }
+  next_item_ = record;
   if (links) {
-    append_item_link(*links, record);
+    for (int r : done.item_records) append_item_link(*links, r);
     write_customer_links(customer_record, *links);
+    notify(WriteStep::link_record);
   }
   std::string h = read_header();
   if (update) update(h);
   store_next_item(h, next_item_);
   write_header(h);
-  return {record, {}};
+  notify(WriteStep::header);
+  return done;
 }
+
+namespace {
+AppendResult first_of(const AppendItemsResult& r) {
+  return {r.ok() ? r.item_records.front() : 0, r.refusal};
+}
+}  // namespace
 
 AppendResult OpenItemFiles::append_item(const std::string& item, ItemLinks& links, int customer_record,
                                         const HeaderUpdate& update) {
-  return append(item, &links, customer_record, update);
+  return first_of(append({item}, &links, customer_record, update));
+}
+
+AppendItemsResult OpenItemFiles::append_items(const std::vector<std::string>& items, ItemLinks& links,
+                                              int customer_record, const HeaderUpdate& update) {
+  return append(items, &links, customer_record, update);
 }
 
 AppendResult OpenItemFiles::append_load(const std::string& item, const HeaderUpdate& update) {
-  return append(item, nullptr, 0, update);
+  return first_of(append({item}, nullptr, 0, update));
 }
 
 void OpenItemFiles::change_item(int record, const std::string& item) {
   items_.write(record, item);
+  notify(WriteStep::item);
 }
 
 double OpenItemFiles::remove_item(int record) {

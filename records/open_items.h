@@ -142,6 +142,18 @@ struct AppendResult {
 // Changes the header buffer before it is written back (remembered prices).
 using HeaderUpdate = std::function<void(std::string& header)>;
 
+// Several items appended as one line: where each went, or the refusal.
+struct AppendItemsResult {
+  std::vector<int> item_records;  // in the order given; empty when refused
+  std::string refusal;
+  bool ok() const { return refusal.empty(); }
+};
+
+// The writes of a posting, in the order they happen; an observer sees each one after it
+// is done (tests read the files at every step).
+enum class WriteStep { item, link_record, header, customer, annex };
+using WriteObserver = std::function<void(WriteStep)>;
+
 class OpenItemFiles {
  public:
   // The names carry the data drive where a program opens the file there.
@@ -178,8 +190,19 @@ class OpenItemFiles {
   // with `update` applied and next_item. A refusal writes nothing.
   [[nodiscard]] AppendResult append_item(const std::string& item, ItemLinks& links, int customer_record,
                                          const HeaderUpdate& update = {});
+  // The items of one line (a payment and its discount, a charge and the money taken
+  // with it): every item first, then the link record once, then the header, so an
+  // interruption leaves none of them listed or all of them. Refused as a whole.
+  [[nodiscard]] AppendItemsResult append_items(const std::vector<std::string>& items, ItemLinks& links,
+                                               int customer_record, const HeaderUpdate& update = {});
   // A truck load: the item and the header, no link record.
   [[nodiscard]] AppendResult append_load(const std::string& item, const HeaderUpdate& update = {});
+
+  // Told of every item, link-record and header write (nothing by default).
+  void observe(WriteObserver observer) { observer_ = std::move(observer); }
+  void notify(WriteStep s) const {
+    if (observer_) observer_(s);
+  }
 
   // Rewrites an item at its own record; the link record is unchanged.
   void change_item(int record, const std::string& item);
@@ -190,12 +213,13 @@ class OpenItemFiles {
   double remove_item(int customer_record, ItemLinks& links, int slot);
 
  private:
-  AppendResult append(const std::string& item, ItemLinks* links, int customer_record,
-                      const HeaderUpdate& update);
+  AppendItemsResult append(const std::vector<std::string>& items, ItemLinks* links, int customer_record,
+                           const HeaderUpdate& update);
 
   DataFile items_;
   DataFile links_;
   int next_item_;
+  WriteObserver observer_;
 };
 
 }  // namespace fd

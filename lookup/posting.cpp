@@ -1,0 +1,87 @@
+#include "lookup/posting.h"
+
+#include "records/number.h"
+
+namespace fd {
+
+double signed_total(const std::string& item, Arithmetic arithmetic) {
+  const bool payment = item_type_of(item) == 'P';
+  if (arithmetic == Arithmetic::double_precision) return item_total(item);
+  float t = static_cast<float>(item::amount.get(item)) + static_cast<float>(item::state_tax.get(item)) +
+            static_cast<float>(item::diesel_tax.get(item));
+  return payment ? -t : t;
+}
+
+std::string balance_text(double value, Arithmetic arithmetic, BalanceText form) {
+  Number n = arithmetic == Arithmetic::single ? sng(value) : dbl(value);
+  return form == BalanceText::left ? open_balance_left(n) : open_balance_right(n);
+}
+
+void Posting::observe(WriteObserver observer) {
+  observer_ = observer;
+  items_.observe(std::move(observer));
+}
+
+double Posting::update_customer(const CustomerChange& c, double total_change) {
+  if (c.customer_record < 2) return 0;
+  auto notify = [&](WriteStep s) {
+    if (observer_) observer_(s);
+  };
+  if (c.set_last_paid || c.set_last_delivery) {
+    DataFile& master = customers_.master();
+    master.read(c.customer_record);
+    if (c.set_last_paid) customer::last_paid.set(master.buffer(), c.date);
+    if (c.set_last_delivery) customer::last_delivery.set(master.buffer(), c.date);
+    master.write(c.customer_record);
+    notify(WriteStep::customer);
+  }
+  if (!c.move_balance) return 0;
+  DataFile& annex = customers_.annex();
+  annex.read(c.customer_record);
+  const double old = text_to_number(annex::open_balance.get(annex.buffer()));
+  double now;
+  if (c.arithmetic == Arithmetic::single)
+    now = static_cast<float>(old) + static_cast<float>(total_change);
+  else
+    now = old + total_change;
+  annex::open_balance.set(annex.buffer(), balance_text(now, c.arithmetic, c.balance_text));
+  annex.write(c.customer_record);
+  notify(WriteStep::annex);
+  return total_change;
+}
+
+PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
+                               const HeaderUpdate& header, const CustomerChange& change) {
+  PostResult r;
+  if (!items.empty()) {
+    AppendItemsResult a = items_.append_items(items, links, link_record, header);
+    if (!a.ok()) {
+      r.refusal = a.refusal;
+      return r;
+    }
+    r.item_records = a.item_records;
+  }
+  double total = 0;
+  for (const std::string& it : items) {
+    double t = signed_total(it, change.arithmetic);
+    total = change.arithmetic == Arithmetic::single ? static_cast<float>(total) + static_cast<float>(t)
+                                                    : total + t;
+  }
+  r.balance_change = update_customer(change, total);
+  return r;
+}
+
+PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
+  const double before = signed_total(items_.read_item(item_record), change.arithmetic);
+  items_.change_item(item_record, item);
+  const double after = signed_total(item, change.arithmetic);
+  const double diff = change.arithmetic == Arithmetic::single
+                          ? static_cast<double>(static_cast<float>(after) - static_cast<float>(before))
+                          : after - before;
+  PostResult r;
+  r.item_records = {item_record};
+  r.balance_change = update_customer(change, diff);
+  return r;
+}
+
+}  // namespace fd

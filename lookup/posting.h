@@ -1,0 +1,74 @@
+#pragma once
+// Posting an entry line: the one sequence ticket entry, route entry and the open-item
+// editor share. A new line writes its items, then the customer's link record once,
+// then the open-item header (remembered prices, next_item), then the customer record
+// (dates) and last the annex (open balance). A changed line rewrites its item at its
+// own record and moves the balance by the difference of the totals. Each caller keeps
+// its own arithmetic (single on the entry screens, double where it sums doubles) and
+// its own form of the balance text.
+#include <string>
+#include <vector>
+
+#include "records/customer.h"
+#include "records/open_items.h"
+
+namespace fd {
+
+enum class Arithmetic { single, double_precision };
+// Ticket entry and the item editor write the balance left-justified, route entry
+// right-justified; readers take its value either way.
+enum class BalanceText { left, right };
+
+// What a posting does to the customer record and the annex.
+struct CustomerChange {
+  int customer_record = 0;  // below 2 (no customer, or the header): neither is touched
+  std::string date{};       // MM/DD/YY, for the dates set below
+  bool set_last_paid = false;
+  bool set_last_delivery = false;
+  bool move_balance = true;
+  Arithmetic arithmetic = Arithmetic::single;
+  BalanceText balance_text = BalanceText::left;
+};
+
+struct PostResult {
+  std::vector<int> item_records;  // new items: where each went; a change: its record
+  std::string refusal;            // shown by the caller; nothing was written
+  double balance_change = 0;      // what the open balance moved by (0 when not moved)
+  bool ok() const { return refusal.empty(); }
+};
+
+// An item's signed total (amount + taxes, negated for a payment) in the caller's
+// arithmetic: a single adds the three as singles.
+double signed_total(const std::string& item, Arithmetic arithmetic);
+
+// The balance text of `value` in the caller's arithmetic and form.
+std::string balance_text(double value, Arithmetic arithmetic, BalanceText form);
+
+class Posting {
+ public:
+  Posting(CustomerFiles& customers, OpenItemFiles& items) : customers_(customers), items_(items) {}
+
+  // New items of one line, listed under link record `link_record` (a load is listed
+  // under the record of the vendor's number). Refused as a whole when the item file or
+  // the link record has no room for all of them: nothing is written.
+  [[nodiscard]] PostResult post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
+                                      const HeaderUpdate& header, const CustomerChange& change);
+
+  // A line already posted, changed: the item rewritten at `item_record` (link record and
+  // header untouched), then the customer as for a new line, the balance moved by the
+  // new total less the total the item had.
+  PostResult change_item(int item_record, const std::string& item, const CustomerChange& change);
+
+  // The customer's dates and balance alone (a removal, a payment of nothing).
+  double update_customer(const CustomerChange& change, double total_change);
+
+  // Sees every write in order (see WriteStep).
+  void observe(WriteObserver observer);
+
+ private:
+  CustomerFiles& customers_;
+  OpenItemFiles& items_;
+  WriteObserver observer_;
+};
+
+}  // namespace fd

@@ -1,0 +1,179 @@
+#include "lookup/posting.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::item_record_bytes;
+using testing::Ledger;
+using testing::link_record_bytes;
+
+class PostingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CustomerSpec c;
+    c.name = "ADAMS";
+    c.open_balance = 100;
+    data.customer(1, c);
+    c.name = "BAKER";
+    c.open_balance = 0;
+    data.customer(2, c);
+  }
+  std::string annex_of(int number) const { return data.record(annex_file_name, 128, number + 1); }
+  std::string customer_of(int number) const { return data.record(customer_file_name, 256, number + 1); }
+  std::string balance_of(int number) const { return annex::open_balance.get(annex_of(number)); }
+
+  Fixture data;
+  Ledger ledger{data};
+  FileSystem fs{data.dir()};
+  CustomerFiles customers{fs};
+  OpenItemFiles items{fs};
+  Posting posting{customers, items};
+};
+
+CustomerChange ticket_change(int record, bool paid, bool delivery) {
+  return {.customer_record = record, .date = "01/15/91", .set_last_paid = paid, .set_last_delivery = delivery};
+}
+
+TEST_F(PostingTest, ANewLineWritesItemLinkHeaderCustomerAnnexInThatOrder) {
+  const std::string item = item_record_bytes(
+      {.customer = 1, .ticket = "1001", .date = "01/15/91", .amount = 164.85, .state_tax = 9.89, .diesel_tax = 1});
+  std::vector<WriteStep> steps;
+  std::map<WriteStep, std::string> snapshot;  // the files as each step left them
+  posting.observe([&](WriteStep s) {
+    steps.push_back(s);
+    snapshot[s] = data.file_bytes(aropen_file_name) + "|" + data.file_bytes(arolink_file_name) + "|" +
+                  customer_of(1) + "|" + annex_of(1);
+  });
+  ItemLinks links = items.read_customer_links(2);
+  PostResult r = posting.post_items({item}, links, 2,
+                                    [](std::string& h) { item_header::last_price_fuel.set(h, 1.099); },
+                                    ticket_change(2, false, true));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.item_records, (std::vector<int>{2}));
+  EXPECT_EQ(steps, (std::vector<WriteStep>{WriteStep::item, WriteStep::link_record, WriteStep::header,
+                                           WriteStep::customer, WriteStep::annex}));
+  // After the item alone: no link yet, the header still says 2.
+  const std::string& after_item = snapshot[WriteStep::item];
+  EXPECT_NE(after_item.find(item), std::string::npos);
+  EXPECT_EQ(item_header::next_item.get(after_item.substr(0, 64)), 2);
+  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2}, {}}));
+  const std::string header = data.record(aropen_file_name, 64, 1);
+  EXPECT_EQ(item_header::next_item.get(header), 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_price_fuel.get(header)), 1.099f);
+  EXPECT_EQ(customer::last_delivery.get(customer_of(1)), "01/15/91");
+  EXPECT_EQ(customer::last_paid.get(customer_of(1)), std::string(8, ' '));
+  // 100 + 164.85 + 9.89 + 1 in singles, left-justified.
+  EXPECT_EQ(balance_of(1), " 275.74 ");
+}
+
+TEST_F(PostingTest, TwoItemsOfOneLineAreBothWrittenBeforeTheLinkRecord) {
+  ledger.post({.customer = 1, .ticket = "900", .amount = 10});
+  PostingTest::items.recount();
+  std::vector<std::string> link_when_item_written;
+  posting.observe([&](WriteStep s) {
+    if (s == WriteStep::item) link_when_item_written.push_back(data.record(arolink_file_name, 512, 2));
+  });
+  ItemLinks links = items.read_customer_links(2);
+  const std::string charge = item_record_bytes({.customer = 1, .ticket = "1", .amount = 150});
+  const std::string payment = item_record_bytes({.customer = 1, .ticket = "77", .type = "P", .amount = 40});
+  PostResult r = posting.post_items({charge, payment}, links, 2, {},
+                                    {.customer_record = 2, .date = "01/15/91", .set_last_paid = true,
+                                     .set_last_delivery = true, .balance_text = BalanceText::right});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.item_records, (std::vector<int>{3, 4}));
+  ASSERT_EQ(link_when_item_written.size(), 2u);
+  for (const std::string& l : link_when_item_written) EXPECT_EQ(l, link_record_bytes({{2}, {}}));
+  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2, 3, 4}, {}}));
+  EXPECT_EQ(data.record(aropen_file_name, 64, 3), charge);
+  EXPECT_EQ(data.record(aropen_file_name, 64, 4), payment);
+  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, 64, 1)), 5);
+  EXPECT_EQ(balance_of(1), "     210");  // 100 + 150 - 40, right-justified
+  EXPECT_EQ(r.balance_change, 110);
+}
+
+TEST_F(PostingTest, ARefusalWritesNothing) {
+  std::vector<int> full;
+  for (int i = 0; i < 256; ++i) full.push_back(2);
+  ledger.item_file_of(3);
+  ledger.link_record(1, {std::vector<int>(full.begin(), full.begin() + 128),
+                         std::vector<int>(full.begin() + 128, full.end())});
+  PostingTest::items.recount();
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                             data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name);
+  ItemLinks links = items.read_customer_links(2);
+  PostResult r = posting.post_items({item_record_bytes({.customer = 1, .amount = 5})}, links, 2, {},
+                                    ticket_change(2, false, true));
+  EXPECT_EQ(r.refusal, item_refusal::customer_full);
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name),
+            before);
+
+  // One slot left: a two-item line does not fit, even though one item would.
+  ledger.link_record(2, {std::vector<int>(full.begin(), full.begin() + 128),
+                         std::vector<int>(full.begin() + 128, full.end() - 1)});
+  ItemLinks one_left = items.read_customer_links(3);
+  EXPECT_EQ(posting.post_items({item_record_bytes({.customer = 2}), item_record_bytes({.customer = 2})}, one_left,
+                               3, {}, ticket_change(3, false, true))
+                .refusal,
+            item_refusal::customer_full);
+  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, 64, 1)), 4);
+}
+
+TEST_F(PostingTest, AChangedLineRewritesItsItemAndMovesTheBalanceByTheDifference) {
+  const int rec = ledger.post({.customer = 1, .ticket = "5", .amount = 100, .state_tax = 6});
+  ledger.post({.customer = 1, .ticket = "6", .amount = 1});
+  PostingTest::items.recount();
+  const std::string links_before = data.file_bytes(arolink_file_name);
+  const std::string header_before = data.record(aropen_file_name, 64, 1);
+  const std::string changed = item_record_bytes({.customer = 1, .ticket = "5", .amount = 120, .state_tax = 7.2});
+  PostResult r = posting.change_item(rec, changed, ticket_change(2, false, true));
+  EXPECT_EQ(r.item_records, (std::vector<int>{rec}));
+  EXPECT_EQ(data.record(aropen_file_name, 64, rec), changed);
+  EXPECT_EQ(data.file_bytes(arolink_file_name), links_before);
+  EXPECT_EQ(data.record(aropen_file_name, 64, 1), header_before);
+  EXPECT_EQ(balance_of(1), " 121.2  ");  // 100 + (127.2 - 106)
+
+  // The same item turned into a payment of 50: from +127.20 to -50.
+  const std::string paid = item_record_bytes({.customer = 1, .ticket = "5", .type = "P", .amount = 50});
+  posting.change_item(rec, paid, ticket_change(2, true, false));
+  EXPECT_EQ(balance_of(1), "-56     ");  // 121.2 - 177.2
+  EXPECT_EQ(customer::last_paid.get(customer_of(1)), "01/15/91");
+}
+
+TEST_F(PostingTest, NoCustomerOrNoBalanceLeavesTheCustomerFilesAlone) {
+  const std::string before = data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name);
+  ItemLinks links = items.read_customer_links(2);
+  // A load listed under the vendor's number leaves that customer's dates and balance.
+  PostResult r = posting.post_items({item_record_bytes({.customer = 1, .type = "L", .amount = 3000})}, links, 2,
+                                    {}, {.customer_record = 0});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2}, {}}));
+  EXPECT_EQ(data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name), before);
+  // Dates without the balance (the item editor's change of a payment).
+  posting.update_customer({.customer_record = 3, .date = "02/01/91", .set_last_paid = true, .move_balance = false},
+                          99);
+  EXPECT_EQ(customer::last_paid.get(customer_of(2)), "02/01/91");
+  EXPECT_EQ(balance_of(2), "       0");
+}
+
+TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
+  std::string item = item_record_bytes({.amount = 0.1, .state_tax = 0.2, .diesel_tax = 0.3});
+  EXPECT_EQ(signed_total(item, Arithmetic::single), static_cast<double>(0.1f + 0.2f + 0.3f));
+  EXPECT_EQ(number_to_text(sng(signed_total(item, Arithmetic::single))), " .6");
+  item::item_type.set(item, "P");
+  EXPECT_LT(signed_total(item, Arithmetic::double_precision), 0);
+  EXPECT_EQ(balance_text(-12.5, Arithmetic::single, BalanceText::left), "-12.5   ");
+  EXPECT_EQ(balance_text(-12.5, Arithmetic::single, BalanceText::right), "   -12.5");
+  EXPECT_EQ(balance_text(1234.56, Arithmetic::single, BalanceText::left), " 1234.56");
+}
+
+}  // namespace
+}  // namespace fd
