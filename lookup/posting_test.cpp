@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "testing/fixture.h"
 #include "testing/ledger.h"
 
 namespace fd {
