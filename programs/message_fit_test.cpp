@@ -9,6 +9,7 @@
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
 #include "programs/HEATLOG/messages.h"
+#include "programs/ITEMEDIT/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "records/open_items.h"
@@ -25,6 +26,7 @@ std::vector<ProgramMessages> every_program() {
   return {
       {"HUBMENU/CAREMENU", menu_text::messages()},
       {"HEATLOG", heatlog::messages()},
+      {"ITEMEDIT", itemedit::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"STREETIX", streetix::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
