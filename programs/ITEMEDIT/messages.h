@@ -15,7 +15,7 @@ inline constexpr const char* truck_prompt = "ENTER TRUCK NUMBER";
 // A limit below the end of the item file would make new items overwrite old ones.
 inline std::string limit_below_end(int asked, int file_end) {
   return "*** LIMIT " + std::to_string(asked) + " IS BELOW THE END OF THE ITEM FILE (" +
-         std::to_string(file_end) + ") - LIMIT NOT CHANGED";
+         std::to_string(file_end) + ") - NOT CHANGED";
 }
 // Item numbers are 16-bit: the last item record is 32,767.
 inline constexpr const char* limit_too_high = "*** LIMIT CANNOT BE ABOVE 32768 - LIMIT NOT CHANGED";
