@@ -147,6 +147,7 @@ struct ItemEdit {
   }
 
   void limit_command() {
+    ctx.at(11, 2, std::string(78, ' '));  // the last LIMIT's answer
     ctx.at(11, 2, "LIMIT = ");
     ctx.print({dbl(limit()), semi});
     std::string answer = line_input(ctx, " ENTER NEW LIMIT or ENTER ", false);

@@ -301,6 +301,44 @@ TEST_F(ItemEdit, HotKeysOpenTheirPopUpsAndTheFieldAgain) {
   EXPECT_EQ(item::ticket.get(ledger.item_bytes(charge)), "1234    ");
 }
 
+// Slots that name no item record (99 is past the end of the file) are skipped and kept;
+// a load listed by mistake is shown and then overwritten by the line after it.
+TEST_F(ItemEdit, SkipsUnusableSlotsAndKeepsThem) {
+  const int load = ledger.post({.customer = 1, .ticket = "LOAD", .date = "01/03/91", .type = "L", .amount = 500});
+  ledger.link_record(1, {.first = {charge, 99, load, payment}, .second = {}});
+  const std::string links_before = link_record(1);
+  auto r = run("1{Enter}{Up}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "1001") << r.screen();
+  EXPECT_EQ(r.screen_row(7).substr(9, 17), "P        01/05/91");
+  EXPECT_EQ(r.screen_row(8), row_of(""));
+  EXPECT_EQ(r.screen_row(9), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(10), row_of("                                $56.00                   80.0"));
+  run("1{Enter}END{Enter}");
+  EXPECT_EQ(link_record(1), links_before);
+}
+
+// An item that another customer owns, listed here: KILL takes it off this list only.
+TEST_F(ItemEdit, KillLeavesAnotherCustomersItemAlone) {
+  const int stray = ledger.post({.customer = 2, .ticket = "B1", .date = "01/04/91", .amount = 30});
+  ledger.link_record(1, {.first = {charge, payment, stray}, .second = {}});
+  const std::string stray_before = ledger.item_bytes(stray);
+  auto r = run("1{Enter}KILL{Enter}");
+  EXPECT_EQ(ledger.item_bytes(stray), stray_before) << r.screen();
+  EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {charge, payment}, .second = {}}));
+  EXPECT_EQ(balance(1), annex(1).substr(0, 8));
+  EXPECT_EQ(text_to_number(balance(1)), 56);
+}
+
+TEST_F(ItemEdit, HelpOnQuestionMarkGivesTheFieldBack) {
+  data.write_file("ITEMEDIT.HLP", "HOW TO EDIT ITEMS\r\n");
+  auto r = run("1{Enter}?");
+  EXPECT_TRUE(r.shows("HOW TO EDIT ITEMS")) << r.screen();
+  r = run("1{Enter}?{Enter}X");
+  EXPECT_FALSE(r.shows("HOW TO EDIT ITEMS")) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(0, 26), "1001     I        01/02/91");
+  EXPECT_EQ(r.screen_row(7).substr(0, 1), "X");  // the payment's ticket field, open again
+}
+
 TEST(ItemEditText, MoneyAndNumberDefaults) {
   struct Case {
     Number value;
