@@ -212,8 +212,11 @@ TEST_F(ItemEdit, EscapeOnTheTicketKeepsItAndGoesToTheType) {
 }
 
 TEST_F(ItemEdit, PagesOfSixteenRows) {
-  for (int i = 3; i <= 20; ++i)
-    ledger.post({.customer = 1, .ticket = "T" + std::to_string(i), .date = "01/10/91", .amount = 1});
+  for (int i = 3; i <= 20; ++i) {
+    std::string ticket = std::to_string(i);
+    ticket.insert(0, 1, 'T');
+    ledger.post({.customer = 1, .ticket = ticket, .date = "01/10/91", .amount = 1});
+  }
   auto r = run("1{Enter}");
   EXPECT_EQ(r.screen_row(6).substr(0, 4), "1001") << r.screen();
   EXPECT_EQ(r.screen_row(21).substr(0, 4), "T16 ");
