@@ -239,6 +239,19 @@ TEST_F(ItemEdit, PagesOfSixteenRows) {
   EXPECT_EQ(r.screen_row(20).substr(0, 4), "X16 ");
 }
 
+// Sixteen items fill the page: the new line is on the next page, and so are the totals.
+TEST_F(ItemEdit, AddingAfterAFullPage) {
+  for (int i = 3; i <= 16; ++i) ledger.post({.customer = 1, .ticket = "T", .date = "01/10/91", .amount = 1});
+  auto r = run("1{Enter}{Down}" + typed("N1", 8) + "{Enter}{Enter}{Enter}" + typed("2", 10) +
+               "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 38), "N1       I        01/10/91        2.00") << r.screen();
+  EXPECT_EQ(r.screen_row(7).substr(1), std::string(79, ' '));  // the next new line
+  EXPECT_EQ(r.screen_row(8), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(9), row_of("                                $72.00                   80.0"));
+  EXPECT_EQ(ledger.links_of(1).item_slots[17], 18);
+  EXPECT_EQ(text_to_number(balance(1)), 58);  // the fixture's 56, and 2
+}
+
 TEST_F(ItemEdit, LimitShowsAndSetsTheNextFreeItem) {
   auto r = run("LIMIT{Enter}7{Enter}");
   EXPECT_NE(r.screen_text(11).find("LIMIT =  4  ENTER NEW LIMIT or ENTER 7"), std::string::npos) << r.screen();
