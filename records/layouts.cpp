@@ -1,5 +1,7 @@
 #include "records/layouts.h"
 
+#include "records/links.h"
+
 #include <array>
 
 #include "records/calendar.h"
@@ -150,6 +152,23 @@ FileLayout calendar_notes_layout() {
   return FileLayout{"CALENDAR.PAD", 28, {{"note", {text_field("note", TextField{0, 28})}}}};
 }
 
+// TOOL.exe: the desk tools' texts, 32-byte records; record 1 holds the menu colours as
+// two two-character numbers.
+FileLayout tool_texts_layout() {
+  RecordKind colours{"colours",
+                     {number_text_field("foreground", TextField{0, 2}), number_text_field("background", TextField{2, 2}),
+                      text_field("unused", TextField{4, 28})}};
+  RecordKind text{"text", {text_field("text", TextField{0, 32})}};
+  return header_then_data_layout("TOOL.exe", 32, colours, text);
+}
+
+// 1NAME.TMP ... 9NAME.TMP: the name-link rebuild's work files, entries laid out like a
+// link entry from record 1 on, no header.
+FileLayout name_work_file_layout(int k) {
+  return FileLayout{std::to_string(k) + "NAME.TMP", name_link::record_length,
+                    {{"entry", {text_field("key", name_link::key), int16_field("record", name_link::record)}}}};
+}
+
 }  // namespace
 
 const std::vector<FileLayout>& file_layouts() {
@@ -159,6 +178,8 @@ const std::vector<FileLayout>& file_layouts() {
         control_layout(), customer_layout(), annex_layout(), degdays_layout(), calendar_notes_layout(),
     };
     for (FileLayout& l : ledger_layouts()) all.push_back(std::move(l));
+    all.push_back(tool_texts_layout());
+    for (int k = 1; k <= 9; ++k) all.push_back(name_work_file_layout(k));
     return all;
   }();
   return layouts;

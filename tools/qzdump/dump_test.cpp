@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "records/customer.h"
+#include "records/links.h"
 #include "testing/fixture.h"
 
 namespace fd::qzdump {
@@ -246,6 +247,20 @@ TEST(Qzdump, CalendarNotesAreRecordsOfTwentyEightBytes) {
   Result csv = dump({"--csv", data.path("CALENDAR.PAD")});
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out, "record,note\n1,CALL OIL CO\n2,\n");
+}
+
+TEST(Qzdump, ToolTextsAndNameWorkFiles) {
+  Fixture data;
+  data.write_file("TOOL.exe", fit("14 1", 32) + fit("DESK TOOLS", 32));
+  Result tool = dump({"--csv", data.path("TOOL.exe")});
+  ASSERT_EQ(tool.status, 0) << tool.err;
+  EXPECT_NE(tool.out.find("DESK TOOLS"), std::string::npos) << tool.out;
+  Result colours = dump({data.path("TOOL.exe")});
+  EXPECT_NE(colours.out.find("\"14\" = 14"), std::string::npos) << colours.out;
+  data.write_file("3NAME.TMP", link_entry(LinkKind::Name, "HOWE", 7));
+  Result work = dump({"--csv", data.path("3NAME.TMP")});
+  ASSERT_EQ(work.status, 0) << work.err;
+  EXPECT_EQ(work.out, "record,key,record\n1,HOWE,7\n");
 }
 
 // Singles and doubles as raw MBF bytes, through a one-field layout of each.
