@@ -119,7 +119,9 @@ struct ItemEdit {
   explicit ItemEdit(Context& c)
       : ctx(c),
         customers(open_customer_files(c)),
-        items(c.files(), c.data_drive + aropen_file_name, c.data_drive + arolink_file_name),
+        // The link file where ticket and route entry keep it (the current directory):
+        // one AROLINK.QZD for every program, whatever the data drive.
+        items(c.files(), c.data_drive + aropen_file_name, arolink_file_name),
         posting(customers, items) {
     items.ensure_header();
     keys = HotKeys{{edit::question, [this] { show_help(ctx); }},
@@ -438,7 +440,11 @@ struct ItemEdit {
       case 0: {
         message_box(ctx, itemedit::type_prompt);
         const int code = ask_field(ctx, row, 10, item::item_type.get(record), keys);
-        item::item_type.set(record, ctx.edit_text);
+        // A payment or a load typed in lower case is stored upper case: every other
+        // reader knows them only so, and the balance must count them as this screen does.
+        std::string type = ctx.edit_text.substr(0, 1);
+        if (type == "p" || type == "l") type[0] = static_cast<char>(type[0] - 32);
+        item::item_type.set(record, type);
         return code;
       }
       case 1: {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/pop_ups.h"
 #include "records/customer.h"
@@ -353,6 +355,62 @@ TEST_F(ItemEdit, HelpOnQuestionMarkGivesTheFieldBack) {
   EXPECT_FALSE(r.shows("HOW TO EDIT ITEMS")) << r.screen();
   EXPECT_EQ(r.screen_row(6).substr(0, 26), "1001     I        01/02/91");
   EXPECT_EQ(r.screen_row(7).substr(0, 1), "X");  // the payment's ticket field, open again
+}
+
+TEST_F(ItemEdit, LowerCasePaymentOrLoadIsStoredUpperCaseAndCountedAsTheScreenCountsIt) {
+  struct Case {
+    const char* typed_type;
+    std::string after_truck;  // the fields after the truck
+    const char* stored;
+    double balance;
+    int total_row;  // a load shares its row with the next line
+  } cases[] = {
+      {"p", typed("25", 10), "P", -25, 9},
+      {"l", typed("25", 10) + typed("0", 8) + typed("0", 8) + typed("10", 6) + typed("2.5", 6) + typed("0", 6), "L",
+       0, 8},
+  };
+  for (const Case& c : cases) {
+    Fixture fx;
+    fx.control();
+    CustomerSpec b;
+    b.name = "BAKER";
+    fx.customer(2, b);
+    Ledger l{fx};
+    l.empty_link_record(2);
+    auto r = fx.run(itemedit_main, "2{Enter}" + typed("CHK1", 8) + c.typed_type + "{Enter}010991{Enter}1 {Enter}" +
+                                       c.after_truck);
+    const std::string it = l.item_bytes(2);
+    EXPECT_EQ(item::item_type.get(it), c.stored) << c.typed_type;
+    EXPECT_EQ(text_to_number(fx.record(annex_file_name, 128, 3).substr(0, 8)), c.balance) << c.typed_type;
+    // The total under the list is what the balance now holds.
+    const std::string total = c.balance == 0 ? "$0.00" : "-$25.00";
+    EXPECT_NE(r.screen_row(c.total_row).find(total), std::string::npos) << c.typed_type << "\n" << r.screen();
+  }
+}
+
+TEST_F(ItemEdit, WithADataDriveTheLinkFileIsTheOneTheEntryProgramsKeep) {
+  std::filesystem::create_directory(data.path("data"));
+  data.drives['B'] = data.path("data");
+  data.control({.drive = 'B'});
+  CustomerSpec c;
+  c.name = "DRIVE CO";
+  data.write_file("data/CUSTOMER.QZD", customer_header_record(3) + testing::customer_record_bytes(c));
+  data.write_file("data/CUSTANEX.QZD", std::string(128, ' ') + testing::annex_record_bytes(c));
+  Ledger on_b{data, "B:"};
+  on_b.item_header({.next_item = 3, .prices = {}});
+  on_b.item(2, {.customer = 1, .ticket = "B100", .date = "01/03/91", .amount = 40});
+  // Customer 1's link record in the current directory, where ticket entry wrote it.
+  ledger.link_record(1, {{2}, {}});
+  auto r = run("1{Enter}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "B100") << r.screen();
+  r = run("1{Enter}{Down}" + typed("B101", 8) + "I{Enter}{Enter}{Enter}" + typed("10", 10) + typed("0", 8) + "{Enter}" +
+          typed("0", 6) + typed("0", 6) + typed("0", 6) + "END{Enter}0{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(item::ticket.get(on_b.item_bytes(3)), "B101    ");
+  EXPECT_EQ(ledger.links_of(1).item_slots[2], 3);
+  EXPECT_EQ(ledger.links_of(1).last_slot, 2);
+  EXPECT_FALSE(data.file_exists("data/AROLINK.QZD"));
+  EXPECT_EQ(data.record("data/CUSTANEX.QZD", 128, 2).substr(0, 8), " 10     ");
 }
 
 TEST(ItemEditText, MoneyAndNumberDefaults) {

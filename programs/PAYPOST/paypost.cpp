@@ -286,7 +286,8 @@ struct Paypost {
             ctx.at(row, 1, grid_row);
             return false;
           }
-          return post(row, l);
+          if (post(row, l)) return true;
+          break;  // refused: the line stays on screen at its OK question, to be abandoned
         }
         case Stage::done:
           return true;
@@ -488,8 +489,8 @@ struct Paypost {
   }
 
   // The whole line in one posting: its items, the link record once, the header, then
-  // the customer's dates and balance. A refusal writes nothing and the row is typed again.
-  bool post(int row, const Line& l) {
+  // the customer's dates and balance. A refusal writes nothing; false then.
+  bool post(int, const Line& l) {
     const bool payment_only = l.letter == 'P';
     std::vector<std::string> line_items;
     if (!payment_only) line_items.push_back(charge_item(l));
@@ -509,7 +510,6 @@ struct Paypost {
     });
     if (!result.ok()) {
       refusal = result.refusal;
-      ctx.at(row, 1, grid_row);
       return false;
     }
     ctx.at(21, 1, grid_row);

@@ -295,6 +295,24 @@ TEST_F(Paypost, FullLinkRecordRefusesTheWholeLine) {
   EXPECT_EQ(data.file_bytes(aropen_file_name).substr(64), aropen.substr(64));
   EXPECT_EQ(data.file_bytes(arolink_file_name), arolink);
   EXPECT_EQ(annex_of(57) + master(57), before);
+  // The line stays on screen at its OK question; N abandons it and the row is asked again.
+  EXPECT_EQ(r.screen_row(6).substr(1, 2), "77") << r.screen();
+  r = run(page + "77" + enter + "57" + enter + "10" + enter + enter + over("10") + enter + "1" + enter + enter + "N" +
+          enter);
+  EXPECT_EQ(r.screen_row(6).substr(2, 7), std::string(7, ' ')) << r.screen();
+  EXPECT_NE(r.screen_text(23).find("Enter TICKET #"), std::string::npos) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name).substr(64), aropen.substr(64));
+  EXPECT_EQ(data.file_bytes(arolink_file_name), arolink);
+  EXPECT_EQ(annex_of(57) + master(57), before);
+}
+
+TEST_F(Paypost, QuestionMarkIsNoHelpKeyAndAcceptsTheFieldLikeEnter) {
+  customer(57, smith);
+  auto r = run(page + "1234?" + "57?");
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  EXPECT_NE(r.screen_text(23).find("Enter AMOUNT of FUEL DELIVERED"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(1, 4), "1234");
+  EXPECT_FALSE(r.shows("HELP"));
 }
 
 TEST_F(Paypost, EscDropsTheLineAndStartsThePageAgain) {

@@ -32,7 +32,7 @@ inline constexpr const char* no_such_customer =
     "*** NO SUCH CUSTOMER: THE NUMBER IS BEYOND THE CUSTOMER FILE - TRY AGAIN";
 inline constexpr const char* no_such_vendor = "*** NO SUCH VENDOR IN VENDOR.QZD - TRY AGAIN";
 inline constexpr const char* customer_kept =
-    "*** A POSTED LINE KEEPS ITS CUSTOMER - TYPE N AND ENTER A NEW LINE INSTEAD";
+    "*** A POSTED LINE KEEPS ITS CUSTOMER - KEY A NEW LINE FOR ANOTHER CUSTOMER";
 
 inline const std::vector<std::string> quick_add_prompts = {
     "ENTER NEW CUSTOMER NAME", "ENTER ADDRESS",        "ENTER CITY",         "ENTER 2 CHARACTER STATE ID",

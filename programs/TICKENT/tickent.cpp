@@ -195,6 +195,7 @@ struct Tickent {
     // Set when the duplicate warning jumped to the OK question: the line's figures are
     // not asked yet, so accepting there goes on with them instead of posting.
     Step after_jump = Step::ok;
+    std::string refused_amount;  // a contract amount whose posting was refused
     for (;;) {
       int code = 0;
       auto go = [&](Step next, bool backwards = false) {
@@ -323,14 +324,17 @@ struct Tickent {
             std::string def(7, ' ');
             if (!old_item.empty())
               def = fit(cut_decimals(number_text(static_cast<float>(item::amount.get(old_item))), 2), 7);
+            if (!refused_amount.empty()) def = refused_amount;
+            refused_amount.clear();
             code = field(12, row, 52, def);
             if (back(code)) {
               go(Step::ticket, true);
               break;
             }
             line_amount = value_of(ctx.edit_text);
-            post(row);
-            return;
+            if (post(row)) return;
+            refused_amount = ctx.edit_text;  // refused: asked again as typed, to be abandoned
+            break;
           }
           if (line_type != 'P') line_amount = static_cast<float>(round_cents(line_gallons * line_price));
           code = field(line_type == 'P' ? 10 : 12, row, 52, fit(money_text(line_amount), 7));
@@ -578,7 +582,11 @@ struct Tickent {
   void discount_window(int row) {
     const char type = line_type;
     const float amount = line_amount;
+    // A charge line posts with its own figures after the window: the procedure's
+    // clearing of them is for a payment, whose figures are the net paid.
     const std::string ticket = line_ticket;
+    const float gallons = line_gallons, price = line_price, state_tax = line_state_tax;
+    const float diesel_tax = line_diesel_tax, cost = line_cost;
     std::string base;
     std::string answer;
     {
@@ -596,7 +604,9 @@ struct Tickent {
         std::string it = items.read_item(rec);
         const char t = item_type_of(it);
         if (is_deleted(it, line_customer) || t == 'L' || (t == 'P' && it[4] == 'S')) continue;
-        base = it;
+        // The discount is granted against a charge: never on a payment, an earlier
+        // discount or a balance brought forward.
+        if (t != 'P' && t != 'A' && t != 'B') base = it;
         double a = item::amount.get(it);
         ctx.locate(list_row, 20);
         ctx.print_using("\\      \\ \\      \\ & ######.##",
@@ -621,13 +631,22 @@ struct Tickent {
       discount_procedure(row, base, true);
     line_type = type;
     line_amount = amount;
-    // A charge keeps what was typed for it; only a payment takes the check number.
-    if (type != 'P') line_ticket = ticket;
+    if (type != 'P') {
+      line_ticket = ticket;
+      line_gallons = gallons, line_price = price, line_cost = cost;
+      line_state_tax = state_tax, line_diesel_tax = diesel_tax;
+    }
   }
 
   void discount_procedure(int row, const std::string& base, bool from_window) {
     const std::string terms = annex::discount_terms.get(annex_rec);
     if (text_to_number(annex::discount_days.get(annex_rec)) == 0 || text_to_number(terms) == 0) return;
+    // The discount and the line it goes with need two places: refused together, so
+    // a discount is never left without its line.
+    if (std::string why = items.refusal(&links, 2); !why.empty()) {
+      refuse(why);
+      return;
+    }
     const float discount_value = value_of(terms);
     float discount = discount_for(terms, static_cast<float>(item::amount.get(base)),
                                   static_cast<float>(item::gallons.get(base)));
@@ -789,7 +808,9 @@ struct Tickent {
         const Ask& a = asks[i];
         int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
         if (back(code)) {
-          if (i > 0) --i;
+          // Back from the state goes to the address, over the city.
+          if (i == 3) i = 1;
+          else if (i > 0) --i;
           continue;
         }
         a.field.set(rec, ctx.edit_text + ctx.blank50);

@@ -233,6 +233,101 @@ TEST_F(Tickent, TheDiscountWindowListsTheOpenBalance) {
   EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(4))), 10);
 }
 
+// Customer 2's fuel line: 100 gallons at 1.099 = 109.90, NY tax 6.59, cost 0.70,
+// ticket 600, up to its OK question.
+const std::string taxed_line = "2{Enter}{Enter}{Enter}100{Enter}{Enter}600{Enter}{Enter}{Enter}{Enter}{Enter}";
+
+TEST_F(Tickent, DiscountFromTheWindowOnAChargeLineKeepsTheChargesOwnFigures) {
+  ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+  ledger.post({.customer = 2, .ticket = "77", .date = "01/05/91", .type = "P", .amount = 50});
+  // D, Y; the three amounts typed over (3.00, .50, 1.00); the net and check accepted.
+  RunResult r = run(taxed_line + "D{Enter}Y{Enter}3.00   {Enter}.50   {Enter}1.00  {Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 6);
+  // The discount is against the newest charge (500), not the newer payment.
+  std::string d = new_item_record();
+  item::customer_rec.set(d, 3);
+  item::ticket.set(d, "500");
+  item::item_date.set(d, "01/15/91");
+  item::item_type.set(d, "A");
+  item::amount.set(d, -3.0f);
+  item::price_per_gal.set(d, 2.0f);
+  item::state_tax.set(d, -0.5f);
+  item::diesel_tax.set(d, -1.0f);
+  item::discount_mark.set(d, 0);
+  EXPECT_EQ(item(4), d);
+  std::string c = new_item_record();
+  item::customer_rec.set(c, 3);
+  item::ticket.set(c, "600");
+  item::item_date.set(c, "01/15/91");
+  item::item_type.set(c, "I");
+  item::amount.set(c, 109.9f);
+  item::price_per_gal.set(c, 1.099f);
+  item::gallons.set(c, 100);
+  item::state_tax.set(c, 6.59f);
+  item::cost_per_gal.set(c, 0.7f);
+  item::in_tank.set(c, 175);  // a tank of 275
+  EXPECT_EQ(item(5), c);
+  const ItemLinks links = ledger.links_of(2);
+  EXPECT_EQ(links.last_slot, 4);
+  EXPECT_EQ(links.item_slots[3], 4);
+  EXPECT_EQ(links.item_slots[4], 5);
+  EXPECT_NEAR(balance_of(2), 116.49 - 4.5, 0.005);
+}
+
+TEST_F(Tickent, DiscountFromTheWindowOnAPaymentKeepsItsAmountAndTakesTheCheck) {
+  ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+  RunResult r = run("2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}Y{Enter}{Enter}{Enter}{Enter}{Enter}"
+                    "4321{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 5);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), -2);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::state_tax.get(item(3))), -0.12f);
+  const std::string p = item(4);
+  EXPECT_EQ(item::item_type.get(p), "P");
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(p)), 10);
+  EXPECT_EQ(item::ticket.get(p), "4321    ");
+  EXPECT_NEAR(balance_of(2), -12.12, 0.005);
+}
+
+TEST_F(Tickent, TheDiscountWindowPagesAfterEighteenItems) {
+  for (int i = 1; i <= 19; ++i)
+    ledger.post({.customer = 2, .ticket = "T" + std::to_string(i), .date = "01/02/91", .amount = 10});
+  const std::string to_window = "2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}";
+  RunResult r = run(to_window);
+  EXPECT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(23).substr(2, 24), "Press ENTER to continue ") << r.screen();
+  EXPECT_EQ(r.screen_row(20).substr(19, 3), "T18") << r.screen();
+  // Another key than Enter does not go on.
+  r = run(to_window + "x");
+  EXPECT_EQ(r.screen_row(23).substr(2, 24), "Press ENTER to continue ");
+  r = run(to_window + "{Enter}");
+  EXPECT_EQ(r.screen_row(3).substr(19, 3), "T19") << r.screen();
+  EXPECT_TRUE(r.shows("OPEN BALANCE      $190.00")) << r.screen();
+  EXPECT_TRUE(r.shows("TAKE DISCOUNT?"));
+}
+
+TEST_F(Tickent, AContractLineRefusedForAFullLinkRecordStaysAtItsAmount) {
+  ledger.item_file_of(3);
+  ledger.link_record(1, {std::vector<int>(128, 2), std::vector<int>(128, 2)});
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                             data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name);
+  RunResult r = run("1{Enter}{Enter}C{Enter}9{Enter}40.00  {Enter}");
+  EXPECT_TRUE(r.shows(item_refusal::customer_full)) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(51, 5), "40.00") << r.screen();
+  r = run("1{Enter}{Enter}C{Enter}9{Enter}40.00  {Enter}{Esc}{Esc}{Esc}{Esc}{Esc}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name),
+            before);
+}
+
+TEST_F(Tickent, BackFromTheQuickAddsStateGoesToTheAddress) {
+  RunResult r = run("ADD{Enter}NEW GUY{Enter}1 ELM ST{Enter}TOWN{Enter}{Up}2 OAK ST{Enter}");
+  EXPECT_EQ(r.screen_row(23).substr(2, 10), "ENTER CITY") << r.screen();
+  EXPECT_TRUE(r.shows("2 OAK ST"));
+}
+
 TEST_F(Tickent, TheQuickAddFilesTheCustomerAndItsEmptyLinkRecord) {
   RunResult r = run("ADD{Enter}NEW GUY{Enter}1 ELM ST{Enter}TOWN{Enter}NY{Enter}12345{Enter}OIL{Enter}555-0000{Enter}"
                     "{Enter}P{Enter}1{Enter}5.00   {Enter}{Enter}END{Enter}");
