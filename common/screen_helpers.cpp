@@ -34,8 +34,10 @@ void message_box(Context& ctx) {
 
 void message_box(Context& ctx, std::string_view prompt) {
   message_box(ctx);
-  // A longer text would run over the box's border and wrap onto row 24.
-  ctx.screen_out.write_text(prompt.substr(0, message_width));
+  // A text a little wider than the usual 75 starts one column earlier so it stays whole
+  // inside the box; a longer one is cut rather than run over the border onto row 24.
+  if (prompt.size() > message_width) ctx.locate(23, 2);
+  ctx.screen_out.write_text(prompt.substr(0, message_box_inner_width));
 }
 
 void show_message(Context& ctx) {

@@ -8,14 +8,17 @@
 
 namespace fd {
 
-// The message box holds this many characters from row 23, column 3.
+// The message box holds this many characters from row 23, column 3; its inside is two
+// columns wider (columns 2-78), which a longer prompt of the system's own may use.
 inline constexpr std::size_t message_width = 75;
+inline constexpr std::size_t message_box_inner_width = 77;
 
 // n x "═", the rule of every double-line box.
 std::string double_rule(int n);
 void draw_box(Context& ctx);     // from box_row, box_col, box_width, box_height
 void message_box(Context& ctx);  // rows 22-24; cursor at row 23, column 3
-// message_box, then the prompt at row 23, column 3 (cut to the box).
+// message_box, then the prompt at row 23, column 3 (from column 2 when it is wider than
+// 75; cut to the box's inside).
 void message_box(Context& ctx, std::string_view prompt);
 void show_message(Context& ctx);      // message_text at row 23, column 2; date_error = 1
 int centre_col(std::string_view text);

@@ -55,11 +55,17 @@ std::vector<ProgramMessages> every_program() {
   };
 }
 
+// One prompt of the system's own (ticket entry's list of types) is 77 characters: it is
+// shown from column 2, inside the box; nothing may be wider than that.
 TEST(Messages, EveryMessageFitsTheMessageBox) {
   for (const ProgramMessages& p : every_program())
-    for (const std::string& text : p.texts)
-      EXPECT_LE(text.size(), message_width) << p.program << ": \"" << text << "\" is " << text.size()
-                                            << " characters";
+    for (const std::string& text : p.texts) {
+      EXPECT_LE(text.size(), message_box_inner_width)
+          << p.program << ": \"" << text << "\" is " << text.size() << " characters";
+      if (text.size() > message_width)
+        EXPECT_EQ(text, "Enter TYPE (I-FUEL,T-TAXABLE,D-DIESEL,K-KEROSENE,P-PAID,C-CONTRACT,S-SERVICE)")
+            << p.program << ": only the system's own wide prompt may pass 75 characters";
+    }
 }
 
 }  // namespace

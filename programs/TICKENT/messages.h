@@ -40,9 +40,7 @@ inline const std::vector<std::string> quick_add_prompts = {
 };
 
 inline std::vector<std::string> messages() {
-  // Prompt 4 is two characters wider than the box; the box shows what fits.
-  std::vector<std::string> all;
-  for (std::size_t i = 1; i < prompts.size(); ++i) all.push_back(prompts[i].substr(0, 75));
+  std::vector<std::string> all(prompts.begin() + 1, prompts.end());
   all.insert(all.end(), quick_add_prompts.begin(), quick_add_prompts.end());
   for (const char* m : {duplicate_question, take_discount, press_enter, no_such_customer, no_such_vendor,
                         customer_kept, item_refusal::file_full, item_refusal::customer_full})
