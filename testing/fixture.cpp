@@ -25,7 +25,7 @@ bool RunResult::shows(std::string_view text) const {
 RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   VirtualPlatform vp(dir(), keys, clock, drives);
   if (available_programs) vp.programs.set_available(*available_programs);
-  if (printer_failures > 0) vp.printer.fail_next(printer_failures);
+  if (printer_failures > 0) vp.printer.fail_after(printer_failures_after, printer_failures);
   VirtualHost host(vp);
   RunResult r;
   r.status = run_program(host, entry);

@@ -45,6 +45,8 @@ class Fixture : public DataDir {
   std::optional<std::vector<std::string>> available_programs;
   // The first this-many printer writes of the next run fail (device fault).
   int printer_failures = 0;
+  // ... counted from the first write after this many bytes have been printed.
+  std::size_t printer_failures_after = 0;
 
   RunResult run(ProgramEntry entry, std::string_view keys);
 };

@@ -10,13 +10,34 @@
 
 namespace fd::testing {
 
+// The test printer: besides failing its next writes, it can be set to start failing
+// once so many bytes are on paper, to reach a line in the middle of a report.
+class TestPrinter : public MemoryPrinter {
+ public:
+  void fail_after(std::size_t printed, int n) {
+    arm_at_ = printed;
+    pending_ = n;
+  }
+  void write(std::string_view bytes) override {
+    if (pending_ > 0 && this->bytes().size() >= arm_at_) {
+      fail_next(pending_);
+      pending_ = 0;
+    }
+    MemoryPrinter::write(bytes);
+  }
+
+ private:
+  std::size_t arm_at_ = 0;
+  int pending_ = 0;
+};
+
 struct VirtualPlatform {
   VirtualPlatform(const std::string& dir, std::string_view keys, DateTime clock_time,
                   std::map<char, std::string> drives = {})
       : keyboard(keys), files(dir, std::move(drives)), clock(clock_time) {}
   Screen screen;
   ScriptKeyboard keyboard;
-  MemoryPrinter printer;
+  TestPrinter printer;
   FileSystem files;
   FixedClock clock;
   RecordingPrograms programs;

@@ -179,7 +179,9 @@ struct Histview {
       if (bar_unit > 0 && d > 0) length = static_cast<int>(std::min(std::floor(d / bar_unit), 60.0f));
       std::string bar;
       for (int i = 0; i < length; ++i) bar += "▓"_cp437.view();
-      bar = (bar + ctx.blank50 + ctx.blank50).substr(0, 60);
+      // Fifty blanks after the bar: a bar under ten characters leaves a shorter field,
+      // so its amount stands further left, as the chart has always printed it.
+      bar = (bar + ctx.blank50).substr(0, 60);
       if (d > 0) ++sales_months;
       if (!printer()) ctx.locate(m + 7, 1);
       print_using(o, "####  &  $$###,###.##", {i16(m), bar, sng(d)});

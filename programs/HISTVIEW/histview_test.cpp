@@ -17,16 +17,24 @@ using testing::CustomerSpec;
 using testing::Fixture;
 using testing::Ledger;
 
+// n bar characters, then 50 blanks, cut to 60.
 std::string bars(int n) {
   std::string b;
   for (int i = 0; i < n; ++i) b += "▓"_cp437.view();
-  return b + std::string(static_cast<std::size_t>(60 - n), ' ');
+  return (b + std::string(50, ' ')).substr(0, 60);
 }
 
 std::string month_row(int m, int bar, const std::string& amount) {
   std::string num = std::to_string(m);
   return std::string(4 - num.size(), ' ') + num + "  " + bars(bar) + "  " +
          std::string(12 - amount.size(), ' ') + amount;
+}
+
+// A screen row in CP437 without its trailing blanks.
+std::string row_of(const testing::RunResult& run, int r) {
+  std::string t = run.screen_row(r);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
 }
 
 struct Customers : Fixture {
@@ -71,9 +79,9 @@ TEST(Histview, ChartOfALargeCustomerOnScreen) {
   EXPECT_EQ(run.screen_text(4), "  DOG" + std::string(33, ' ') + " SIZE =  275  OIL");
   EXPECT_EQ(run.screen_row(5),
             "MONTH     $200      $400      $600      $800     $1000     $1200     $1400 TOTAL");
-  EXPECT_EQ(run.screen_row(8), month_row(1, 60, "$1,200.00"));
-  EXPECT_EQ(run.screen_row(9), month_row(2, 0, "$0.00"));
-  EXPECT_EQ(run.screen_row(19), month_row(12, 0, "$0.00"));
+  EXPECT_EQ(row_of(run, 8), month_row(1, 60, "$1,200.00"));
+  EXPECT_EQ(row_of(run, 9), month_row(2, 0, "$0.00"));
+  EXPECT_EQ(row_of(run, 19), month_row(12, 0, "$0.00"));
   EXPECT_EQ(run.screen_text(22),
             " TOTAL GALLONS     150.00 Average/month: GALLONS     150.0  DOLLARS  $1,200.00");
   EXPECT_EQ(run.screen_text(23), " Press ENTER when ready");
@@ -88,9 +96,9 @@ TEST(Histview, SmallCustomerAfterALargeOne) {
   for (int i = 0; i < 7; ++i) axis += "       $0 ";
   EXPECT_EQ(run.screen_row(5), axis + "TOTAL")
       << run.screen();
-  EXPECT_EQ(run.screen_row(8), month_row(1, 0, "$0.00"));
-  EXPECT_EQ(run.screen_row(10), month_row(3, 0, "$40.00"));
-  EXPECT_EQ(run.screen_row(11), month_row(4, 0, "-$5.00"));
+  EXPECT_EQ(row_of(run, 8), month_row(1, 0, "$0.00"));
+  EXPECT_EQ(row_of(run, 10), month_row(3, 0, "$40.00"));
+  EXPECT_EQ(row_of(run, 11), month_row(4, 0, "-$5.00"));
   // 48 dollars over the one month with sales.
   EXPECT_EQ(run.screen_text(22),
             " TOTAL GALLONS      30.00 Average/month: GALLONS      30.0  DOLLARS     $48.00");
@@ -124,11 +132,38 @@ TEST(Histview, LookupByAddressThenName) {
   EXPECT_EQ(zero.chained_to(), "HUBMENU");
 }
 
+// A bar is followed by 50 blanks and cut to 60: bars under ten characters leave their
+// amount further left; from ten on the amount stands in one column.
+TEST(Histview, ShortBarsMoveTheirAmountLeft) {
+  Fixture data;
+  CustomerSpec c;
+  c.name = "BARS";
+  data.customer(1, c);
+  Ledger ledger(data);
+  // Best month 1,200.00: the unit is 20.
+  for (auto [date, amount] : {std::pair{"01/10/91", 1200.0}, {"02/10/91", 100.0}, {"03/10/91", 190.0},
+                              {"04/10/91", 200.0}, {"05/10/91", 19.0}})
+    ledger.post({.customer = 1, .ticket = "T", .date = date, .amount = amount});
+  ledger.name_link({{"BARS", 2}});
+  auto run = data.run(histview_main, "S{Enter}1{Enter}");
+  struct Row {
+    int month, bar;
+    const char* amount;
+    std::size_t width;
+  } rows[] = {{1, 60, "$1,200.00", 80}, {2, 5, "$100.00", 75}, {3, 9, "$190.00", 79},
+              {4, 10, "$200.00", 80},   {5, 0, "$19.00", 70},  {6, 0, "$0.00", 70}};
+  for (const Row& r : rows) {
+    const std::string got = run.screen_row(r.month + 7);
+    EXPECT_EQ(got.substr(0, r.width), month_row(r.month, r.bar, r.amount)) << r.month << "\n" << run.screen();
+    EXPECT_EQ(got.substr(r.width), std::string(80 - r.width, ' ')) << r.month;
+  }
+}
+
 // A number beyond the file shows an empty record.
 TEST(Histview, CustomerBeyondTheFile) {
   Customers data;
   auto run = data.run(histview_main, "S{Enter}500{Enter}");
-  EXPECT_EQ(run.screen_row(8), month_row(1, 0, "$0.00")) << run.screen();
+  EXPECT_EQ(row_of(run, 8), month_row(1, 0, "$0.00")) << run.screen();
   EXPECT_EQ(run.screen_text(23), " Press ENTER when ready");
 }
 

@@ -70,6 +70,7 @@ struct Paylog {
   std::vector<Receipt> receipts;
   int report_lines = 0;
   double group_total = 0, receipts_total = 0;
+  int failed_lines = 0;  // of the report being listed
 
   explicit Paylog(Context& c) : ctx(c) {
     ctx.on_close_all = [this] {
@@ -284,6 +285,7 @@ struct Paylog {
     }
     receipts_total = 0;
     group_total = 0;
+    failed_lines = 0;
     const std::string* previous_key = nullptr;
     try {
       for (const Receipt& e : receipts) {
@@ -292,14 +294,27 @@ struct Paylog {
         } catch (const Failure& f) {
           ctx.locate(23, 3);
           ctx.print({dbl(f.number), " AT LINE ", dbl(where), semi});
+          ++failed_lines;
+          // A line cut short on paper is ended, so the next payment starts its own line.
+          if (printer() && ctx.printer_out.column() > 1) {
+            try {
+              ctx.printer_out.line_end();
+            } catch (const Failure&) {
+            }
+          }
         }
       }
     } catch (const ListingLeft&) {
     }
     if (printer()) {
-      print_items(ctx.printer_out, {tab(47), semi});
-      print_using(ctx.printer_out, " #########.## ~~", {dbl(group_total)});
-      print_items(ctx.printer_out, {std::string("\f")});
+      step(ctx, [&] {
+        print_items(ctx.printer_out, {tab(47), semi});
+        print_using(ctx.printer_out, " #########.## ~~", {dbl(group_total)});
+      });
+      step(ctx, [&] { print_items(ctx.printer_out, {std::string("\f")}); });
+      // The title screen comes next without a key: the last line's failure stays up a
+      // while, or a short report would look complete.
+      if (failed_lines > 0) ctx.keyboard().hold(last_message_hold_ms);
     } else {
       ctx.print_using("                                                           ##########.## ~~", {dbl(group_total)});
       ctx.print({tab(27), std::string("               ==============")});

@@ -131,6 +131,57 @@ TEST(Paylog, SortFileFilter) {
   EXPECT_NE(all.printer.find(line_a), std::string::npos);
 }
 
+// A printer fault on a listed line loses that line only: the listing goes on with the
+// next payment, a line cut short is ended, and the month's total still counts the
+// payment (it is added before its line is printed).
+TEST(Paylog, PrinterFaultOnALineGoesOnWithTheNext) {
+  const std::string heading = lines(printer_heading);
+  const std::string total = lines({std::string(46, ' ') + "       105.25 ~~", "\f"});
+  struct Case {
+    const char* what;
+    std::size_t after;  // bytes on paper before the fault
+    int failures;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"first line", 0, 1, {line_c, line_a, line_d}},
+      {"three lines", 0, 3, {line_d}},
+      {"inside the first line", 10, 1, {line_b.substr(0, 10), line_c, line_a, line_d}},
+      {"third line", 2 * (line_b.size() + 2), 1, {line_b, line_c, line_d}},
+  };
+  for (const Case& c : cases) {
+    March data;
+    data.printer_failures = c.failures;
+    data.printer_failures_after = heading.size() + c.after;
+    auto run = data.run(paylog_main, "P{Enter}03/15/91{Enter}N{Enter}S{Enter}END{Enter}");
+    EXPECT_EQ(run.printer, heading + lines(c.listed) + total) << c.what;
+    EXPECT_FALSE(run.shows("PROBLEM WITH YOUR PRINTER")) << c.what;
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << c.what;
+  }
+}
+
+// The heading and the closing total are not listed lines: a fault there shows the
+// printer dialog, and Enter prints them again in full.
+TEST(Paylog, PrinterFaultOutsideTheLinesShowsThePrinterDialog) {
+  const std::string heading = lines(printer_heading);
+  const std::string body = lines({line_b, line_c, line_a, line_d});
+  std::vector<std::string> full = printer_heading;
+  for (const std::string& l : {line_b, line_c, line_a, line_d}) full.push_back(l);
+  full.push_back(std::string(46, ' ') + "       105.25 ~~");
+  full.push_back("\f");
+  for (std::size_t after : {std::size_t{0}, heading.size() + body.size()}) {
+    March data;
+    data.printer_failures = 1;
+    data.printer_failures_after = after;
+    auto stopped = data.run(paylog_main, "P{Enter}03/15/91{Enter}N{Enter}");
+    EXPECT_EQ(stopped.screen_row(23).substr(1, 67),
+              "*** THERE IS A PROBLEM WITH YOUR PRINTER,PLEASE FIX AND PRESS ENTER")
+        << after << "\n" << stopped.screen();
+    auto run = data.run(paylog_main, "P{Enter}03/15/91{Enter}N{Enter}{Enter}S{Enter}END{Enter}");
+    EXPECT_EQ(run.printer, lines(full)) << after;
+    EXPECT_EQ(run.chained_to(), "HUBMENU");
+  }
+}
+
 TEST(Paylog, MonthOutsideTheYearIsAskedAgain) {
   March data;
   auto run = data.run(paylog_main, "P{Enter}13/01/91{Enter}");

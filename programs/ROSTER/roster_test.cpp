@@ -292,6 +292,46 @@ TEST(Roster, OwnErrorTrapEndsAtTheMenu) {
   EXPECT_EQ(run.status, 0);
 }
 
+// A printer fault is the program's own failure, not the printer dialog: its number and
+// where it happened, a bare "? ", and back to the menu program. Whatever came before the
+// fault stays on paper; nothing after it is printed.
+TEST(Roster, PrinterFaultEndsAtTheMenu) {
+  const std::string x = std::string(25, 'x') + " ";
+  const std::string pattern = lines({x + x + x, x + x + x, x + x + x, x + x + x, x + x + x, ""});
+  const std::string list_start = lines({list_heading, " ", list_columns, std::string(79, '_')});
+  const std::string first_line = "   1 ONE                 12 ELM ST           SPRINGFIELD MA 01101 413-555-0101\r\n";
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::size_t after;  // bytes on paper before the fault
+    std::string printed;
+  } cases[] = {
+      {"list heading", "1{Enter}P{Enter}N{Enter}{Enter}{Enter}", 0, ""},
+      {"list line", "1{Enter}P{Enter}N{Enter}{Enter}{Enter}", list_start.size(), list_start},
+      {"closing form feed", "1{Enter}P{Enter}N{Enter}{Enter}{Enter}", list_start.size() + 2 * first_line.size(),
+       list_start + first_line + "   2 TWO                 12 ELM ST           SPRINGFIELD MA 01101 413-555-0101\r\n"},
+      {"label pattern", "2{Enter}P{Enter}N{Enter}{Enter}{Enter}{Enter}", 0, ""},
+      {"label row", "2{Enter}P{Enter}N{Enter}{Enter}{Enter}{Enter}Y{Enter}", pattern.size(), pattern},
+  };
+  for (const Case& c : cases) {
+    Fixture data;
+    data.customer(1, plain("ONE"));
+    data.customer(2, plain("TWO"));
+    data.printer_failures = 1;
+    data.printer_failures_after = c.after;
+    auto stopped = data.run(roster_main, c.keys);
+    EXPECT_TRUE(stopped.keys_ran_out()) << c.what;
+    EXPECT_EQ(stopped.screen_text(23).rfind("║  25  AT  ", 0), 0u) << c.what << "\n" << stopped.screen();
+    EXPECT_NE(stopped.screen_text(23).find(" ? "), std::string::npos) << c.what;
+    EXPECT_FALSE(stopped.shows("PROBLEM WITH YOUR PRINTER")) << c.what;
+    EXPECT_EQ(stopped.printer, c.printed) << c.what;
+    auto run = data.run(roster_main, std::string(c.keys) + "{Enter}");
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << c.what;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.printer, c.printed) << c.what;
+  }
+}
+
 TEST(Roster, NoCustomerFileCreatesNothing) {
   Fixture data;
   auto run = data.run(roster_main, "1{Enter}");
