@@ -13,6 +13,7 @@
 #include "programs/HISTVIEW/messages.h"
 #include "programs/KEYORDER/messages.h"
 #include "programs/MONBILL/messages.h"
+#include "programs/ITEMEDIT/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/OVERDUE/messages.h"
 #include "programs/PAYLOG/messages.h"
@@ -38,6 +39,7 @@ std::vector<ProgramMessages> every_program() {
       {"CLNTEDIT", clntedit::messages()},
       {"HEATLOG", heatlog::messages()},
       {"MONBILL", monbill::messages()},
+      {"ITEMEDIT", itemedit::messages()},
       {"NAMEIDX", nameidx::messages()},
       {"ROSTER", roster::messages()},
       {"PAYLOG", paylog::messages()},

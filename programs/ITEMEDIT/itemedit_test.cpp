@@ -1,0 +1,374 @@
+#include "programs/ITEMEDIT/itemedit.h"
+
+#include <gtest/gtest.h>
+
+#include "programs/ITEMEDIT/line_text.h"
+#include "programs/ITEMEDIT/pop_ups.h"
+#include "records/customer.h"
+#include "records/open_items.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::ItemSpec;
+using testing::item_record_bytes;
+using testing::Ledger;
+using testing::LinkSlots;
+using testing::RunResult;
+
+// What the user types into a field: the text, blanks to the field's width, Enter.
+std::string typed(const std::string& text, std::size_t width) {
+  return text + std::string(width > text.size() ? width - text.size() : 0, ' ') + "{Enter}";
+}
+
+// Customer 1 (ADAMS) owes 56.00: a charge of 100.00 + 6.00 tax and a payment of 50.00.
+// Customer 2 (BAKER) has no items and owes nothing.
+class ItemEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    CustomerSpec a;
+    a.name = "ADAMS OIL";
+    a.address_1 = "4 ELM ST";
+    a.city = "SPRINGFIELD";
+    a.state = "MA";
+    a.zip = "01101";
+    a.customer_id = "555-1234";
+    a.comments = "GATE CODE 12";
+    a.fuel_type = "FUEL";
+    a.last_delivery = "01/02/91";
+    a.last_paid = "01/05/91";
+    a.open_balance = 56;
+    data.customer(1, a);
+    CustomerSpec b;
+    b.name = "BAKER";
+    data.customer(2, b);
+    charge = ledger.post(charge_spec);
+    payment = ledger.post(payment_spec);
+    ledger.empty_link_record(2);
+  }
+
+  std::string annex(int number) const { return data.record(annex_file_name, 128, number + 1); }
+  std::string master(int number) const { return data.record(customer_file_name, 256, number + 1); }
+  std::string link_record(int number) const { return data.record(arolink_file_name, 512, number + 1); }
+  std::string balance(int number) const { return annex(number).substr(0, 8); }
+  int header_next_item() const { return item_header::next_item.get(ledger.item_bytes(1)); }
+
+  RunResult run(const std::string& keys) { return data.run(itemedit_main, keys); }
+
+  Fixture data;
+  Ledger ledger{data};
+  ItemSpec charge_spec{.customer = 1, .ticket = "1001", .date = "01/02/91", .type = "I", .amount = 100,
+                       .truck = "3 ", .price_per_gal = 1.25, .gallons = 80, .state_tax = 6, .cost_per_gal = 0.75};
+  ItemSpec payment_spec{.customer = 1, .date = "01/05/91", .type = "P", .amount = 50};
+  int charge = 0, payment = 0;
+};
+
+// Blanks to column 77 after `text` from column 1.
+std::string row_of(const std::string& text) {
+  return text + std::string(80 - text.size(), ' ');
+}
+
+TEST_F(ItemEdit, ListsTheItemsWithTheHeaderAndTotalsToTheColumn) {
+  ledger.post({.customer = 1, .ticket = "D1", .date = "01/06/91", .type = "A", .amount = -4.5, .state_tax = -0.27});
+  ledger.post({.customer = 1, .ticket = "KILL", .date = "01/07/91", .amount = 999});
+  ledger.post({.customer = 1, .ticket = "S9", .date = "01/08/91", .type = "S", .amount = 25});
+  auto r = run("1{Enter}");
+  EXPECT_EQ(r.screen_row(1), row_of("  ADAMS OIL                                      555-1234     1 ")) << r.screen();
+  EXPECT_EQ(r.screen_row(2), row_of("  4 ELM ST                                       LAST PAY  01/05/91"));
+  EXPECT_EQ(r.screen_row(3), row_of("  SPRINGFIELD MA 01101                           LAST SALE 01/02/91"));
+  EXPECT_EQ(r.screen_row(4), row_of("  GATE CODE 12                          FUEL"));
+  EXPECT_EQ(r.screen_row(5),
+            row_of("TIC#/CHK TYPE        DATE TRK   AMOUNT    TAX  D- TAX GALLONS  PRICE  COST"));
+  EXPECT_EQ(r.screen_row(6),
+            row_of("1001     I        01/02/913     100.00    6.00    0.00   80.0  1.250  0.750"));
+  EXPECT_EQ(r.screen_row(7),
+            row_of("CASH     P        01/05/91      -50.00    0.00    0.00    0.0  0.000  0.000"));
+  // A discount is listed as type I with its negative amount and tax.
+  EXPECT_EQ(r.screen_row(8),
+            row_of("D1       I        01/06/91       -4.50   -0.27    0.00    0.0  0.000  0.000"));
+  EXPECT_EQ(r.screen_row(9), row_of(""));  // the killed item keeps its row, empty
+  EXPECT_EQ(r.screen_row(10).substr(0, 20), "S9       S        01");
+  EXPECT_EQ(r.screen_row(11), row_of(""));
+  EXPECT_EQ(r.screen_row(12), row_of("                          ============"));
+  // 106 - 50 - 4.77 + 25, and the charge's gallons.
+  EXPECT_EQ(r.screen_row(13), row_of("                                $76.23                   80.0"));
+}
+
+TEST_F(ItemEdit, CustomerWithoutItemsStartsOnAnEmptyLineAndAddsTheFirstItem) {
+  const std::string customer_before = master(2);
+  auto r = run("2{Enter}");
+  EXPECT_EQ(r.screen_row(7), row_of("                          ============")) << r.screen();
+  EXPECT_EQ(r.screen_row(8), row_of("                                 $0.00                    0.0"));
+  EXPECT_EQ(r.screen_row(6).substr(1), std::string(79, ' '));
+
+  r = run("2{Enter}" + typed("2001", 8) + "I{Enter}010991{Enter}1 {Enter}" + typed("100", 10) +
+          typed("6", 8) + "{Enter}" + typed("80", 6) + typed("1.25", 6) + typed(".75", 6) + "END{Enter}0{Enter}");
+  EXPECT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(ledger.item_bytes(4), item_record_bytes({.customer = 2, .ticket = "2001", .date = "01/09/91", .type = "I",
+                                                     .amount = 100, .truck = "1 ", .price_per_gal = 1.25,
+                                                     .gallons = 80, .state_tax = 6, .cost_per_gal = 0.75}));
+  EXPECT_EQ(link_record(2), testing::link_record_bytes({.first = {4}, .second = {}}));
+  EXPECT_EQ(header_next_item(), 5);
+  EXPECT_EQ(ledger.next_item_record(), 5);
+  EXPECT_EQ(balance(2), " 106    ");
+  EXPECT_EQ(annex(2).substr(8), std::string(120, ' '));
+  EXPECT_EQ(master(2), customer_before);  // adding sets no dates
+}
+
+TEST_F(ItemEdit, AddedLineTakesTypeDateAndTruckOfTheItemAboveAndShowsNewTotals) {
+  // Down from the payment goes to the new line under it.
+  auto r = run("1{Enter}{Down}" + typed("1002", 8) + "{Enter}{Enter}{Enter}" + typed("20", 10));
+  EXPECT_EQ(ledger.item_bytes(4),
+            item_record_bytes({.customer = 1, .ticket = "1002", .date = "01/05/91", .type = "P", .amount = 20}));
+  EXPECT_EQ(ledger.links_of(1).last_slot, 3);
+  EXPECT_EQ(text_to_number(balance(1)), 36);
+  EXPECT_EQ(r.screen_row(8).substr(0, 40), "1002     P        01/05/91      -20.00  ") << r.screen();
+  EXPECT_EQ(r.screen_row(10), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(11), row_of("                                $36.00                   80.0"));
+}
+
+TEST_F(ItemEdit, ChangingAnItemMovesTheBalanceByTheDifference) {
+  const std::string links_before = link_record(1);
+  const std::string header_before = ledger.item_bytes(1);
+  const std::string customer_before = master(1);
+  // Up from the payment to the charge; its amount 100.00 becomes 120.00.
+  auto r = run("1{Enter}{Up}{Enter}{Enter}{Enter}{Enter}" + typed("120", 10) + "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  ItemSpec changed = charge_spec;
+  changed.amount = 120;
+  EXPECT_EQ(ledger.item_bytes(charge), item_record_bytes(changed)) << r.screen();
+  EXPECT_EQ(balance(1), " 76     ");
+  EXPECT_EQ(link_record(1), links_before);
+  EXPECT_EQ(ledger.item_bytes(1), header_before);
+  EXPECT_EQ(master(1), customer_before);
+  EXPECT_EQ(r.screen_row(6).substr(26, 12), "3     120.00");
+  EXPECT_EQ(r.screen_row(10), row_of("                                $76.00                   80.0"));
+}
+
+TEST_F(ItemEdit, PassingThroughPaymentAndDiscountChangesNoByte) {
+  ledger.post({.customer = 1, .ticket = "D1", .date = "01/06/91", .type = "A", .amount = -4.5, .gallons = 123.45f,
+               .state_tax = -0.27});
+  const std::string file_before = data.file_bytes(aropen_file_name);
+  const std::string annex_before = annex(1);
+  // The discount (the last line) through all its fields, then the payment above it,
+  // which offers the 50.00 paid and asks no more than its amount.
+  auto r = run("1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Up}{Up}");
+  r = run("1{Enter}{Up}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(r.screen_row(7).substr(32, 10), "50.00     ") << r.screen();
+  r = run("1{Enter}{Up}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  EXPECT_EQ(data.file_bytes(aropen_file_name), file_before);
+  EXPECT_EQ(annex(1), annex_before);
+}
+
+TEST_F(ItemEdit, ChangingAPaymentStoresTheSumPaidAndSetsLastPaid) {
+  auto r = run("1{Enter}" + typed("CHK7", 8) + "{Enter}011091{Enter}{Enter}" + typed("40", 10));
+  ItemSpec changed = payment_spec;
+  changed.ticket = "CHK7";
+  changed.date = "01/10/91";
+  changed.amount = 40;
+  EXPECT_EQ(ledger.item_bytes(payment), item_record_bytes(changed)) << r.screen();
+  EXPECT_EQ(customer::last_paid.get(master(1)), "01/10/91");
+  EXPECT_EQ(balance(1), " 66     ");
+}
+
+TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
+  const int third = ledger.post({.customer = 1, .ticket = "1003", .date = "01/09/91", .amount = 10});
+  // Up twice to the charge, KILL over its ticket.
+  auto r = run("1{Enter}{Up}{Up}KILL{Enter}");
+  std::string removed = item_record_bytes(charge_spec);
+  item::customer_rec.set(removed, 0);
+  item::ticket.set(removed, "");
+  item::item_date.set(removed, "");
+  item::amount.set(removed, 0);
+  EXPECT_EQ(ledger.item_bytes(charge), removed) << r.screen();
+  EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {payment, third}, .second = {}}));
+  EXPECT_EQ(balance(1), "-50     ");  // 56 - 106
+  EXPECT_EQ(r.screen_row(6).substr(1, 25), "        P        01/05/91");  // edited here
+  EXPECT_EQ(r.screen_row(7).substr(0, 26), "1003     I        01/09/91");
+  EXPECT_EQ(r.screen_row(9), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(10), row_of("                               -$40.00                    0.0"));
+  EXPECT_EQ(r.screen_row(11), row_of(""));
+}
+
+TEST_F(ItemEdit, AddThenDeleteBringsTheBalanceBack) {
+  const std::string annex_before = balance(2);
+  auto r = run("2{Enter}" + typed("9", 8) + "I{Enter}011091{Enter}{Enter}" + typed("100", 10) + typed("6", 8) +
+               "{Enter}{Enter}{Enter}{Enter}{Up}KILL{Enter}");
+  EXPECT_EQ(text_to_number(balance(2)), 0) << r.screen();
+  EXPECT_EQ(item::customer_rec.get(ledger.item_bytes(4)), 0);
+  EXPECT_EQ(ledger.links_of(2).last_slot, 0);
+  EXPECT_EQ(r.screen_row(7), row_of("                          ============"));
+}
+
+TEST_F(ItemEdit, EscapeOnTheTicketKeepsItAndGoesToTheType) {
+  auto r = run("1{Enter}{Up}XY{Esc}");
+  EXPECT_NE(r.screen_text(23).find("ENTER TYPE"), std::string::npos) << r.screen();
+  r = run("1{Enter}{Up}XY{Esc}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(item::ticket.get(ledger.item_bytes(charge)), "1001    ");
+}
+
+TEST_F(ItemEdit, PagesOfSixteenRows) {
+  for (int i = 3; i <= 20; ++i) {
+    std::string ticket = std::to_string(i);
+    ticket.insert(0, 1, 'T');
+    ledger.post({.customer = 1, .ticket = ticket, .date = "01/10/91", .amount = 1});
+  }
+  auto r = run("1{Enter}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "1001") << r.screen();
+  EXPECT_EQ(r.screen_row(21).substr(0, 4), "T16 ");
+  EXPECT_EQ(r.screen_row(22).substr(0, 1), "\xC9");  // the message box: no totals on a full page
+  r = run("1{Enter}{PgDn}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "T17 ") << r.screen();
+  EXPECT_EQ(r.screen_row(9).substr(0, 4), "T20 ");
+  EXPECT_EQ(r.screen_row(11), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(12), row_of("                                $74.00                   80.0"));
+  r = run("1{Enter}{PgDn}{PgUp}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "CASH") << r.screen();  // 15 slots before slot 17
+  // Down from the last row shows the next page and edits its first item.
+  r = run("1{Enter}{Down}" + typed("NEW", 8));
+  EXPECT_EQ(r.screen_row(7).substr(0, 4), "T18 ") << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "NEW ");  // typed over T17
+  EXPECT_NE(r.screen_text(23).find("ENTER TYPE"), std::string::npos);
+  // Up from there shows the page before, from slot 2, and edits T16 on it.
+  r = run("1{Enter}{Down}{Up}X");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "CASH") << r.screen();
+  EXPECT_EQ(r.screen_row(20).substr(0, 4), "X16 ");
+}
+
+// Sixteen items fill the page: the new line is on the next page, and so are the totals.
+TEST_F(ItemEdit, AddingAfterAFullPage) {
+  for (int i = 3; i <= 16; ++i) ledger.post({.customer = 1, .ticket = "T", .date = "01/10/91", .amount = 1});
+  auto r = run("1{Enter}{Down}" + typed("N1", 8) + "{Enter}{Enter}{Enter}" + typed("2", 10) +
+               "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 38), "N1       I        01/10/91        2.00") << r.screen();
+  EXPECT_EQ(r.screen_row(7).substr(1), std::string(79, ' '));  // the next new line
+  EXPECT_EQ(r.screen_row(8), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(9), row_of("                                $72.00                   80.0"));
+  EXPECT_EQ(ledger.links_of(1).item_slots[17], 18);
+  EXPECT_EQ(text_to_number(balance(1)), 58);  // the fixture's 56, and 2
+}
+
+TEST_F(ItemEdit, LimitShowsAndSetsTheNextFreeItem) {
+  auto r = run("LIMIT{Enter}7{Enter}");
+  EXPECT_NE(r.screen_text(11).find("LIMIT =  4  ENTER NEW LIMIT or ENTER 7"), std::string::npos) << r.screen();
+  EXPECT_EQ(header_next_item(), 4);  // one character: the limit stays, and is written
+  r = run("LIMIT{Enter}2{Enter}");
+  EXPECT_EQ(header_next_item(), 4);
+  r = run("LIMIT{Enter}02{Enter}");
+  EXPECT_NE(r.screen_text(23).find("BELOW THE END OF THE ITEM FILE (4)"), std::string::npos) << r.screen();
+  EXPECT_EQ(header_next_item(), 4);
+  r = run("LIMIT{Enter}40000{Enter}");
+  EXPECT_NE(r.screen_text(23).find("ABOVE 32768"), std::string::npos) << r.screen();
+  // A higher limit: the next item goes there.
+  r = run("LIMIT{Enter}10{Enter}2{Enter}" + typed("A", 8) + "{Enter}{Enter}{Enter}" + typed("5", 10) +
+          "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(item::ticket.get(ledger.item_bytes(10)), "A       ") << r.screen();
+  EXPECT_EQ(header_next_item(), 11);
+  EXPECT_EQ(ledger.links_of(2).item_slots[1], 10);
+}
+
+TEST_F(ItemEdit, CustomerPrompt) {
+  auto r = run("3{Enter}");
+  EXPECT_NE(r.screen_text(23).find("THERE IS NO CUSTOMER 3"), std::string::npos) << r.screen();
+  EXPECT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(4).substr(17, 40), "C U S T O M E R   D E T A I L   E D I T ");
+  EXPECT_EQ(r.screen_row(2).substr(1, 6), "     3");  // the item limit less one
+  ledger.id_link({{"555-1234", 2}});
+  r = run("555-1234{Enter}");  // the ID
+  EXPECT_EQ(r.screen_text(1).substr(0, 11), "  ADAMS OIL") << r.screen();
+  EXPECT_EQ(run("END{Enter}").chained_to(), "HUBMENU");
+  EXPECT_EQ(run("1{Enter}END{Enter}0{Enter}").chained_to(), "HUBMENU");
+}
+
+TEST_F(ItemEdit, FullLinkRecordRefusesTheNewItemAndWritesNothing) {
+  std::vector<int> first(128, charge), second(128, payment);
+  ledger.link_record(1, {.first = first, .second = second});
+  const std::string items_before = data.file_bytes(aropen_file_name);
+  const std::string links_before = data.file_bytes(arolink_file_name);
+  const std::string annex_before = annex(1);
+  // Page Down to the page after slot 256: the new line.
+  std::string keys = "1{Enter}";
+  for (int i = 0; i < 17; ++i) keys += "{PgDn}";
+  auto r = run(keys + typed("X", 8) + "I{Enter}{Enter}{Enter}" + typed("5", 10) + "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_NE(r.screen_text(23).find(item_refusal::customer_full), std::string::npos) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name), items_before);
+  EXPECT_EQ(data.file_bytes(arolink_file_name), links_before);
+  EXPECT_EQ(annex(1), annex_before);
+}
+
+TEST_F(ItemEdit, HotKeysOpenTheirPopUpsAndTheFieldAgain) {
+  int orders = 0, tools = 0;
+  itemedit::pop_ups().order = [&](Context& ctx) {
+    ++orders;
+    ctx.at(12, 10, "ORDER");
+  };
+  itemedit::pop_ups().tools = [&](Context&) { ++tools; };
+  auto r = run("1{Enter}{Up}12{Ctrl+O}34{Ctrl+P}{Enter}");
+  itemedit::reset_pop_ups();
+  EXPECT_EQ(orders, 1);
+  EXPECT_EQ(tools, 1);
+  // The ticket field went on where it was: "1234" typed over "1001".
+  EXPECT_NE(r.screen_text(23).find("ENTER TYPE"), std::string::npos) << r.screen();
+  r = run("1{Enter}{Up}1234{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(item::ticket.get(ledger.item_bytes(charge)), "1234    ");
+}
+
+// Slots that name no item record (99 is past the end of the file) are skipped and kept;
+// a load listed by mistake is shown and then overwritten by the line after it.
+TEST_F(ItemEdit, SkipsUnusableSlotsAndKeepsThem) {
+  const int load = ledger.post({.customer = 1, .ticket = "LOAD", .date = "01/03/91", .type = "L", .amount = 500});
+  ledger.link_record(1, {.first = {charge, 99, load, payment}, .second = {}});
+  const std::string links_before = link_record(1);
+  auto r = run("1{Enter}{Up}");
+  EXPECT_EQ(r.screen_row(6).substr(0, 4), "1001") << r.screen();
+  EXPECT_EQ(r.screen_row(7).substr(9, 17), "P        01/05/91");
+  EXPECT_EQ(r.screen_row(8), row_of(""));
+  EXPECT_EQ(r.screen_row(9), row_of("                          ============"));
+  EXPECT_EQ(r.screen_row(10), row_of("                                $56.00                   80.0"));
+  run("1{Enter}END{Enter}");
+  EXPECT_EQ(link_record(1), links_before);
+}
+
+// An item that another customer owns, listed here: KILL takes it off this list only.
+TEST_F(ItemEdit, KillLeavesAnotherCustomersItemAlone) {
+  const int stray = ledger.post({.customer = 2, .ticket = "B1", .date = "01/04/91", .amount = 30});
+  ledger.link_record(1, {.first = {charge, payment, stray}, .second = {}});
+  const std::string stray_before = ledger.item_bytes(stray);
+  auto r = run("1{Enter}KILL{Enter}");
+  EXPECT_EQ(ledger.item_bytes(stray), stray_before) << r.screen();
+  EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {charge, payment}, .second = {}}));
+  EXPECT_EQ(balance(1), annex(1).substr(0, 8));
+  EXPECT_EQ(text_to_number(balance(1)), 56);
+}
+
+TEST_F(ItemEdit, HelpOnQuestionMarkGivesTheFieldBack) {
+  data.write_file("ITEMEDIT.HLP", "HOW TO EDIT ITEMS\r\n");
+  auto r = run("1{Enter}?");
+  EXPECT_TRUE(r.shows("HOW TO EDIT ITEMS")) << r.screen();
+  r = run("1{Enter}?{Enter}X");
+  EXPECT_FALSE(r.shows("HOW TO EDIT ITEMS")) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(0, 26), "1001     I        01/02/91");
+  EXPECT_EQ(r.screen_row(7).substr(0, 1), "X");  // the payment's ticket field, open again
+}
+
+TEST(ItemEditText, MoneyAndNumberDefaults) {
+  struct Case {
+    Number value;
+    std::size_t width;
+    std::string money;
+  };
+  const Case cases[] = {{sng(100), 10, "100.00    "}, {sng(-4.5f), 8, "-4.50   "},
+                        {sng(0), 8, "0.00    "},     {sng(0.5f), 8, ".50     "},
+                        {sng(12.345f), 8, "12.34   "}, {dbl(1234567.891), 10, "1234567.89"}};
+  for (const Case& c : cases) EXPECT_EQ(itemedit::money_text(c.value, c.width), c.money) << c.value.value;
+  EXPECT_EQ(itemedit::number_text(sng(80), 6), " 80   ");
+  EXPECT_EQ(itemedit::number_text(sng(1.25f), 6), " 1.25 ");
+  EXPECT_EQ(itemedit::number_text(sng(123.45f), 6), " 123.4");
+}
+
+}  // namespace
+}  // namespace fd
