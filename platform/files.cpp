@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -350,6 +351,30 @@ std::vector<std::string> FileSystem::list(std::string_view pattern) const {
   ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+FileLock::~FileLock() {
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+}
+
+void FileLock::write_holder(std::string_view text) {
+  if (::ftruncate(fd_, 0) != 0) return;  // the holder's name is a courtesy, not data
+  if (::pwrite(fd_, text.data(), text.size(), 0) < 0) return;
+}
+
+std::unique_ptr<FileLock> FileSystem::lock(std::string_view name, bool wait) {
+  std::string path = host_path(name);
+  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (f < 0) fail(errno, "open " + path);
+  for (;;) {
+    if (::flock(f, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return std::make_unique<FileLock>(f);
+    if (errno == EINTR) continue;
+    int e = errno;
+    ::close(f);
+    if (e == EWOULDBLOCK) return nullptr;
+    fail(e, "lock " + path);
+  }
 }
 
 bool FileSystem::may_write() {

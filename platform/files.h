@@ -71,6 +71,21 @@ class TextOut {
   virtual void close() = 0;  // flushes and syncs; also done by the destructor
 };
 
+// An advisory lock (flock) on one file, held while the object lives. The lock file's
+// writes are not data and bypass WriteFaults.
+class FileLock {
+ public:
+  explicit FileLock(int fd) : fd_(fd) {}
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+  // Replaces the file's contents (who holds the lock).
+  void write_holder(std::string_view text);
+
+ private:
+  int fd_;
+};
+
 class FileSystem {
  public:
   // `drives`: letter (A-F, upper case) -> directory; an unmapped letter means current_dir.
@@ -102,6 +117,10 @@ class FileSystem {
   std::vector<std::string> list(std::string_view pattern) const;
 
   void sync_all();
+
+  // The exclusive lock of `name` (created when missing). nullptr when another open of
+  // it holds the lock and `wait` is false; with `wait`, blocks until it is free.
+  std::unique_ptr<FileLock> lock(std::string_view name, bool wait);
 
  private:
   friend class RecordFile;
