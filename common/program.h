@@ -10,9 +10,12 @@
 // Start-up (own name, control record, frame, the dialogue's files) is one step under the
 // error trap; a failure there ends the program with the trap's message. run() ends by
 // exit_to_menu or chain_to, which close every file and hand the chain to main.
+// A program that writes the data files takes the data directory's lock at start-up
+// (common/data_lock.h) and keeps it until it ends.
 #include <optional>
 #include <string>
 
+#include "common/data_lock.h"
 #include "common/frame.h"
 #include "common/trap.h"
 
@@ -25,6 +28,8 @@ enum class StartUp {
 
 template <class Dialogue>
 void run_dialogue(Context& ctx, const std::string& own_name, StartUp how = StartUp::frame) {
+  // Held until the program ends or chains; outlives the dialogue and its files.
+  std::unique_ptr<FileLock> lock;
   std::optional<Dialogue> dialogue;
   step(ctx, [&] {
     if (how == StartUp::frame) {
@@ -33,6 +38,7 @@ void run_dialogue(Context& ctx, const std::string& own_name, StartUp how = Start
       ctx.own_program = own_name;
       read_control(ctx);
     }
+    if (writes_data(own_name) && !lock) lock = take_data_lock(ctx);
     dialogue.emplace(ctx);
   });
   // A minor failure skips the step, and a program that could not start cannot go on.

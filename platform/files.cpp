@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,10 +68,13 @@ std::string find_entry(const std::string& dir, std::string_view name) {
   return found;
 }
 
+}  // namespace
+
 struct PosixTextOut : TextOut {
+  FileSystem* owner;
   int fd;
   std::string path;
-  explicit PosixTextOut(int f, std::string p) : fd(f), path(std::move(p)) {}
+  PosixTextOut(FileSystem* o, int f, std::string p) : owner(o), fd(f), path(std::move(p)) {}
   ~PosixTextOut() override {
     try {
       close();
@@ -79,6 +83,7 @@ struct PosixTextOut : TextOut {
   }
   void write(std::string_view bytes) override {
     if (fd < 0) throw Failure(failure::bad_file_number, "write to a closed file " + path);
+    if (!owner->may_write()) return;
     while (!bytes.empty()) {
       ssize_t n = ::write(fd, bytes.data(), bytes.size());
       if (n < 0) {
@@ -87,6 +92,7 @@ struct PosixTextOut : TextOut {
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    owner->wrote(path);
   }
   void close() override {
     if (fd < 0) return;
@@ -95,6 +101,8 @@ struct PosixTextOut : TextOut {
     fd = -1;
   }
 };
+
+namespace {
 
 // A name as the old system kept it: at most eight characters, a point and three more
 // ("CUSTOMERS.QZDX" is CUSTOMER.QZD). A second point makes no name.
@@ -159,6 +167,7 @@ void RecordFile::read_at(std::uint64_t offset, char* out, std::size_t n) {
 
 void RecordFile::write_at(std::uint64_t offset, const char* in, std::size_t n) {
   if (!writable_) throw Failure(failure::permission_denied, "file is read-only: " + path_);
+  if (!owner_->may_write()) return;
   std::size_t put = 0;
   while (put < n) {
     ssize_t w = ::pwrite(fd_, in + put, n - put, static_cast<off_t>(offset + put));
@@ -169,6 +178,7 @@ void RecordFile::write_at(std::uint64_t offset, const char* in, std::size_t n) {
     put += static_cast<std::size_t>(w);
   }
   dirty_ = true;
+  owner_->wrote(path_);
 }
 
 std::uint64_t RecordFile::length() const {
@@ -178,8 +188,10 @@ std::uint64_t RecordFile::length() const {
 }
 
 void RecordFile::truncate(std::uint64_t length) {
+  if (!owner_->may_write()) return;
   if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) fail(errno, "truncate " + path_);
   dirty_ = true;
+  owner_->wrote(path_);
 }
 
 void RecordFile::sync() {
@@ -286,7 +298,7 @@ std::unique_ptr<TextOut> FileSystem::open_text_out(std::string_view name, bool a
   std::string path = host_path(name);
   int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
   if (f < 0) fail(errno, "create " + path);
-  return std::make_unique<PosixTextOut>(f, path);
+  return std::make_unique<PosixTextOut>(this, f, path);
 }
 
 void FileSystem::write_text(std::string_view name, std::string_view bytes) {
@@ -308,14 +320,18 @@ std::uint64_t FileSystem::length(std::string_view name) const {
 
 void FileSystem::remove(std::string_view name) {
   std::string path = host_path(name);
+  if (!may_write()) return;
   if (::unlink(path.c_str()) != 0) fail(errno, "delete " + path);
+  wrote(path);
 }
 
 void FileSystem::rename(std::string_view from, std::string_view to) {
   std::string a = host_path(from), b = host_path(to);
   struct stat st;
   if (::stat(b.c_str(), &st) == 0) throw Failure(failure::file_already_exists, "file already exists: " + b);
+  if (!may_write()) return;
   if (::rename(a.c_str(), b.c_str()) != 0) fail(errno, "rename " + a);
+  wrote(b);
 }
 
 std::vector<std::string> FileSystem::list(std::string_view pattern) const {
@@ -335,6 +351,52 @@ std::vector<std::string> FileSystem::list(std::string_view pattern) const {
   ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+FileLock::~FileLock() {
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+}
+
+void FileLock::write_holder(std::string_view text) {
+  if (::ftruncate(fd_, 0) != 0) return;  // the holder's name is a courtesy, not data
+  if (::pwrite(fd_, text.data(), text.size(), 0) < 0) return;
+}
+
+std::unique_ptr<FileLock> FileSystem::lock(std::string_view name, bool wait) {
+  std::string path = host_path(name);
+  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (f < 0) fail(errno, "open " + path);
+  for (;;) {
+    if (::flock(f, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return std::make_unique<FileLock>(f);
+    if (errno == EINTR) continue;
+    int e = errno;
+    ::close(f);
+    if (e == EWOULDBLOCK) return nullptr;
+    fail(e, "lock " + path);
+  }
+}
+
+bool FileSystem::may_write() {
+  if (!faults_) return true;
+  if (faults_->crashed) return false;
+  const long n = faults_->completed + 1;
+  if (faults_->fail_at > 0 && n >= faults_->fail_at) {
+    if (!faults_->keep_failing) faults_->fail_at = 0;
+    ++faults_->failed;
+    fail(faults_->fail_errno, "write (injected)");
+  }
+  return true;
+}
+
+void FileSystem::wrote(const std::string& path) {
+  if (!faults_) return;
+  ++faults_->completed;
+  faults_->written.push_back(path);
+  if (faults_->crash_after > 0 && faults_->completed == faults_->crash_after) {
+    faults_->crashed = true;
+    throw ProcessCrash{faults_->completed};
+  }
 }
 
 void FileSystem::sync_all() {

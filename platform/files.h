@@ -15,6 +15,29 @@
 namespace fd {
 
 class FileSystem;
+namespace testing {
+class FaultInjector;
+}
+
+// What a test makes of the writes of one FileSystem (testing/faults.h sets it; nothing
+// else can). Every change a file gets counts as one write: a record write, a length
+// change, a piece of sequential output, a rename, a removal.
+struct WriteFaults {
+  long completed = 0;                // writes done so far
+  long crash_after = 0;              // above 0: the process stops once this many are done
+  long fail_at = 0;                  // above 0: this write (1-based) fails with fail_errno
+  int fail_errno = 0;
+  bool keep_failing = false;         // every write after fail_at fails too (a full disk)
+  long failed = 0;                   // writes that failed so far
+  bool crashed = false;              // after the crash nothing reaches the files
+  std::vector<std::string> written;  // the path of each completed write, in order
+};
+
+// The process "died" right after a write (WriteFaults::crash_after). Not a Failure and
+// not a std::exception: no program catches it, so nothing runs on after the write.
+struct ProcessCrash {
+  long after_write;
+};
 
 class RecordFile {
  public:
@@ -46,6 +69,21 @@ class TextOut {
   virtual ~TextOut() = default;
   virtual void write(std::string_view bytes) = 0;
   virtual void close() = 0;  // flushes and syncs; also done by the destructor
+};
+
+// An advisory lock (flock) on one file, held while the object lives. The lock file's
+// writes are not data and bypass WriteFaults.
+class FileLock {
+ public:
+  explicit FileLock(int fd) : fd_(fd) {}
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+  // Replaces the file's contents (who holds the lock).
+  void write_holder(std::string_view text);
+
+ private:
+  int fd_;
 };
 
 class FileSystem {
@@ -80,8 +118,19 @@ class FileSystem {
 
   void sync_all();
 
+  // The exclusive lock of `name` (created when missing). nullptr when another open of
+  // it holds the lock and `wait` is false; with `wait`, blocks until it is free.
+  std::unique_ptr<FileLock> lock(std::string_view name, bool wait);
+
  private:
   friend class RecordFile;
+  friend struct PosixTextOut;
+  friend class testing::FaultInjector;
+  // Around every write: false means drop it (the process has crashed); an injected
+  // failure throws as the real one would. wrote() counts it and may crash.
+  bool may_write();
+  void wrote(const std::string& path);
+  WriteFaults* faults_ = nullptr;
   std::string directory_of(std::string_view name, std::string& base) const;
   std::string current_dir_;
   std::map<char, std::string> drives_;

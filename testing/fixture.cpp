@@ -1,6 +1,7 @@
 #include "testing/fixture.h"
 
 #include "platform/cp437.h"
+#include "testing/faults.h"
 
 namespace fd::testing {
 
@@ -26,10 +27,16 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   VirtualPlatform vp(dir(), keys, clock, drives);
   if (available_programs) vp.programs.set_available(*available_programs);
   if (printer_failures > 0) vp.printer.fail_after(printer_failures_after, printer_failures);
+  if (faults) FaultInjector::attach(vp.files, faults);
   VirtualHost host(vp);
   RunResult r;
-  r.status = run_program(host, entry);
-  if (r.status == 0) r.chain_target = host.chained_to();
+  try {
+    r.status = run_program(host, entry);
+    if (r.status == 0) r.chain_target = host.chained_to();
+  } catch (const ProcessCrash&) {
+    r.crashed = true;
+    r.status = -1;
+  }
   for (int row = 1; row <= 25; ++row) {
     r.rows[row] = vp.screen.row_text(row);
     std::string a;

@@ -14,7 +14,8 @@
 namespace fd::testing {
 
 struct RunResult {
-  int status = 0;  // as a headless run: 0 chained, 1 fatal, 3 keys ran out
+  int status = 0;  // as a headless run: 0 chained, 1 fatal, 3 keys ran out; crashed below
+  bool crashed = false;  // the run stopped at an injected crash (Fixture::faults)
   std::string chain_target;
   std::array<std::string, 26> rows;   // 1-25, CP437 bytes, 80 columns each
   std::array<std::string, 26> attrs;  // 1-25, the attribute byte of each cell
@@ -47,6 +48,8 @@ class Fixture : public DataDir {
   int printer_failures = 0;
   // ... counted from the first write after this many bytes have been printed.
   std::size_t printer_failures_after = 0;
+  // Writes of the next run go through this plan (testing/faults.h); not owned.
+  WriteFaults* faults = nullptr;
 
   RunResult run(ProgramEntry entry, std::string_view keys);
 };

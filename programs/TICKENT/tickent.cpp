@@ -69,6 +69,9 @@ struct Tickent {
   std::array<int, 24> row_items{};
   int line_item = 0;
   std::string old_item;  // the stored line being changed
+  // The discount item of the payment being entered: posted with the payment, in one
+  // posting, so a crash or a refusal never leaves the discount listed without it.
+  std::string pending_discount;
   std::string entry_date;
 
   int line_customer = 0;
@@ -184,6 +187,7 @@ struct Tickent {
   void one_line() {
     const int row = current_row;
     old_item.clear();
+    pending_discount.clear();
     if (line_item >= 1) {
       old_item = items.read_item(line_item);
       show_stored(row, old_item);
@@ -690,14 +694,11 @@ struct Tickent {
     item::amount.set(d, -discount);
     item::state_tax.set(d, -tax_adjust);
     item::diesel_tax.set(d, -diesel_adjust);
-    // The discount is posted whole at once (item, link, header, balance): whatever the
-    // user does next, it is never left written but unlisted.
-    PostResult r = posting.post_items({d}, links, line_customer, {},
-                                      {.customer_record = line_customer, .date = entry_date});
-    if (!r.ok()) {
-      refuse(r.refusal);
+    if (std::string why = items.refusal(&links, 2); !why.empty()) {
+      refuse(why);
       return;
     }
+    pending_discount = d;
     float net = static_cast<float>(item::amount.get(base)) + static_cast<float>(item::state_tax.get(base)) +
                 static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
     for (;;) {
@@ -719,7 +720,7 @@ struct Tickent {
   bool post(int row) {
     const bool changed = line_item >= 1 && line_item < items.next_item() && !old_item.empty();
     if (!changed) {
-      if (std::string why = items.refusal(&links); !why.empty()) {
+      if (std::string why = items.refusal(&links, pending_discount.empty() ? 1 : 2); !why.empty()) {
         refuse(why);
         return false;
       }
@@ -757,11 +758,23 @@ struct Tickent {
                           .set_last_delivery = !load_flag && line_type != 'S' && line_type != 'P'};
     int record = line_item;
     if (changed) {
+      // A stored line keeps its own record; its discount is a new item of its own.
+      if (!pending_discount.empty()) {
+        PostResult d = posting.post_items({pending_discount}, links, line_customer, {},
+                                          {.customer_record = line_customer, .date = entry_date});
+        if (!d.ok()) {
+          refuse(d.refusal);
+          return false;
+        }
+        pending_discount.clear();
+      }
       posting.change_item(line_item, it, change);
     } else {
       if (load_flag) change.customer_record = 0;
       const float in_tank = line_in_tank;
-      PostResult r = posting.post_items({it}, links, line_customer,
+      std::vector<std::string> line{it};
+      if (!pending_discount.empty()) line.insert(line.begin(), pending_discount);
+      PostResult r = posting.post_items(line, links, line_customer,
                                         [&](std::string& h) {
                                           RememberedPrices p = prices;
                                           p.last_in_tank = in_tank;
@@ -772,7 +785,8 @@ struct Tickent {
         refuse(r.refusal);
         return false;
       }
-      record = r.item_records.front();
+      record = r.item_records.back();
+      pending_discount.clear();
     }
     row_items[static_cast<std::size_t>(row)] = record;
     line_item = 0;

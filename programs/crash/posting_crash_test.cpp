@@ -1,0 +1,278 @@
+// Posting under a crash at every write: for one line of each kind, the process stops
+// right after its k-th write (k = 1 .. all the writes the run makes), and the data left
+// behind is read back the way the programs read it. Each line must have landed whole or
+// not at all, and an ageing run afterwards must give the balance of what landed.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/ageing.h"
+#include "lookup/posting.h"
+#include "programs/OVERDUE/overdue.h"
+#include "programs/PAYPOST/paypost.h"
+#include "programs/TICKENT/tickent.h"
+#include "records/customer.h"
+#include "records/open_items.h"
+#include "records/tables.h"
+#include "testing/faults.h"
+#include "testing/fixture.h"
+#include "testing/ledger.h"
+
+namespace fd {
+namespace {
+
+using testing::CustomerSpec;
+using testing::Fixture;
+using testing::Ledger;
+using testing::RunResult;
+
+const std::string E = "{Enter}";
+
+std::string over(const std::string& text, int width = 8) {
+  std::string k = text;
+  for (int i = 0; i < width; ++i) k += "{Del}";
+  return k + E;
+}
+
+struct LineCase {
+  const char* program;
+  const char* line;
+  ProgramEntry entry;
+  std::function<void(Fixture&, Ledger&)> setup;
+  std::string keys;
+  int link_customer;  // the customer number whose link record lists the line; 0: none
+  int new_items;      // how many items the line appends
+};
+
+void tickent_setup(Fixture& data, Ledger& ledger) {
+  data.control();
+  CustomerSpec c;
+  c.name = "ADAMS";
+  c.tank_size = 275;
+  data.customer(1, c);
+  c.name = "BAKER";
+  c.tax_state = "NY";
+  c.discount_terms = "2%";
+  c.discount_days = "10";
+  data.customer(2, c);
+  c = {};
+  c.name = "DIESEL DAN";
+  c.fuel_type = "DIESEL";
+  data.customer(3, c);
+  c = {};
+  c.name = "OIL SUPPLY";
+  data.customer(4, c);
+  ledger.item_header({.next_item = 2, .prices = {.last_price_fuel = 1.099, .last_cost_fuel = 0.7}});
+  ledger.state_tax("NY,.06\r\n");
+  ledger.vendor(4, "OIL SUPPLY");
+}
+
+void tickent_with_charge(Fixture& data, Ledger& ledger) {
+  tickent_setup(data, ledger);
+  ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+}
+
+void paypost_setup(Fixture& data, Ledger& ledger) {
+  data.control();
+  CustomerSpec smith;
+  smith.name = "SMITH JOHN";
+  smith.address_1 = "12 OAK ST";
+  smith.tax_state = "NY";
+  smith.discount_terms = ".10G";
+  smith.discount_days = "10";
+  data.customer(57, smith);
+  ledger.empty_link_record(57);
+  data.customer(4, smith);
+  ledger.empty_link_record(4);
+  ledger.vendor(4, "NORTHEAST TERMINAL");
+  RememberedPrices p;
+  p.last_price_fuel = 1.099f;
+  p.last_price_diesel = 1.0;
+  p.last_price_kero = 1.50f;
+  p.last_cost_fuel = 0.70f;
+  p.last_cost_diesel = 0.95f;
+  p.last_cost_kero = 0.80f;
+  ledger.item_header({.next_item = 2, .prices = p});
+  data.write_file(statetax_file_name, "NY,.07\r\n");
+}
+
+const std::string page = E + E;  // today's date and truck 1
+const std::string nothing_received = over("0", 7);
+const std::string quick_add = "ADD" + E + "JONES MARY" + E + "9 ELM ST" + E + "SPRINGFIELD" + E + "MA" + E +
+                              "01101" + E + "555-0101" + E + ".02%" + E + "10" + E;
+
+std::vector<LineCase> cases() {
+  const std::string end = "END" + E;
+  return {
+      {"TICKENT", "fuel I", tickent_main, tickent_setup,
+       "1" + E + E + E + "150" + E + E + "1001" + E + E + E + E + E + end, 1, 1},
+      {"TICKENT", "taxed T", tickent_main, tickent_setup,
+       "2" + E + E + "T" + E + "150" + E + E + "1002" + E + E + E + E + E + E + end, 2, 1},
+      {"TICKENT", "diesel D", tickent_main, tickent_setup,
+       "3" + E + E + "D" + E + "100" + E + E + "1003" + E + E + E + E + E + E + end, 3, 1},
+      {"TICKENT", "kerosene K", tickent_main, tickent_setup,
+       "1" + E + E + "K" + E + "100" + E + E + "8" + E + E + "120    " + E + E + E + E + E + end, 1, 1},
+      {"TICKENT", "service S", tickent_main, tickent_setup, "1" + E + E + "S" + E + "12" + E + "50" + E + E + E + end,
+       1, 1},
+      {"TICKENT", "contract C", tickent_main, tickent_setup,
+       "1" + E + E + "C" + E + "150" + E + E + "1004" + E + E + E + E + E + end, 1, 1},
+      {"TICKENT", "payment P", tickent_main, tickent_setup, "1" + E + E + "p" + E + "77" + E + "50.00  " + E + E + end,
+       1, 1},
+      {"TICKENT", "payment+discount", tickent_main, tickent_with_charge,
+       "2" + E + E + "P" + E + "500" + E + E + "9999" + E + E + E + end, 2, 2},
+      {"TICKENT", "load L", tickent_main, tickent_setup,
+       "4" + E + E + "L" + E + "I" + E + "3000" + E + E + "T55" + E + " .8" + E + E + E + end, 4, 1},
+      {"PAYPOST", "delivery+cash", paypost_main, paypost_setup,
+       page + "88" + E + "57" + E + "100" + E + E + over("120") + E + E + "CK9" + E + E + end, 57, 2},
+      {"PAYPOST", "payment", paypost_main, paypost_setup,
+       page + "P1001" + E + "57" + E + over("50", 7) + E + E + end, 57, 1},
+      {"PAYPOST", "service", paypost_main, paypost_setup,
+       page + "S12" + E + "57" + E + "50" + E + E + nothing_received + E + end, 57, 1},
+      {"PAYPOST", "load", paypost_main, paypost_setup,
+       page + "L78" + E + "4" + E + "D" + E + "1000" + E + E + E + end, 0, 1},
+      {"PAYPOST", "quick add", paypost_main, paypost_setup,
+       page + "P5" + E + quick_add + over("12", 7) + E + E + end, 58, 1},
+  };
+}
+
+// What the directory holds of a line, read as the programs read it.
+struct Landed {
+  std::vector<std::string> listed;  // the customer's listed, own items, in link order
+  std::string problem;              // a reader that failed, or a torn record
+};
+
+Landed read_back(Fixture& data, int link_customer) {
+  Landed l;
+  try {
+    FileSystem fs(data.dir());
+    OpenItemFiles items(fs);
+    CustomerFiles customers(fs);
+    for (int r = 1; r < items.next_item(); ++r) items.read_item(r);
+    if (link_customer > 0) {
+      const int rec = link_customer + 1;
+      const ItemLinks links = items.read_customer_links(rec);
+      for (int n : listed_items(links, items.next_item())) {
+        std::string it = items.read_item(n);
+        if (!is_deleted(it, rec) || item_type_of(it) == 'L') l.listed.push_back(it);
+      }
+    }
+  } catch (const std::exception& e) {
+    l.problem = e.what();
+  }
+  return l;
+}
+
+// The items the line appended in a run without faults, found by their bytes.
+std::vector<std::string> appended(const std::string& before, const std::string& after) {
+  std::vector<std::string> out;
+  for (std::size_t at = before.size(); at + item::record_length <= after.size(); at += item::record_length)
+    out.push_back(after.substr(at, item::record_length));
+  return out;
+}
+
+double open_balance(Fixture& data, int customer) {
+  return text_to_number(annex::open_balance.get(data.record(annex_file_name, annex::record_length, customer + 1)));
+}
+
+TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
+  std::string matrix;
+  for (const LineCase& c : cases()) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.line);
+    // The run without faults: how many writes, and what the line appends.
+    Fixture ref;
+    Ledger ref_ledger(ref);
+    c.setup(ref, ref_ledger);
+    const std::string items_before = ref.file_bytes(aropen_file_name);
+    const std::string pay_before = ref.file_exists(pyopen_file_name) ? ref.file_bytes(pyopen_file_name) : "";
+    WriteFaults counting = testing::count_writes();
+    ref.faults = &counting;
+    RunResult r = ref.run(c.entry, c.keys);
+    ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+    const std::vector<std::string> line_items = appended(items_before, ref.file_bytes(aropen_file_name));
+    ASSERT_EQ(static_cast<int>(line_items.size()), c.new_items) << r.screen();
+    const bool pays = ref.file_exists(pyopen_file_name) && ref.file_bytes(pyopen_file_name) != pay_before;
+
+    std::string row = std::string(c.program) + " " + c.line + ":";
+    for (long k = 1; k <= counting.completed; ++k) {
+      SCOPED_TRACE("crash after write " + std::to_string(k) + " (" + counting.written[k - 1] + ")");
+     for (int fault = 0; fault < 3; ++fault) {
+      // 0: the process dies after write k; 1: write k fails (EIO); 2: the disk is full from write k on.
+      Fixture data;
+      Ledger ledger(data);
+      c.setup(data, ledger);
+      WriteFaults plan = fault == 0   ? testing::crash_after(k)
+                         : fault == 1 ? testing::fail_write(k, EIO, false)
+                                      : testing::fail_write(k, ENOSPC, true);
+      data.faults = &plan;
+      RunResult cr = data.run(c.entry, c.keys);
+      data.faults = nullptr;  // the next run is a new process
+      if (fault == 0) {
+        EXPECT_TRUE(cr.crashed);
+      } else {
+        // The trap's file message ends the run; nothing after the failing write is done.
+        EXPECT_TRUE(cr.fatal()) << cr.screen();
+        EXPECT_TRUE(cr.shows("**** FILE ACCESS ERROR")) << cr.screen();
+      }
+
+      const Landed l = read_back(data, c.link_customer);
+      int landed = 0;
+      std::string why = l.problem;
+      if (c.link_customer > 0) {
+        for (const std::string& it : line_items)
+          for (const std::string& got : l.listed)
+            if (got == it) ++landed;
+      } else {
+        const std::string now = data.file_bytes(aropen_file_name);
+        for (const std::string& it : line_items)
+          if (now.find(it) != std::string::npos) ++landed;
+      }
+      int parts = c.new_items;
+      bool payable_landed = false;
+      if (pays) {
+        ++parts;
+        const std::string now = data.file_exists(pyopen_file_name) ? data.file_bytes(pyopen_file_name) : "";
+        payable_landed = now.size() > pay_before.size();
+        if (payable_landed) ++landed;
+      }
+      // The ageing run rewrites the balance from the listed items.
+      RunResult aged = data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + E + E + "S" + E);
+      if (aged.chained_to() != "HUBMENU") why += " ageing run failed: " + aged.screen_text(23);
+      if (c.link_customer > 0) {
+        // The ageing routine over what is listed; where it lists the customer, the run
+        // wrote that balance to the annex.
+        std::vector<std::string> own, dates;
+        for (const std::string& it : read_back(data, c.link_customer).listed) {
+          own.push_back(it);
+          dates.push_back(item::item_date.get(it));
+        }
+        const ageing::AgedCustomer a = ageing::age_customer(own, dates, 1, 31, 91);
+        double sum = 0;
+        for (const std::string& it : own) sum += balance_total(it, Arithmetic::double_precision);
+        const double bal = open_balance(data, c.link_customer);
+        if (std::fabs(a.total - sum) > 0.005)
+          why += " ageing " + std::to_string(a.total) + " but items " + std::to_string(sum);
+        if (a.listed && std::fabs(bal - sum) > 0.005)
+          why += " balance " + std::to_string(bal) + " but items " + std::to_string(sum);
+      }
+      // A load's payable is in another file, written before the load item: a stop
+      // between the two leaves the payable alone ("p"), which no posting order avoids.
+      const bool payable_alone = pays && landed == 1 && payable_landed;
+      char outcome = !why.empty() ? 'D' : landed == parts ? 'W' : landed == 0 ? 'a' : payable_alone ? 'p' : 'D';
+      if (why.empty() && outcome == 'D') why = std::to_string(landed) + " of " + std::to_string(parts) + " parts";
+      EXPECT_NE(outcome, 'D') << why << " (fault " << fault << ")";
+      if (fault == 0) row += " " + std::to_string(k) + outcome;
+     }
+    }
+    matrix += row + "\n";
+  }
+  std::printf("write index -> outcome (W whole, a absent, p payable without its load item, D damaged)\n%s", matrix.c_str());
+}
+
+}  // namespace
+}  // namespace fd
