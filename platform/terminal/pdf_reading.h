@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,49 +64,40 @@ inline void tidy(Pages& pages) {
   }
 }
 
-// pdftotext's -layout keeps a line's columns when told the character pitch (-fixed) and
-// cropped to the printing area, but closes up blank lines; its -bbox tells where each word
-// stands, so the two together give each page's lines where the paper has them.
-inline Pages pdf_text(const std::string& pdf, double pitch, int margin = 18, double line_pitch = 756.0 / 66) {
-  const std::string text_file = pdf + ".txt", box_file = pdf + ".html";
-  const std::string width = std::to_string(612 - 2 * margin), height = std::to_string(792 - 2 * margin);
-  const std::string left = std::to_string(margin);  // whole points: pdftotext takes no fractions
-  if (run({"pdftotext", "-layout", "-fixed", std::to_string(pitch), "-x", left, "-y", left, "-W", width, "-H",
-           height, pdf, text_file}) != 0 ||
-      run({"pdftotext", "-bbox", pdf, box_file}) != 0)
-    return {};
-  std::string text = contents(text_file);
-  Pages texts;
-  std::size_t pos = 0;
-  for (std::size_t ff; (ff = text.find('\f', pos)) != std::string::npos; pos = ff + 1) {
-    std::vector<std::string> lines;
-    std::stringstream page(text.substr(pos, ff - pos));
-    for (std::string line; std::getline(page, line);)
-      if (!trimmed(line).empty()) lines.push_back(line);
-    texts.push_back(lines);
-  }
-  // The line numbers that have words, page by page.
-  std::vector<std::vector<int>> inked;
+// The text of the PDF's pages, each line as UTF-8, read from pdftotext's word boxes: each
+// word is put on the line and at the column where its box starts, so blank lines and
+// leading blanks come back as well (pdftotext -layout closes up blank lines and may shift
+// a column where the grid does not meet its own).
+inline std::string unescaped(std::string word) {
+  const std::pair<const char*, const char*> entities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  for (const auto& [from, to] : entities)
+    for (std::size_t at; (at = word.find(from)) != std::string::npos;) word.replace(at, std::strlen(from), to);
+  return word;
+}
+
+inline Pages pdf_text(const std::string& pdf, double pitch, double margin = 18, double line_pitch = 756.0 / 66) {
+  const std::string box_file = pdf + ".html";
+  if (run({"pdftotext", "-bbox", pdf, box_file}) != 0) return {};
+  Pages pages;
   std::stringstream boxes(contents(box_file));
   for (std::string line; std::getline(boxes, line);) {
-    if (line.find("<page ") != std::string::npos) inked.emplace_back();
-    std::size_t y = line.find("yMin=\"");
-    if (y == std::string::npos || inked.empty()) continue;
-    int n = static_cast<int>(std::lround((std::stod(line.substr(y + 6)) - margin) / line_pitch));
-    if (inked.back().empty() || inked.back().back() != n) inked.back().push_back(n);
-  }
-  Pages pages;
-  for (std::size_t p = 0; p < texts.size(); ++p) {
-    pages.emplace_back();
-    const auto& numbers = p < inked.size() ? inked[p] : std::vector<int>{};
-    for (std::size_t i = 0; i < texts[p].size(); ++i) {
-      if (i >= numbers.size()) {
-        pages.back().push_back("(no position) " + texts[p][i]);
-        continue;
-      }
-      if (pages.back().size() < static_cast<std::size_t>(numbers[i]) + 1) pages.back().resize(numbers[i] + 1);
-      pages.back()[numbers[i]] = texts[p][i];
-    }
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    std::size_t x = line.find("xMin=\""), y = line.find("yMin=\""), open = line.find("\">"),
+                close = line.find("</word>");
+    if (x == std::string::npos || y == std::string::npos || close == std::string::npos || pages.empty()) continue;
+    auto n = static_cast<std::size_t>(std::max(0L, std::lround((std::stod(line.substr(y + 6)) - margin) / line_pitch)));
+    auto col = static_cast<std::size_t>(std::max(0L, std::lround((std::stod(line.substr(x + 6)) - margin) / pitch)));
+    std::string word = unescaped(line.substr(open + 2, close - open - 2));
+    auto& page = pages.back();
+    if (page.size() <= n) page.resize(n + 1);
+    // Columns count characters, not UTF-8 bytes.
+    std::size_t chars = 0, at = 0;
+    for (; at < page[n].size(); ++at)
+      if ((static_cast<unsigned char>(page[n][at]) & 0xC0) != 0x80) ++chars;
+    if (chars < col) page[n] += std::string(col - chars, ' ');
+    else if (!page[n].empty()) page[n] += ' ';  // a word over the next one's place
+    page[n] += word;
   }
   tidy(pages);
   return pages;
