@@ -62,9 +62,10 @@ TEST(Messages, EveryMessageFitsTheMessageBox) {
     for (const std::string& text : p.texts) {
       EXPECT_LE(text.size(), message_box_inner_width)
           << p.program << ": \"" << text << "\" is " << text.size() << " characters";
-      if (text.size() > message_width)
+      if (text.size() > message_width) {
         EXPECT_EQ(text, "Enter TYPE (I-FUEL,T-TAXABLE,D-DIESEL,K-KEROSENE,P-PAID,C-CONTRACT,S-SERVICE)")
             << p.program << ": only the system's own wide prompt may pass 75 characters";
+      }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/terminal/launch.h"
+#include "platform/terminal/pdf_printer.h"
 #include "platform/terminal/terminal.h"
 
 namespace fd {
@@ -67,7 +68,9 @@ void report(const std::string& what) {
 // What both kinds of run share: the screen buffer, printer, files and clock.
 struct Devices {
   explicit Devices(const std::string& dir)
-      : printer(make_host_printer(setting("FUELDESK_PRINTER"), dir)),
+      // The clock is made after the printer, but the printer asks it only once printing starts.
+      : printer(make_printer_from_setting(setting("FUELDESK_PRINTER"), dir, program_name,
+                                          [this] { return clock->now(); })),
         files(FileSystem::from_environment(dir)),
         clock(clock_from_environment()) {}
 
