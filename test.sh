@@ -27,6 +27,10 @@ run_quietly() {
   tail -n 40 "$dir/ctest.log" | grep -E 'tests passed|tests failed' || true
 }
 
+# The installed tree: the Release build installed into a temporary prefix and run from there.
+echo "== installed tree (Release)"
+bash packaging/installed_test.sh --build build-release || status=1
+
 run_quietly build-asan "sanitizer build (Debug)"
 run_quietly build-release "release build (Release)"
 

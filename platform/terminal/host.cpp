@@ -219,6 +219,7 @@ std::unique_ptr<Host> make_host(const char* argv0) {
       return std::make_unique<HeadlessHost>(dir, read_key_script(keys), executable_dir(argv0));
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
       throw std::runtime_error("needs a terminal (or FUELDESK_KEYS for a run without one)");
+    if (auto why = unusable_terminal()) throw std::runtime_error(*why);
     return std::make_unique<TerminalHost>(dir, executable_dir(argv0));
   } catch (const std::exception& e) {
     report(e.what());

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -11,6 +12,11 @@
 #include "platform/terminal/style.h"
 
 namespace fd {
+
+// Why the terminal named by TERM cannot show a full screen (no terminfo entry, or no way
+// to place the cursor, as TERM=dumb); nullopt when it can. Asked before curses starts,
+// since curses would draw a blank screen on such a terminal and wait.
+std::optional<std::string> unusable_terminal();
 
 class Terminal : public ScreenWatcher {
  public:
