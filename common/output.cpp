@@ -1,5 +1,6 @@
 #include "common/output.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "common/picture.h"
@@ -10,10 +11,13 @@ namespace fd {
 
 void Channel::write_text(std::string_view text) {
   StatementScope statement(*this);
-  for (char c : text) {
+  while (!text.empty()) {
     if (width_ > 0 && column_ > width_) line_end();
-    put_char(c);
-    ++column_;
+    std::size_t n = text.size();
+    if (width_ > 0) n = std::min(n, static_cast<std::size_t>(width_ - column_ + 1));
+    put_text(text.substr(0, n));
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
   }
   statement.end();
 }
@@ -68,6 +72,10 @@ void PrinterChannel::flush() {
 void PrinterChannel::put_char(char c) {
   if (pending_.empty()) statement_column_ = column_;
   pending_ += c;
+}
+void PrinterChannel::put_text(std::string_view text) {
+  if (pending_.empty()) statement_column_ = column_;
+  pending_ += text;
 }
 void PrinterChannel::put_line_end() {
   if (pending_.empty()) statement_column_ = column_;

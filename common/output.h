@@ -53,6 +53,14 @@ class Channel {
  protected:
   explicit Channel(int width) : width_(width) {}
   virtual void put_char(char c) = 0;  // at the current column
+  // A run of characters that fits the line; channels that gather bytes take it at once.
+  virtual void put_text(std::string_view text) {
+    for (char c : text) {
+      put_char(c);
+      ++column_;
+    }
+    column_ -= static_cast<int>(text.size());
+  }
   virtual void put_line_end() = 0;
   virtual void statement_done() {}
   virtual void statement_abandoned() {}
@@ -105,6 +113,7 @@ class PrinterChannel : public Channel {
 
  private:
   void put_char(char c) override;
+  void put_text(std::string_view text) override;
   void put_line_end() override;
   void statement_done() override { flush(); }
   void statement_abandoned() override;
@@ -122,6 +131,7 @@ class GatherChannel : public Channel {
 
  private:
   void put_char(char c) override { bytes += c; }
+  void put_text(std::string_view text) override { bytes += text; }
   void put_line_end() override { bytes += "\r\n"; }
 };
 
