@@ -114,6 +114,9 @@ AgedCustomer age_customer(const std::vector<std::string>& items, const std::vect
     if (y > report_full || (y == report_full && m > report_month)) continue;
     listed.push_back({i, static_cast<long>(y) * 10000 + m * 100 + dd});
   }
+  // The items are cent amounts: their binary sum can fall a hair inside the cent (a
+  // customer owing .01 would sum to .00999...) and be taken for settled.
+  test_balance = round_cents(test_balance);
   if (listed.empty() || (test_balance > -0.01 && test_balance < 0.01)) return out;
   out.listed = true;
   // The exchange order of the old run: equal dates keep the order it gives.

@@ -1,5 +1,6 @@
 #include "common/output.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "common/picture.h"
@@ -9,16 +10,23 @@
 namespace fd {
 
 void Channel::write_text(std::string_view text) {
-  for (char c : text) {
+  StatementScope statement(*this);
+  while (!text.empty()) {
     if (width_ > 0 && column_ > width_) line_end();
-    put_char(c);
-    ++column_;
+    std::size_t n = text.size();
+    if (width_ > 0) n = std::min(n, static_cast<std::size_t>(width_ - column_ + 1));
+    put_text(text.substr(0, n));
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
   }
+  statement.end();
 }
 
 void Channel::line_end() {
+  StatementScope statement(*this);
   put_line_end();
   column_ = 1;
+  statement.end();
 }
 
 void ScreenChannel::locate(int row, int col) {
@@ -41,11 +49,37 @@ void ScreenChannel::put_line_end() {
   screen_.set_cursor(row_, 1);
 }
 
+void PrinterChannel::statement_abandoned() {
+  pending_.clear();
+  column_ = statement_column_;
+}
+
+void PrinterChannel::flush() {
+  if (pending_.empty()) return;
+  std::string bytes;
+  bytes.swap(pending_);
+  const int start = statement_column_;
+  statement_column_ = column_;
+  try {
+    printer_.write(bytes);
+  } catch (...) {
+    column_ = start;
+    statement_column_ = start;
+    throw;
+  }
+}
+
 void PrinterChannel::put_char(char c) {
-  printer_.write(std::string_view(&c, 1));
+  if (pending_.empty()) statement_column_ = column_;
+  pending_ += c;
+}
+void PrinterChannel::put_text(std::string_view text) {
+  if (pending_.empty()) statement_column_ = column_;
+  pending_ += text;
 }
 void PrinterChannel::put_line_end() {
-  printer_.write("\r\n");
+  if (pending_.empty()) statement_column_ = column_;
+  pending_ += "\r\n";
 }
 
 namespace {
@@ -136,6 +170,7 @@ std::unique_ptr<Channel> StreamChannel::open(std::string_view name, Platform& p,
 }
 
 void print_items(Channel& ch, const PrintList& items) {
+  StatementScope statement(ch);
   for (const PrintItem& item : items) {
     if (auto* s = std::get_if<std::string>(&item))
       ch.write_text(*s);
@@ -147,6 +182,7 @@ void print_items(Channel& ch, const PrintList& items) {
       move_to_next_zone(ch);
   }
   if (!leaves_line_open(items)) ch.line_end();
+  statement.end();
 }
 
 void print_using(Channel& ch, std::string_view picture, const PrintList& items) {
@@ -159,8 +195,10 @@ void print_using(Channel& ch, std::string_view picture, const PrintList& items) 
     else if (std::holds_alternative<Tab>(item))
       throw Failure(failure::invalid_argument, "tab in a formatted print");
   }
+  StatementScope statement(ch);
   ch.write_text(format_picture(picture, values));
   if (!leaves_line_open(items)) ch.line_end();
+  statement.end();
 }
 
 }  // namespace fd

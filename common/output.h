@@ -39,12 +39,53 @@ class Channel {
   void write_text(std::string_view text);
   void line_end();
 
+  // A print statement (and a write_text or line_end of its own) is bracketed by these; a
+  // channel that gathers its bytes hands them on whole when the outermost one ends, and
+  // drops them when it is abandoned by an exception.
+  void begin_statement() { ++depth_; }
+  void end_statement() {
+    if (--depth_ == 0) statement_done();
+  }
+  void abandon_statement() {
+    if (--depth_ == 0) statement_abandoned();
+  }
+
  protected:
   explicit Channel(int width) : width_(width) {}
   virtual void put_char(char c) = 0;  // at the current column
+  // A run of characters that fits the line; channels that gather bytes take it at once.
+  virtual void put_text(std::string_view text) {
+    for (char c : text) {
+      put_char(c);
+      ++column_;
+    }
+    column_ -= static_cast<int>(text.size());
+  }
   virtual void put_line_end() = 0;
+  virtual void statement_done() {}
+  virtual void statement_abandoned() {}
   int column_ = 1;
   int width_;
+  int depth_ = 0;
+};
+
+// Brackets one statement; an exception before end() abandons it.
+class StatementScope {
+ public:
+  explicit StatementScope(Channel& ch) : ch_(ch) { ch_.begin_statement(); }
+  StatementScope(const StatementScope&) = delete;
+  StatementScope& operator=(const StatementScope&) = delete;
+  ~StatementScope() {
+    if (!ended_) ch_.abandon_statement();
+  }
+  void end() {
+    ended_ = true;
+    ch_.end_statement();
+  }
+
+ private:
+  Channel& ch_;
+  bool ended_ = false;
 };
 
 class ScreenChannel : public Channel {
@@ -60,14 +101,38 @@ class ScreenChannel : public Channel {
   int row_ = 1;
 };
 
+// Each print statement reaches the printer in one write. A write the printer refuses
+// takes that statement's bytes with it and puts the column back where the statement
+// began, so the trap's repeat of the step prints the same line once, whole.
 class PrinterChannel : public Channel {
  public:
   explicit PrinterChannel(Printer& p, int width = 80) : Channel(width), printer_(p) {}
 
+  // Hands on whatever is pending (nothing, between statements).
+  void flush();
+
  private:
   void put_char(char c) override;
+  void put_text(std::string_view text) override;
   void put_line_end() override;
+  void statement_done() override { flush(); }
+  void statement_abandoned() override;
   Printer& printer_;
+  std::string pending_;
+  int statement_column_ = 1;
+};
+
+// Printer output gathered in memory, for a run that hands the printer large pieces
+// (and repeats a refused piece whole) instead of one write per line.
+class GatherChannel : public Channel {
+ public:
+  explicit GatherChannel(int width) : Channel(width) {}
+  std::string bytes;
+
+ private:
+  void put_char(char c) override { bytes += c; }
+  void put_text(std::string_view text) override { bytes += text; }
+  void put_line_end() override { bytes += "\r\n"; }
 };
 
 // A named output stream: "LPT1:" (printer), "CONS:" (the screen, at the cursor) or a

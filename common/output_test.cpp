@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/input_line.h"
+#include "common/trap.h"
 #include "testing/machine.h"
 
 namespace fd {
@@ -116,6 +117,58 @@ TEST(LineInput, PlainFormAndNoPrompt) {
   m.ctx.locate(7, 1);
   EXPECT_EQ(line_input(m.ctx, ""), "");
   EXPECT_EQ(m.row(7).substr(0, 2), "? ");
+}
+
+// Counts the writes the printer gets, so a statement can be seen to arrive whole.
+class CountingPrinter : public Printer {
+ public:
+  void write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+  }
+  std::vector<std::string> writes;
+};
+
+TEST(PrinterChannel, EachStatementIsOneWrite) {
+  CountingPrinter printer;
+  PrinterChannel p(printer);
+  print_items(p, {"AB", tab(10), i16(7), comma, "C"});
+  print_using(p, "##.## \\  \\", {dbl(1.5), std::string("WXYZ"), semi});
+  print_items(p, {tab(30), std::string(60, 'x')});  // breaks at the width, still one write
+  ASSERT_EQ(printer.writes.size(), 3u);
+  EXPECT_EQ(printer.writes[0], "AB        7   C\r\n");
+  EXPECT_EQ(printer.writes[1], " 1.50 WXYZ");
+  EXPECT_EQ(printer.writes[2], std::string(19, ' ') + std::string(51, 'x') + "\r\n" + std::string(9, 'x') + "\r\n");
+}
+
+TEST(PrinterChannel, RefusedStatementIsPrintedOnceWhenRepeated) {
+  // Two refusals, each answered with Enter at the printer dialog.
+  testing::Machine m("{Enter}{Enter}");
+  PrinterChannel& p = m.ctx.printer_out;
+  print_items(p, {"HEAD", semi});
+  m.vp.printer.fail_next(1);
+  int tries = 0;
+  // A statement that continues an open line: its repeat must start at the same column.
+  run_step(m.ctx, 300, [&] {
+    ++tries;
+    print_items(p, {tab(10), "LINE"});
+  });
+  m.vp.printer.fail_next(1);
+  run_step(m.ctx, 301, [&] {
+    ++tries;
+    print_using(p, "TOTAL ###.##", {dbl(12.5)});
+  });
+  EXPECT_EQ(tries, 4);
+  EXPECT_EQ(m.vp.printer.bytes(), "HEAD     LINE\r\nTOTAL  12.50\r\n");
+  EXPECT_EQ(p.column(), 1);
+}
+
+TEST(PrinterChannel, TextAndLineEndOfTheirOwnAreWrittenAtOnce) {
+  testing::Machine m("{Enter}");
+  PrinterChannel& p = m.ctx.printer_out;
+  p.write_text("\f");
+  m.vp.printer.fail_next(1);
+  run_step(m.ctx, 302, [&] { p.line_end(); });
+  EXPECT_EQ(m.vp.printer.bytes(), "\f\r\n");
 }
 
 }  // namespace

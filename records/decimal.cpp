@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,11 @@ DecimalDigits decimal_digits(Number n) {
   d.negative = v < 0;
   int significant = n.kind == NumKind::Single ? 7 : n.kind == NumKind::Double ? 16 : 17;
   char buf[64];
-  // %e rounds the exact binary value to the digits asked for: d.ddddde+XX
-  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(v));
+  // Scientific form rounds the exact binary value to the digits asked for, as printf's
+  // %e does (d.ddddde+XX), at a fraction of its cost: reports format every figure.
+  const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific,
+                                 significant - 1).ptr;
+  *end = '\0';
   std::string digits;
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)

@@ -73,6 +73,18 @@ double text_to_number(std::string_view text) {
   std::size_t i = 0;
   // Fields that were never written hold NULs; treat them like the padding spaces.
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\0')) ++i;
+  {
+    // The common case, a whole number of a few digits (a date part, a field number),
+    // is exact without the general conversion.
+    std::size_t j = i;
+    const bool minus = j < text.size() && text[j] == '-';
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const std::size_t first = j;
+    double whole = 0;
+    for (; j < text.size() && j - first < 15 && is_digit(text[j]); ++j) whole = whole * 10 + (text[j] - '0');
+    if (j > first && (j == text.size() || (!is_digit(text[j]) && text[j] != '.')))
+      return minus ? -whole : whole;
+  }
   std::string clean;  // sign, digits and point only, for a locale-free conversion
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '-') clean += '-';

@@ -12,6 +12,7 @@
 #include "common/input_line.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
+#include "common/trap.h"
 #include "lookup/namrtn.h"
 #include "platform/failure.h"
 #include "programs/MONBILL/ageing.h"
@@ -21,6 +22,7 @@
 #include "records/customer.h"
 #include "records/number.h"
 #include "records/open_items.h"
+#include "records/record_image.h"
 #include "records/sort_files.h"
 #include "records/tables.h"
 
@@ -34,6 +36,10 @@ struct Label {
   char code;
   std::string name;  // first 8 characters of the product name
 };
+
+// Printed statements go to the printer in pieces of about this size, at the end of a
+// statement; a refused piece is sent again whole.
+constexpr std::size_t printer_piece = 64 * 1024;
 
 struct Collected {
   int record;
@@ -54,6 +60,9 @@ struct Monbill {
   std::optional<CustomerFiles> customers;
   // Only when both exist: the run reads and never creates them.
   std::optional<OpenItemFiles> items;
+  // The files the run walks, read whole once the questions are answered.
+  std::optional<RecordImage> master, links, item_image;
+  GatherChannel paper{80};
   MessageLines messages;
   std::vector<Label> labels;
   int item_count = 0;
@@ -111,6 +120,7 @@ struct Monbill {
     settings.to_printer = c == 'P';
     screen_pause = c == 'S';
     if (settings.to_printer) set_printer_width(ctx.printer_out, 96);
+    paper.set_width(ctx.printer_out.width());
   }
 
   void ask_paper() {
@@ -158,9 +168,9 @@ struct Monbill {
     std::vector<Collected> list;
     balance = 0;
     if (!items) return list;
-    ItemLinks links = items->read_customer_links(r);
-    for (int record : listed_items(links, items->next_item())) {
-      const std::string item = items->read_item(record);
+    const ItemLinks slots = read_links(links->record(r));
+    for (int record : listed_items(slots, items->next_item())) {
+      const std::string item = item_image->record(record);
       if (item::customer_rec.get(item) != r) continue;
       const double t = round_cents(item_total(item));
       balance = round_cents(balance + t);
@@ -193,14 +203,13 @@ struct Monbill {
     std::vector<std::string> read;
     read.reserve(list.size());
     for (const Collected& c : list) {
-      read.push_back(items->read_item(c.record));
+      read.push_back(item_image->record(c.record));
       const std::string& item = read.back();
       if (item::ticket.get(item) == "BALFWD  " || item_type_of(item) == 'B')
         opening = static_cast<float>(opening + round_cents(item_total(item)));
     }
-    customers->read_customer(r);
-    monbill::StatementLayout sheet(ctx, settings, messages);
-    sheet.begin(r, customers->record());
+    monbill::StatementLayout sheet(ctx, settings, messages, paper);
+    sheet.begin(r, master->record(r));
     if (opening != 0) sheet.opening_balance(opening);
 
     Ages age{};
@@ -256,6 +265,20 @@ struct Monbill {
     }
     const int dunning_level = monbill::settle_ages(age);
     sheet.footer(age, balance, dunning_level);
+    if (paper.bytes.size() >= printer_piece) send_paper();
+  }
+
+  void send_paper() {
+    if (paper.bytes.empty()) return;
+    step(ctx, [&] { ctx.p.printer.write(paper.bytes); });
+    paper.bytes.clear();
+  }
+
+  void load_files() {
+    master.emplace(customers->master());
+    if (!items) return;
+    links.emplace(items->links());
+    item_image.emplace(items->items());
   }
 
   void customer_loop() {
@@ -289,7 +312,10 @@ struct Monbill {
     ask_paper();
     ask_sort_file();
     ask_range();
+    step(ctx, [&] { load_files(); });
+    if (!master) exit_to_menu(ctx);
     customer_loop();
+    send_paper();
     if (screen_pause) {
       message_box(ctx);
       ctx.locate(23, 3);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/trap.h"
 #include "records/customer.h"
 
 namespace fd::monbill {
@@ -13,18 +12,6 @@ constexpr const char* amount_picture = "####,###.##";
 constexpr const char* age_picture = "####,###,###.##";
 constexpr const char* column_heading = "    DATE    INVOICE            TRANSACTION     DEBITS    CREDITS";
 
-// A printer line is composed here first and goes to the printer in one write, so a
-// repeated line starts from column 1 again and never half-prints.
-class LineBuffer : public Channel {
- public:
-  explicit LineBuffer(int width) : Channel(width) {}
-  std::string bytes;
-
- private:
-  void put_char(char c) override { bytes += c; }
-  void put_line_end() override { bytes += "\r\n"; }
-};
-
 }  // namespace
 
 template <class Write>
@@ -33,11 +20,7 @@ void StatementLayout::line(Write&& write) {
     write(static_cast<Channel&>(ctx_.screen_out));
     return;
   }
-  step(ctx_, [&] {
-    LineBuffer b(ctx_.printer_out.width());
-    write(static_cast<Channel&>(b));
-    ctx_.p.printer.write(b.bytes);
-  });
+  write(static_cast<Channel&>(paper_));
 }
 
 void StatementLayout::begin(int customer_record, const std::string& customer) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/context.h"
+#include "common/output.h"
 #include "programs/MONBILL/ageing.h"
 #include "records/sort_files.h"
 
@@ -18,8 +19,9 @@ struct RunSettings {
 
 class StatementLayout {
  public:
-  StatementLayout(Context& ctx, const RunSettings& settings, const MessageLines& messages)
-      : ctx_(ctx), settings_(settings), messages_(messages) {}
+  // Printed statements are gathered in `paper`; the run hands it to the printer.
+  StatementLayout(Context& ctx, const RunSettings& settings, const MessageLines& messages, GatherChannel& paper)
+      : ctx_(ctx), settings_(settings), messages_(messages), paper_(paper) {}
 
   // Page 1 of the customer's statement: header and address block.
   void begin(int customer_record, const std::string& customer);
@@ -34,8 +36,6 @@ class StatementLayout {
   int page_number() const { return page_number_; }
 
  private:
-  // A printed line is one step: a printer fault shows the dialog and the same line
-  // goes out again, whole.
   template <class Write>
   void line(Write&& write);
   void header();
@@ -46,6 +46,7 @@ class StatementLayout {
   Context& ctx_;
   const RunSettings& settings_;
   const MessageLines& messages_;
+  GatherChannel& paper_;
   int customer_record_ = 0;
   std::string customer_;
   int line_count_ = 0;

@@ -30,18 +30,6 @@ namespace {
 
 using ageing::Buckets;
 
-// Printer output gathered in memory and handed to the printer in large pieces. A piece
-// the printer refuses stays whole and is sent again when the trap repeats the step.
-class GatherChannel : public Channel {
- public:
-  explicit GatherChannel(int width) : Channel(width) {}
-  std::string bytes;
-
- private:
-  void put_char(char c) override { bytes += c; }
-  void put_line_end() override { bytes += "\r\n"; }
-};
-
 constexpr std::size_t printer_piece = 64 * 1024;
 constexpr std::size_t annex_span = 64 * 1024;
 

@@ -5,6 +5,7 @@
 #include "common/ageing.h"
 #include "records/customer.h"
 #include "records/number.h"
+#include "records/open_items.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 #include "tools/makedemo/demo.h"
@@ -43,6 +44,36 @@ TEST(OverdueAgeing, DaysAndColumnsOnALeapYearReport) {
   EXPECT_EQ(ageing::report_month_days(91)[2], 28);
   // Across the turn of the century the item is old, not in the future.
   EXPECT_EQ(ageing::age_in_days(1, 15, 0, 12, 15, 99, ageing::report_month_days(0)), 30);  // 2000 is a leap year
+}
+
+// Charges and payments of a demo customer leaving one cent, with the cent either way
+// and a ledger that is settled: a cent still owed (or owed back) is open.
+TEST(OverdueAgeing, OneCentLeftIsOpenThoughTheBinarySumFallsShort) {
+  auto item = [](const char* type, double amount, const char* date) {
+    std::string it = new_item_record();
+    item::customer_rec.set(it, 2);
+    item::item_date.set(it, date);
+    item::item_type.set(it, type);
+    item::amount.set(it, amount);
+    item::state_tax.set(it, 0);
+    item::diesel_tax.set(it, 0);
+    return it;
+  };
+  struct Case {
+    double last_payment;
+    bool listed;
+    double total;
+  };
+  for (const Case& c : {Case{253.87, true, 0.01}, Case{253.89, true, -0.01}, Case{253.88, false, 0}}) {
+    std::vector<std::string> items = {item("I", 189.03, "11/15/26"), item("P", 231.89, "11/24/26"),
+                                      item("I", 312.12, "11/27/26"), item("P", 292.33, "12/14/26"),
+                                      item("I", 276.95, "12/14/26"), item("P", c.last_payment, "12/19/26")};
+    std::vector<std::string> dates;
+    for (const std::string& it : items) dates.push_back(item::item_date.get(it));
+    const ageing::AgedCustomer aged = ageing::age_customer(items, dates, 12, 24, 26);
+    EXPECT_EQ(aged.listed, c.listed) << c.last_payment;
+    EXPECT_DOUBLE_EQ(aged.total, c.total) << c.last_payment;
+  }
 }
 
 TEST(OverdueAgeing, CreditTakesTheOldestMoneyFirstAndSettles) {

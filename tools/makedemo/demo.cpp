@@ -275,18 +275,21 @@ std::vector<Product> products() {
           {"S", "Y", "SERVICE", {}},           {"C", "N", "CONTRACT", {}}};
 }
 
-// Degree days from September 1990 through `today`'s month taken in 1991; that month
-// only up to the day before today, as the daily entry would have it.
+// Degree days of the last heating season (September to August) and of the current one
+// from September through `today`'s month, that month only up to the day before today,
+// as the daily entry would have it. A season before 1980 has no records.
 std::string degree_day_file(const DateTime& today, Rng& rng) {
   // Typical daily degree days of each month of a northern heating season.
   constexpr std::array<int, 12> typical = {40, 36, 30, 18, 8, 2, 0, 1, 6, 15, 25, 36};
-  const int first = degdays::record_of(9, 90);
-  const int last = degdays::record_of(today.month, 91);
+  const int season = today.month >= 9 ? today.year : today.year - 1;  // the current one starts
+  const int first_year = std::max(season - 1, 1980);
+  const int last = degdays::record_of(today.month, today.year % 100);
   std::string out(static_cast<std::size_t>(last) * degdays::record_length, '\0');
-  for (int year = 90; year <= 91; ++year) {
+  for (int year = first_year; year <= today.year; ++year) {
     for (int month = 1; month <= 12; ++month) {
-      int r = degdays::record_of(month, year);
-      if (r < first || r > last) continue;
+      if (year == first_year && month < 9) continue;
+      int r = degdays::record_of(month, year % 100);
+      if (r > last) continue;
       std::array<int, 31> days{};
       int filled = r == last ? std::min(today.day - 1, 31) : 31;
       for (int d = 0; d < filled; ++d) {

@@ -6,8 +6,8 @@
 // Writes the control file, the customer master and annex (N customers, default 40, at
 // most 9999), the three link files sorted as the lookups expect, an empty customer link
 // record for every customer record, the open-item file holding only its header, the
-// product and state-tax tables and one season of degree days (September 1990 through
-// the current month, taken in 1991). Then copies the files of the install folder
+// product and state-tax tables and the degree days of the last heating season and of the
+// current one up to yesterday. Then copies the files of the install folder
 // (--install, or the source tree's `install` folder found from the executable; none
 // found is no error). A directory that already holds a .QZD file, or any file the demo
 // would write, is refused unless --force is given: a dealer's data is never clobbered.

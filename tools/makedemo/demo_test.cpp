@@ -241,21 +241,27 @@ TEST(Makedemo, TablesAndHeadersReadAsThePrograms) {
   EXPECT_EQ(control.substr(0, 6), "  0701");
   EXPECT_NE(used_part(control.substr(64, 64)), "");
 
-  // September 1990 through March 1991, March up to the 9th.
+  // The last season, September 1989 through August 1990, and the current one through
+  // March 1991, March up to the 9th.
   std::string days = files.read_text("DEGDAYS.QZD").value_or("");
   ASSERT_EQ(days.size(), static_cast<std::size_t>(degdays::record_of(3, 91)) * 32);
-  EXPECT_EQ(rec(days, 32, degdays::record_of(8, 90)), std::string(32, '\0'));
-  for (int month : {9, 10, 11, 12, 1, 2, 3}) {
-    std::string r = rec(days, 32, degdays::record_of(month, month >= 9 ? 90 : 91));
+  EXPECT_EQ(rec(days, 32, degdays::record_of(8, 89)), std::string(32, '\0'));
+  for (int r = degdays::record_of(9, 89); r <= degdays::record_of(3, 91); ++r) {
+    const int month = (r + 1040) % 13;
+    if (month == 0) continue;  // each year's unused 13th record
+    const std::string m = rec(days, 32, r);
     int total = 0;
     for (int d = 1; d <= month_lengths[static_cast<std::size_t>(month - 1)]; ++d) {
-      ASSERT_LE(static_cast<unsigned char>(r[static_cast<std::size_t>(d - 1)]), 150);
-      total += degdays::day_value(r, d);
-      if (month == 3 && d >= 10) {
-        EXPECT_EQ(degdays::day_value(r, d), 0) << "March " << d;
+      ASSERT_LE(static_cast<unsigned char>(m[static_cast<std::size_t>(d - 1)]), 150);
+      total += degdays::day_value(m, d);
+      if (r == degdays::record_of(3, 91) && d >= 10) {
+        EXPECT_EQ(degdays::day_value(m, d), 0) << "March " << d;
       }
     }
-    EXPECT_GT(total, 0) << "month " << month;
+    // July's typical day is 0; every other month of both seasons has some.
+    if (month != 7) {
+      EXPECT_GT(total, 0) << "record " << r;
+    }
   }
 }
 
@@ -267,6 +273,26 @@ std::string read(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// In this century the seasons are 2025-26 and 2026-27 (years 00-79 are 2000-2079).
+TEST(Makedemo, DegreeDaysOfBothSeasonsInThisCentury) {
+  DemoOptions options;
+  options.customers = 2;
+  options.today = DateTime{2026, 12, 24};
+  std::string days;
+  for (const DemoFile& f : demo_files(options))
+    if (f.name == "DEGDAYS.QZD") days = f.bytes;
+  ASSERT_EQ(days.size(), static_cast<std::size_t>(degdays::record_of(12, 26)) * 32);
+  EXPECT_EQ(days.substr(static_cast<std::size_t>(degdays::record_of(8, 25) - 1) * 32, 32), std::string(32, '\0'));
+  for (int month : {9, 1, 12}) {
+    const int r = degdays::record_of(month, month == 9 ? 25 : 26);
+    const std::string m = days.substr(static_cast<std::size_t>(r - 1) * 32, 32);
+    EXPECT_GT(degdays::day_value(m, 1), 0) << month;
+  }
+  const std::string december = days.substr(static_cast<std::size_t>(degdays::record_of(12, 26) - 1) * 32, 32);
+  EXPECT_GT(degdays::day_value(december, 23), 0);
+  EXPECT_EQ(degdays::day_value(december, 24), 0);
 }
 
 // The installation the build finds (the source tree's install folder) brings the tools
