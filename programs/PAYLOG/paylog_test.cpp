@@ -132,8 +132,8 @@ TEST(Paylog, SortFileFilter) {
 }
 
 // A printer fault on a listed line loses that line only: the listing goes on with the
-// next payment, a line cut short is ended, and the month's total still counts the
-// payment (it is added before its line is printed).
+// next payment, and the month's total still counts the payment (it is added before its
+// line is printed). A line goes to the printer in one write, so it is never cut short.
 TEST(Paylog, PrinterFaultOnALineGoesOnWithTheNext) {
   const std::string heading = lines(printer_heading);
   const std::string total = lines({std::string(46, ' ') + "       105.25 ~~", "\f"});
@@ -145,7 +145,7 @@ TEST(Paylog, PrinterFaultOnALineGoesOnWithTheNext) {
   } cases[] = {
       {"first line", 0, 1, {line_c, line_a, line_d}},
       {"three lines", 0, 3, {line_d}},
-      {"inside the first line", 10, 1, {line_b.substr(0, 10), line_c, line_a, line_d}},
+      {"armed during the first line", 10, 1, {line_b, line_a, line_d}},
       {"third line", 2 * (line_b.size() + 2), 1, {line_b, line_c, line_d}},
   };
   for (const Case& c : cases) {
