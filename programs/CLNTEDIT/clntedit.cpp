@@ -489,7 +489,8 @@ struct Clntedit {
       case 13:
         return tank_item();
       case 14:
-        return text_item(14, 15, 5, customer::furnace_type, false, customer::furnace_type.get(c), true);
+        // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
+        return text_item(14, 15, 5, customer::furnace_type, false, nul_as_space(customer::furnace_type.get(c)), true);
       case 15: {
         set_hint(item_hints[15]);
         const After a = ending(ask(15, 28, digits(i16(customer::delivery_days.get(c)), 3)));

@@ -66,14 +66,13 @@ TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, std::string(12, '\0'), 2));
 }
 
-TEST_F(Clntedit, NoCustomerFileIsCreatedOnlyWhenAsked) {
-  auto run = data.run(clntedit_main, "1{Enter}N{Enter}0{Enter}");
-  EXPECT_FALSE(data.file_exists(customer_file_name));
-  EXPECT_EQ(run.chained_to(), "HUBMENU");
-  run = data.run(clntedit_main, "1{Enter}");
-  EXPECT_TRUE(run.shows("*** NO CUSTOMER FILE IN")) << run.screen();
-  data.run(clntedit_main, "1{Enter}Y{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(data.file_bytes(customer_file_name), customer_header_record(2));
+TEST_F(Clntedit, MissingCustomerFileIsStartedWithItsHeader) {
+  // No question of its own: the answers of a script go to the prompts they were meant for.
+  auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}SMITH{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(master(1), customer_header_record(3));
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "SMITH");
+  EXPECT_EQ(data.file_bytes(annex_file_name).size(), 2u * 128);
 }
 
 TEST_F(Clntedit, AbandonedAdditionIsOfferedAgainAndLeavesNoLinks) {
@@ -337,6 +336,74 @@ TEST(ClnteditPopUps, OrderAndToolsGiveTheFormBackExactly) {
     }
   EXPECT_EQ(data.record(schedule_file_name, order::record_length, 2).substr(11, 4), "FILL");
   EXPECT_EQ(tools.children, std::vector<std::string>{"SHELL"}) << tools.screen();
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+class ClnteditMore : public ::testing::Test {
+ protected:
+  void SetUp() override { data.control(); }
+  std::string master(int rec) const { return data.record(customer_file_name, customer::record_length, rec); }
+  std::string annex(int rec) const { return data.record(annex_file_name, annex::record_length, rec); }
+  Fixture data;
+};
+
+// Every item typed in turn while adding: each lands in its own bytes, nothing else moves.
+TEST_F(ClnteditMore, FullAdditionStoresEveryItem) {
+  CustomerSpec a;
+  a.name = "ADAMS";
+  data.customer(1, a);
+  const char* items[] = {"SMITH JOHN", "12 MAIN ST", "APT 4", "TROY", "NY", "12180", "518-555-0101",
+                         "518-555-0199", "2.5", "12/31/91", "AUTO", "GATE LOCKED", "275", "50", "HOT AIR",
+                         "30", "#2 OIL", "NJ", "1", "01/10/91", "4010", "01/12/91", "350", "2%", "10",
+                         "CALL FIRST", "DOG IN YARD"};
+  std::string keys = "1{Enter}ADD{Enter}";
+  for (const char* item : items) keys += std::string(item) + "{Enter}";
+  auto run = data.run(clntedit_main, keys + "END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  std::string m = new_customer_record();
+  customer::client_name.set(m, "SMITH JOHN");
+  customer::address_1.set(m, "12 MAIN ST");
+  customer::address_2.set(m, "APT 4");
+  customer::city.set(m, "TROY");
+  customer::state.set(m, "NY");
+  customer::zip.set(m, "12180");
+  customer::customer_id.set(m, "518-555-0101");
+  customer::phone_2.set(m, "518-555-0199");
+  customer::k_factor.set(m, 2.5);
+  customer::customer_type.set(m, "AUTO");
+  customer::comments.set(m, "GATE LOCKED");
+  customer::tank_size.set(m, 275);
+  customer::reserve.set(m, 50);
+  customer::furnace_type.set(m, "HOT AIR");
+  customer::delivery_days.set(m, 30);
+  customer::fuel_type.set(m, "#2 OIL");
+  customer::tax_state.set(m, "NJ");
+  customer::bill_to.set(m, 1);
+  customer::last_delivery.set(m, "01/10/91");
+  customer::gl_account.set(m, 4010);
+  customer::last_paid.set(m, "01/12/91");
+  customer::budget_limit.set(m, 350);
+  const std::string got = master(3);
+  for (std::size_t i = 0; i < m.size(); ++i)
+    EXPECT_EQ(static_cast<int>(got[i]), static_cast<int>(m[i])) << "master byte " << i;
+  std::string x = new_annex_record();
+  annex::contract_expiry.set(x, "12/31/91");
+  annex::discount_terms.set(x, "2%");
+  annex::discount_days.set(x, "10");
+  annex::comments_2.set(x, "CALL FIRST");
+  annex::comments_3.set(x, "DOG IN YARD");
+  EXPECT_EQ(annex(3), x);
+  EXPECT_EQ(master(1), customer_header_record(4));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 3), std::string(512, ' '));
+  EXPECT_EQ(data.file_bytes(custid_file_name),
+            link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "518-555-0101", 3));
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 3) + name_entry("SMITH JOHN", 3));
+  EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 3) + name_entry("12 MAIN ST", 3));
 }
 
 }  // namespace
