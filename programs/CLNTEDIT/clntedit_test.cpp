@@ -289,6 +289,14 @@ TEST_F(Listing, ScreenPausesAfterSevenCustomersOnlyForCapitalS) {
   EXPECT_EQ(run.screen_text(4), "Press any key to continue, Esc to EXIT") << run.screen();
 }
 
+TEST_F(Listing, EscAtAPauseGoesBackToTheMenuAtOnce) {
+  auto run = data.run(clntedit_main, "2{Enter}S{Enter}N{Enter}{Esc}");
+  EXPECT_TRUE(run.shows("ENTER SELECTION:")) << run.screen();
+  EXPECT_FALSE(run.shows("CUST 8"));
+  run = data.run(clntedit_main, "2{Enter}S{Enter}N{Enter}{Esc}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+}
+
 TEST_F(Listing, SortFileOrderSkipsTheHeaderAndRecordsPastTheEnd) {
   testing::Ledger(data).sort_file("BYCITY.SRT", {{3, "A"}, {1, "B"}, {99, "C"}, {2, "D"}});
   auto run = data.run(clntedit_main, "2{Enter}P{Enter}N{Enter}Y{Enter}BYCITY{Enter}0{Enter}");
@@ -404,6 +412,63 @@ TEST_F(ClnteditMore, FullAdditionStoresEveryItem) {
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "518-555-0101", 3));
   EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 3) + name_entry("SMITH JOHN", 3));
   EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 3) + name_entry("12 MAIN ST", 3));
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// Sixteen customers: one page of fourteen and a second of two, in every list.
+class Viewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    std::vector<testing::LinkSpec> names, ids;
+    for (int n = 1; n <= 16; ++n) {
+      CustomerSpec c;
+      c.name = "N" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+      c.address_1 = "ST " + std::to_string(n);
+      c.customer_id = "ID" + std::to_string(100 + n);
+      data.customer(n, c);
+      names.push_back({c.name, n + 1});
+      if (n == 3) names.push_back({c.name, n + 1});  // filed twice: shown once
+      ids.push_back({c.customer_id, n + 1});
+    }
+    Ledger ledger(data);
+    ledger.name_link(names);
+    ledger.id_link(ids);
+  }
+  std::string number_at(const RunResult& run, int row) const { return run.screen_row(row).substr(12, 5); }
+  Fixture data;
+};
+
+TEST_F(Viewer, EachListPagesFourteenCustomersAndGivesTheFieldBack) {
+  const auto before = data.run(clntedit_main, "1{Enter}");
+  for (const char* key : {"{Ctrl+N}", "{Ctrl+A}", "{Ctrl+L}"}) {
+    const std::string to_list = std::string("1{Enter}") + key;
+    auto first = data.run(clntedit_main, to_list);
+    EXPECT_EQ(number_at(first, 4), "   1 ") << key << "\n" << first.screen();
+    EXPECT_EQ(number_at(first, 17), "  14 ") << key;
+    EXPECT_EQ(first.screen_row(18).substr(9, 2), std::string(" ╚"_cp437)) << key;
+    EXPECT_EQ(first.screen_row(19).substr(9, 29), "Press any key, or ESC to exit") << key;
+    auto second = data.run(clntedit_main, to_list + "x");
+    EXPECT_EQ(number_at(second, 4), "  15 ") << key << "\n" << second.screen();
+    EXPECT_EQ(number_at(second, 5), "  16 ") << key;
+    EXPECT_EQ(second.screen_row(6).substr(9, 64), std::string(" ║"_cp437) + std::string(60, ' ') + std::string("║ "_cp437));
+    EXPECT_EQ(second.screen_row(19).substr(9, 22), "Press a return to EXIT") << key;
+    // Enter on the last page or Esc at a pause: the form and its prompt come back as they were.
+    for (const char* leave : {"x{Enter}", "{Esc}"}) {
+      auto back = data.run(clntedit_main, to_list + leave);
+      for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(back.screen_row(row), before.screen_row(row)) << key << leave << " row " << row << "\n"
+                                                                << back.screen();
+      EXPECT_TRUE(back.keys_ran_out());
+    }
+  }
+  auto by_id = data.run(clntedit_main, "1{Enter}{Ctrl+L}");
+  EXPECT_EQ(by_id.screen_row(4).substr(9, 30), std::string(" ║    1 ID101        N01 ST 1 "_cp437));
 }
 
 }  // namespace
