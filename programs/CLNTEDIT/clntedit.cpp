@@ -294,6 +294,9 @@ struct Clntedit {
     if (value > 1 && value <= 32767) {
       next_free = static_cast<int>(std::nearbyint(value));
       step(ctx, [&] { write_header(); });
+      // The next addition goes by the file again: a raised limit must not leave a gap of
+      // unwritten records, a lowered one must not write over a customer.
+      reuse_abandoned = false;
     }
     draw_form();
   }
@@ -303,7 +306,9 @@ struct Clntedit {
   void add_customer() {
     adding = true;
     step(ctx, [&] {
-      if (!reuse_abandoned) next_free = files->next_customer_record();
+      // The record given back is taken again only while it is still the file's last.
+      const int file_next = files->next_customer_record();
+      if (!reuse_abandoned || next_free != file_next - 1) next_free = file_next;
       if (next_free < 2) {
         files->master().write(1, customer_header_record(2));
         next_free = 2;

@@ -252,6 +252,13 @@ TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
   two_customers();
   data.run(clntedit_main, "1{Enter}LIMIT{Enter}9{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(master(1), customer_header_record(9));
+  // An addition given up, then a raised limit: the next addition follows the file's last
+  // record, leaving no unwritten records between.
+  data.run(clntedit_main, "1{Enter}ADD{Enter}{Esc}LIMIT{Enter}9{Enter}ADD{Enter}EVANS{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 5u * 256);
+  EXPECT_EQ(master(4), new_customer_record());
+  EXPECT_EQ(used_part(customer::client_name.get(master(5))), "EVANS");
+  EXPECT_EQ(master(1), customer_header_record(6));
 }
 
 }  // namespace
