@@ -224,6 +224,47 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
 }
 
+// Each hot key over each kind of field: the field comes back with the screen exactly as
+// it was, hint and typed text included, and takes the next key.
+TEST_F(Clntedit, HotKeysFromEveryFieldGiveItBack) {
+  two_customers();
+  struct Field {
+    const char* name;
+    const char* keys;
+  } fields[] = {
+      {"customer prompt", "1{Enter}"},
+      {"item prompt", "1{Enter}#1{Enter}"},
+      {"item 5 while adding", "1{Enter}ADD{Enter}CARTER{Enter}{Enter}{Enter}{Enter}"},
+      {"bill-to part of item 17", "1{Enter}#2{Enter}17{Enter}NY{Enter}"},
+      {"pick list", "1{Enter}A{Enter}"},
+  };
+  // A run that stops in the middle of an addition leaves its record: each run starts afresh.
+  std::vector<std::pair<const char*, std::string>> files;
+  for (const char* name : {customer_file_name, annex_file_name, cusname_file_name, custid_file_name})
+    files.push_back({name, data.file_bytes(name)});
+  auto fresh_run = [&](const std::string& keys) {
+    for (const auto& [name, bytes] : files) data.write_file(name, bytes);
+    return data.run(clntedit_main, keys);
+  };
+  for (const Field& f : fields) {
+    const auto before = fresh_run(f.keys);
+    for (const char* hot : {"{Ctrl+A}{Enter}", "{Ctrl+N}{Enter}", "{Ctrl+L}{Enter}", "{Ctrl+O}{Esc}",
+                            "{Ctrl+P}0{Enter}"}) {
+      auto after = fresh_run(std::string(f.keys) + hot);
+      ASSERT_TRUE(after.keys_ran_out()) << f.name << hot << "\n" << after.screen();
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(after.screen_row(row), before.screen_row(row)) << f.name << " " << hot << " row " << row;
+        EXPECT_EQ(after.attrs[static_cast<std::size_t>(row)], before.attrs[static_cast<std::size_t>(row)])
+            << f.name << " " << hot << " row " << row;
+      }
+    }
+  }
+  // The bill-to part still takes its answer after the lists.
+  fresh_run( "1{Enter}#2{Enter}17{Enter}NY{Enter}{Ctrl+N}{Enter}1{Enter}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(customer::bill_to.get(master(3)), 1);
+  EXPECT_EQ(customer::tax_state.get(master(3)), "NY");
+}
+
 TEST_F(Clntedit, ListViewerModes) {
   two_customers();
   auto run = data.run(clntedit_main, "1{Enter}{Ctrl+N}");
