@@ -104,6 +104,24 @@ TEST_F(Clntedit, NameChangeLeavesOneEntryAndSparesNamesakes) {
   EXPECT_EQ(used_part(customer::client_name.get(master(4))), "ZEBRA");
 }
 
+TEST_F(Clntedit, EscOnAChangedCustomerPutsRecordAndLinksBack) {
+  two_customers();
+  const std::string record = master(2);
+  auto run = data.run(clntedit_main,
+                      "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}7{Enter}999{Enter}2{Enter}1 NEW RD{Enter}{Esc}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(master(2), record);
+  const std::string names = data.file_bytes(cusname_file_name);
+  const std::string ids = data.file_bytes(custid_file_name);
+  const std::string addresses = data.file_bytes(cusaddr_file_name);
+  EXPECT_NE(names.find(name_entry("ADAMS", 2)), std::string::npos);
+  EXPECT_EQ(names.find("ZORRO"), std::string::npos);
+  EXPECT_NE(ids.find(link_entry(LinkKind::Id, "555-1234", 2)), std::string::npos);
+  EXPECT_EQ(ids.find("999"), std::string::npos);
+  EXPECT_NE(addresses.find(name_entry("4 ELM ST", 2)), std::string::npos);
+  EXPECT_EQ(addresses.find("1 NEW RD"), std::string::npos);
+}
+
 TEST_F(Clntedit, IdAndAddressLinksFollowAChange) {
   two_customers();
   // The address rebuild keeps 10 characters: that short entry is the one replaced.
