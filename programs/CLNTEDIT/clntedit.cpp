@@ -102,7 +102,10 @@ struct Clntedit {
 
   void viewer(ListMode mode) {
     if (!files) return;
-    keeping_buffers([&] { step(ctx, [&] { list_customers(ctx, *files, mode, next_free); }); });
+    const std::string on_screen = files->record();
+    keeping_buffers([&] {
+      step(ctx, [&] { list_customers(ctx, *files, mode, next_free, editing ? &on_screen : nullptr); });
+    });
   }
 
   void help() {
@@ -495,7 +498,8 @@ struct Clntedit {
         return tank_item();
       case 14:
         // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
-        return text_item(14, 15, 5, customer::furnace_type, false, nul_as_space(customer::furnace_type.get(c)), true);
+        return text_item(14, 15, 5, customer::furnace_type, false, nul_as_space(customer::furnace_type.get(c)),
+                         true);
       case 15: {
         set_hint(item_hints[15]);
         const After a = ending(ask(15, 28, digits(i16(customer::delivery_days.get(c)), 3)));

@@ -240,6 +240,12 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   EXPECT_EQ(order_saw, "ZORRO");
   EXPECT_EQ(run.screen_row(23).substr(73, 1), "4") << run.screen();  // the item prompt again
   EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
+  // The lists show the unsaved name, where the name link already files it.
+  auto list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}");
+  EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    2 BAKER"_cp437)) << list.screen();
+  EXPECT_EQ(list.screen_row(5).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
+  list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+N}");
+  EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
 }
 
 // Each hot key over each kind of field: the field comes back with the screen exactly as

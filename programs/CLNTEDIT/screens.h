@@ -34,9 +34,12 @@ inline const char* const form_rows[21] = {
 
 // The list viewer over rows 2-19: customers in name order (CUSNAME.QZD), in number
 // order (the master) or in ID order (CUSTID.QZD), fourteen a page. It reads through the
-// customer buffer; the caller keeps what it holds.
+// customer buffer; the caller keeps what it holds. `on_screen`, when given, is the master
+// record of current_record as the form holds it, unsaved changes and all: the lists show
+// that customer as the links already file it.
 enum class ListMode { names = 2, numbers = 3, ids = 4 };
-void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_free);
+void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_free,
+                    const std::string* on_screen = nullptr);
 
 // The customer listing of the second menu choice, on the screen or the printer.
 void customer_listing(Context& ctx);
