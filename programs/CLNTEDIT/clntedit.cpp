@@ -114,11 +114,23 @@ struct Clntedit {
     if (hint) hint();
   }
 
-  // The order pop-up reads the customer from the file: the one on screen is written first.
+  // The order pop-up reads the customer from the file: the one on screen is written for
+  // it, and the saved record put back afterwards, so Esc still drops unsaved changes.
   void order() {
     keeping_buffers([&] {
-      if (editing && ctx.current_record > 0 && files) step(ctx, [&] { files->master().write(ctx.current_record); });
+      const int r = ctx.current_record;
+      std::optional<std::string> saved;
+      if (editing && r > 0 && files) {
+        step(ctx, [&] {
+          const std::string on_screen = files->record();
+          files->master().read(r);
+          saved = files->record();
+          files->record() = on_screen;
+          files->master().write(r);
+        });
+      }
       pop_ups().order(ctx);
+      if (saved) step(ctx, [&] { files->master().write(r, *saved); });
     });
   }
 

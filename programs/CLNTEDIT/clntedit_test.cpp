@@ -228,16 +228,19 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   two_customers();
   int order_record = -1;
   std::string order_saw;
-  clntedit::PopUps saved = clntedit::pop_ups();
+  struct Restore {
+    clntedit::PopUps saved = clntedit::pop_ups();
+    ~Restore() { clntedit::pop_ups() = saved; }
+  } restore;
   clntedit::pop_ups().order = [&](Context& ctx) {
     order_record = ctx.current_record;
     order_saw = data.record(customer_file_name, 256, 2).substr(26, 5);
   };
   // Name changed, then Ctrl+A's list and Ctrl+O's pop-up before saving.
   auto run = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}{Enter}{Ctrl+O}4");
-  clntedit::pop_ups() = saved;
   EXPECT_EQ(order_record, 2);
   EXPECT_EQ(order_saw, "ZORRO");
+  EXPECT_EQ(data.record(customer_file_name, 256, 2).substr(26, 5), "ADAMS");  // not saved yet
   EXPECT_EQ(run.screen_row(23).substr(73, 1), "4") << run.screen();  // the item prompt again
   EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
   // The lists show the unsaved name, where the name link already files it.
@@ -246,6 +249,12 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   EXPECT_EQ(list.screen_row(5).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
   list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+N}");
   EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
+  // After the order Esc still drops the change, and 0 still saves it.
+  clntedit::pop_ups().order = [](Context&) {};
+  data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}{Esc}END{Enter}0{Enter}");
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ADAMS");
+  data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ZORRO");
 }
 
 // Each hot key over each kind of field: the field comes back with the screen exactly as
