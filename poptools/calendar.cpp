@@ -148,7 +148,7 @@ struct Calendar {
           --year;
           break;
         default:
-          if (ctx.edit_text == "N" || ctx.edit_text == "n") {
+          if (ctx.edit_text == "N") {
             edit_notes();
             continue;
           }

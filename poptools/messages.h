@@ -5,8 +5,11 @@
 
 namespace fd::poptools {
 
+// Shown in the notepad's window, on its first text row (39 columns).
+inline constexpr const char* system_file_refused = "*** A SYSTEM FILE - TYPE ANOTHER NAME";
+
 inline std::vector<std::string> messages() {
-  return {};
+  return {system_file_refused};
 }
 
 }  // namespace fd::poptools

@@ -5,6 +5,7 @@
 #include "common/screen_helpers.h"
 #include "common/text_file.h"
 #include "common/trap.h"
+#include "poptools/messages.h"
 #include "poptools/tools.h"
 
 namespace fd::poptools {
@@ -133,6 +134,8 @@ void notepad(Context& ctx, const ToolTexts& texts) {
     if (pad.name.empty()) return;
     if (!is_system_file(pad.name)) break;
     ctx.beep();
+    // The window's first text row; the file's lines are drawn over it once a name is taken.
+    ctx.at(first_row, col, padded(system_file_refused));
   }
   step(ctx, [&] {
     pad.load();

@@ -285,9 +285,12 @@ TEST(Calendar, NotesAreWrittenAndListed) {
 }
 
 TEST(Calendar, NothingIsCreatedWithoutANote) {
-  Desk d("2{Enter}{Esc}0{Enter}");
-  pop_up_tools(d.ctx);
-  EXPECT_FALSE(d.vp.files.exists("CALENDAR.PAD"));
+  // Only a capital N edits the notes; any other command goes back to the menu.
+  for (const char* keys : {"2{Enter}{Esc}0{Enter}", "2{Enter}n{Enter}0{Enter}"}) {
+    Desk d(keys);
+    pop_up_tools(d.ctx);
+    EXPECT_FALSE(d.vp.files.exists("CALENDAR.PAD")) << keys;
+  }
 }
 
 // ---- notepad
@@ -341,7 +344,14 @@ TEST(Notepad, TheNameStaysInTheCurrentDirectory) {
   write(d, "CUSTOMER.QZD", std::string(512, 'x'));
   d.run_until_keys_end();
   EXPECT_EQ(d.vp.screen.beeps(), 1);
+  EXPECT_EQ(d.text(3, 41, 39), "*** A SYSTEM FILE - TYPE ANOTHER NAME  ");
   EXPECT_EQ(file(d, "CUSTOMER.QZD"), std::string(512, 'x'));
+  // Another name is taken and its lines replace the message.
+  Desk again("3{Enter}CUSTOMER.QZD{Enter}NOTE.PAD{Enter}");
+  write(again, "NOTE.PAD", "ALPHA BETA\r\n");
+  again.run_until_keys_end();
+  EXPECT_EQ(again.text(3, 41, 39), "ALPHA BETA" + std::string(29, ' '));
+  EXPECT_EQ(again.vp.screen.cursor_row(), 4);
 }
 
 // ---- typewriter

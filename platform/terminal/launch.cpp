@@ -55,16 +55,17 @@ void TerminalPrograms::run_child(const std::string& name) {
 void TerminalPrograms::run_shell() {
   const char* shell = std::getenv("SHELL");
   std::string path = shell && *shell ? shell : "/bin/sh";
-  run(path, path);
+  // The shell starts below the notice the program printed for it.
+  run(path, path, true);
 }
 
 bool TerminalPrograms::available(const std::string& name) {
   return find_program(name, beside_dir_).has_value();
 }
 
-void TerminalPrograms::run(const std::string& path, const std::string& arg0) {
+void TerminalPrograms::run(const std::string& path, const std::string& arg0, bool leave_text) {
   char* argv[] = {const_cast<char*>(arg0.c_str()), nullptr};
-  terminal_.suspend();
+  terminal_.suspend(leave_text);
   // As system() does: Ctrl+C and Ctrl+\ in the child must not end this program too.
   struct sigaction ignore {
   }, saved_int{}, saved_quit{};

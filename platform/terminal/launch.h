@@ -24,7 +24,7 @@ class TerminalPrograms : public Programs {
   bool available(const std::string& name) override;
 
  private:
-  void run(const std::string& path, const std::string& arg0);
+  void run(const std::string& path, const std::string& arg0, bool leave_text = false);
   Terminal& terminal_;
   std::string beside_dir_;
 };

@@ -4,7 +4,9 @@
 #include <langinfo.h>
 
 #include <chrono>
+#include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -173,11 +175,36 @@ void Terminal::place_cursor() {
   wmove(stdscr, cursor_row_ - 1, cursor_col_ - 1);
 }
 
-void Terminal::suspend() {
+void Terminal::suspend(bool leave_text) {
   if (!active_) return;
   def_prog_mode();
   endwin();
   active_ = false;
+  if (leave_text) write_plain_text();
+}
+
+// After endwin the terminal may be back on its normal screen, which shows none of ours:
+// the text rows, up to the last one holding anything, are written there plainly.
+void Terminal::write_plain_text() {
+  int last = 0;
+  for (int r = 1; r <= screen_rows; ++r)
+    for (int c = 1; c <= screen_cols; ++c)
+      if (glyphs_[screen_.cell(r, c).ch] != L' ') last = r;
+  std::string out = "\033[H\033[2J";
+  for (int r = 1; r <= last; ++r) {
+    std::wstring row;
+    for (int c = 1; c <= screen_cols; ++c) row += glyphs_[screen_.cell(r, c).ch];
+    row.erase(row.find_last_not_of(L' ') + 1);
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (wchar_t w : row) {
+      const std::size_t n = std::wcrtomb(bytes, w, &state);
+      out.append(bytes, n == static_cast<std::size_t>(-1) ? 0 : n);
+    }
+    out += "\r\n";
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
 }
 
 void Terminal::resume() {

@@ -34,8 +34,9 @@ class Terminal : public ScreenWatcher {
   void resized();
   bool too_small() const;
 
-  // Hands the terminal to another program and takes it back.
-  void suspend();
+  // Hands the terminal to another program and takes it back. With `leave_text` the
+  // screen's text stays in view (a shell prints below what the program last showed).
+  void suspend(bool leave_text = false);
   void resume();
   // Gives the terminal back for good.
   void end();
@@ -46,6 +47,7 @@ class Terminal : public ScreenWatcher {
   void draw_screen();
   void draw_size_message();
   void place_cursor();
+  void write_plain_text();
 
   const Screen& screen_;
   ColourMode mode_ = ColourMode::mono;

@@ -31,46 +31,10 @@ work=$scratch/tmux_heatlog
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
 socket=fueldesk-test-$$
-tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
-# shellcheck disable=SC2317  # called by the trap
-cleanup() { tm kill-server >/dev/null 2>&1; }
+# shellcheck source=platform/terminal/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" || exit 1
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-
-screen() { tm capture-pane -p -t fd:0.0 2>/dev/null; }
-row() { screen | sed -n "${1}p"; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "---- screen ($(tm display -p -t fd:0.0 '#{window_width}x#{window_height}' 2>/dev/null)):" >&2
-  screen >&2
-  echo "----" >&2
-  exit 1
-}
-
-# Waits until the screen satisfies a check (a command given as the arguments).
-wait_until() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + wait_seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
-
-shows() { screen | grep -qF -- "$1"; }
-not_shows() { ! shows "$1"; }
-row_has() { row "$1" | grep -qF -- "$2"; }
-running() { [[ $(tm display -p -t fd:0.0 '#{pane_current_command}') == "$1" ]]; }
-
-text_at() {  # row, column, text: the text stands at that place
-  local line
-  line=$(row "$1")
-  [[ ${line:$(($2 - 1)):${#3}} == "$3" ]]
-}
-
-keys() { tm send-keys -t fd:0.0 "$@" || fail "send-keys $*"; }
 
 # exec: the program is the pane's own process, so a chain shows as the pane's command.
 tm new-session -d -s fd -x 80 -y 25 -c "$work" \

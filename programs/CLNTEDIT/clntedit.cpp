@@ -102,7 +102,10 @@ struct Clntedit {
 
   void viewer(ListMode mode) {
     if (!files) return;
-    keeping_buffers([&] { step(ctx, [&] { list_customers(ctx, *files, mode, next_free); }); });
+    const std::string on_screen = files->record();
+    keeping_buffers([&] {
+      step(ctx, [&] { list_customers(ctx, *files, mode, next_free, editing ? &on_screen : nullptr); });
+    });
   }
 
   void help() {
@@ -111,11 +114,23 @@ struct Clntedit {
     if (hint) hint();
   }
 
-  // The order pop-up reads the customer from the file: the one on screen is written first.
+  // The order pop-up reads the customer from the file: the one on screen is written for
+  // it, and the saved record put back afterwards, so Esc still drops unsaved changes.
   void order() {
     keeping_buffers([&] {
-      if (editing && ctx.current_record > 0 && files) step(ctx, [&] { files->master().write(ctx.current_record); });
+      const int r = ctx.current_record;
+      std::optional<std::string> saved;
+      if (editing && r > 0 && files) {
+        step(ctx, [&] {
+          const std::string on_screen = files->record();
+          files->master().read(r);
+          saved = files->record();
+          files->record() = on_screen;
+          files->master().write(r);
+        });
+      }
       pop_ups().order(ctx);
+      if (saved) step(ctx, [&] { files->master().write(r, *saved); });
     });
   }
 
@@ -294,6 +309,9 @@ struct Clntedit {
     if (value > 1 && value <= 32767) {
       next_free = static_cast<int>(std::nearbyint(value));
       step(ctx, [&] { write_header(); });
+      // The next addition goes by the file again: a raised limit must not leave a gap of
+      // unwritten records, a lowered one must not write over a customer.
+      reuse_abandoned = false;
     }
     draw_form();
   }
@@ -303,7 +321,9 @@ struct Clntedit {
   void add_customer() {
     adding = true;
     step(ctx, [&] {
-      if (!reuse_abandoned) next_free = files->next_customer_record();
+      // The record given back is taken again only while it is still the file's last.
+      const int file_next = files->next_customer_record();
+      if (!reuse_abandoned || next_free != file_next - 1) next_free = file_next;
       if (next_free < 2) {
         files->master().write(1, customer_header_record(2));
         next_free = 2;
@@ -489,7 +509,9 @@ struct Clntedit {
       case 13:
         return tank_item();
       case 14:
-        return text_item(14, 15, 5, customer::furnace_type, false, customer::furnace_type.get(c), true);
+        // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
+        return text_item(14, 15, 5, customer::furnace_type, false, nul_as_space(customer::furnace_type.get(c)),
+                         true);
       case 15: {
         set_hint(item_hints[15]);
         const After a = ending(ask(15, 28, digits(i16(customer::delivery_days.get(c)), 3)));

@@ -66,14 +66,13 @@ TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, std::string(12, '\0'), 2));
 }
 
-TEST_F(Clntedit, NoCustomerFileIsCreatedOnlyWhenAsked) {
-  auto run = data.run(clntedit_main, "1{Enter}N{Enter}0{Enter}");
-  EXPECT_FALSE(data.file_exists(customer_file_name));
-  EXPECT_EQ(run.chained_to(), "HUBMENU");
-  run = data.run(clntedit_main, "1{Enter}");
-  EXPECT_TRUE(run.shows("*** NO CUSTOMER FILE IN")) << run.screen();
-  data.run(clntedit_main, "1{Enter}Y{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(data.file_bytes(customer_file_name), customer_header_record(2));
+TEST_F(Clntedit, MissingCustomerFileIsStartedWithItsHeader) {
+  // No question of its own: the answers of a script go to the prompts they were meant for.
+  auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}SMITH{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(master(1), customer_header_record(3));
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "SMITH");
+  EXPECT_EQ(data.file_bytes(annex_file_name).size(), 2u * 128);
 }
 
 TEST_F(Clntedit, AbandonedAdditionIsOfferedAgainAndLeavesNoLinks) {
@@ -103,6 +102,24 @@ TEST_F(Clntedit, NameChangeLeavesOneEntryAndSparesNamesakes) {
                                                     name_entry("BAKER", 3) + name_entry("ZEBRA", 4) +
                                                     name_entry(std::string(30, '~'), 0));
   EXPECT_EQ(used_part(customer::client_name.get(master(4))), "ZEBRA");
+}
+
+TEST_F(Clntedit, EscOnAChangedCustomerPutsRecordAndLinksBack) {
+  two_customers();
+  const std::string record = master(2);
+  auto run = data.run(clntedit_main,
+                      "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}7{Enter}999{Enter}2{Enter}1 NEW RD{Enter}{Esc}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(master(2), record);
+  const std::string names = data.file_bytes(cusname_file_name);
+  const std::string ids = data.file_bytes(custid_file_name);
+  const std::string addresses = data.file_bytes(cusaddr_file_name);
+  EXPECT_NE(names.find(name_entry("ADAMS", 2)), std::string::npos);
+  EXPECT_EQ(names.find("ZORRO"), std::string::npos);
+  EXPECT_NE(ids.find(link_entry(LinkKind::Id, "555-1234", 2)), std::string::npos);
+  EXPECT_EQ(ids.find("999"), std::string::npos);
+  EXPECT_NE(addresses.find(name_entry("4 ELM ST", 2)), std::string::npos);
+  EXPECT_EQ(addresses.find("1 NEW RD"), std::string::npos);
 }
 
 TEST_F(Clntedit, IdAndAddressLinksFollowAChange) {
@@ -211,18 +228,74 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   two_customers();
   int order_record = -1;
   std::string order_saw;
-  clntedit::PopUps saved = clntedit::pop_ups();
+  struct Restore {
+    clntedit::PopUps saved = clntedit::pop_ups();
+    ~Restore() { clntedit::pop_ups() = saved; }
+  } restore;
   clntedit::pop_ups().order = [&](Context& ctx) {
     order_record = ctx.current_record;
     order_saw = data.record(customer_file_name, 256, 2).substr(26, 5);
   };
   // Name changed, then Ctrl+A's list and Ctrl+O's pop-up before saving.
   auto run = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}{Enter}{Ctrl+O}4");
-  clntedit::pop_ups() = saved;
   EXPECT_EQ(order_record, 2);
   EXPECT_EQ(order_saw, "ZORRO");
+  EXPECT_EQ(data.record(customer_file_name, 256, 2).substr(26, 5), "ADAMS");  // not saved yet
   EXPECT_EQ(run.screen_row(23).substr(73, 1), "4") << run.screen();  // the item prompt again
   EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
+  // The lists show the unsaved name, where the name link already files it.
+  auto list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}");
+  EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    2 BAKER"_cp437)) << list.screen();
+  EXPECT_EQ(list.screen_row(5).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
+  list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+N}");
+  EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
+  // After the order Esc still drops the change, and 0 still saves it.
+  clntedit::pop_ups().order = [](Context&) {};
+  data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}{Esc}END{Enter}0{Enter}");
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ADAMS");
+  data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ZORRO");
+}
+
+// Each hot key over each kind of field: the field comes back with the screen exactly as
+// it was, hint and typed text included, and takes the next key.
+TEST_F(Clntedit, HotKeysFromEveryFieldGiveItBack) {
+  two_customers();
+  struct Field {
+    const char* name;
+    const char* keys;
+  } fields[] = {
+      {"customer prompt", "1{Enter}"},
+      {"item prompt", "1{Enter}#1{Enter}"},
+      {"item 5 while adding", "1{Enter}ADD{Enter}CARTER{Enter}{Enter}{Enter}{Enter}"},
+      {"bill-to part of item 17", "1{Enter}#2{Enter}17{Enter}NY{Enter}"},
+      {"pick list", "1{Enter}A{Enter}"},
+  };
+  // A run that stops in the middle of an addition leaves its record: each run starts afresh.
+  std::vector<std::pair<const char*, std::string>> files;
+  for (const char* name : {customer_file_name, annex_file_name, cusname_file_name, custid_file_name})
+    files.push_back({name, data.file_bytes(name)});
+  auto fresh_run = [&](const std::string& keys) {
+    for (const auto& [name, bytes] : files) data.write_file(name, bytes);
+    return data.run(clntedit_main, keys);
+  };
+  for (const Field& f : fields) {
+    const auto before = fresh_run(f.keys);
+    for (const char* hot : {"{Ctrl+A}{Enter}", "{Ctrl+N}{Enter}", "{Ctrl+L}{Enter}", "{Ctrl+O}{Esc}",
+                            "{Ctrl+P}0{Enter}"}) {
+      auto after = fresh_run(std::string(f.keys) + hot);
+      ASSERT_TRUE(after.keys_ran_out()) << f.name << hot << "\n" << after.screen();
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(after.screen_row(row), before.screen_row(row)) << f.name << " " << hot << " row " << row;
+        EXPECT_EQ(after.attrs[static_cast<std::size_t>(row)], before.attrs[static_cast<std::size_t>(row)])
+            << f.name << " " << hot << " row " << row;
+      }
+    }
+  }
+  // The bill-to part still takes its answer after the lists.
+  fresh_run( "1{Enter}#2{Enter}17{Enter}NY{Enter}{Ctrl+N}{Enter}1{Enter}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(customer::bill_to.get(master(3)), 1);
+  EXPECT_EQ(customer::tax_state.get(master(3)), "NY");
 }
 
 TEST_F(Clntedit, ListViewerModes) {
@@ -253,6 +326,13 @@ TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
   two_customers();
   data.run(clntedit_main, "1{Enter}LIMIT{Enter}9{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(master(1), customer_header_record(9));
+  // An addition given up, then a raised limit: the next addition follows the file's last
+  // record, leaving no unwritten records between.
+  data.run(clntedit_main, "1{Enter}ADD{Enter}{Esc}LIMIT{Enter}9{Enter}ADD{Enter}EVANS{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 5u * 256);
+  EXPECT_EQ(master(4), new_customer_record());
+  EXPECT_EQ(used_part(customer::client_name.get(master(5))), "EVANS");
+  EXPECT_EQ(master(1), customer_header_record(6));
 }
 
 }  // namespace
@@ -288,6 +368,14 @@ TEST_F(Listing, ScreenPausesAfterSevenCustomersOnlyForCapitalS) {
   EXPECT_EQ(run.screen_text(22), "Press any key to continue, Esc to EXIT");
   run = data.run(clntedit_main, "2{Enter}s{Enter}N{Enter}");
   EXPECT_EQ(run.screen_text(4), "Press any key to continue, Esc to EXIT") << run.screen();
+}
+
+TEST_F(Listing, EscAtAPauseGoesBackToTheMenuAtOnce) {
+  auto run = data.run(clntedit_main, "2{Enter}S{Enter}N{Enter}{Esc}");
+  EXPECT_TRUE(run.shows("ENTER SELECTION:")) << run.screen();
+  EXPECT_FALSE(run.shows("CUST 8"));
+  run = data.run(clntedit_main, "2{Enter}S{Enter}N{Enter}{Esc}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
 }
 
 TEST_F(Listing, SortFileOrderSkipsTheHeaderAndRecordsPastTheEnd) {
@@ -337,6 +425,131 @@ TEST(ClnteditPopUps, OrderAndToolsGiveTheFormBackExactly) {
     }
   EXPECT_EQ(data.record(schedule_file_name, order::record_length, 2).substr(11, 4), "FILL");
   EXPECT_EQ(tools.children, std::vector<std::string>{"SHELL"}) << tools.screen();
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+class ClnteditMore : public ::testing::Test {
+ protected:
+  void SetUp() override { data.control(); }
+  std::string master(int rec) const { return data.record(customer_file_name, customer::record_length, rec); }
+  std::string annex(int rec) const { return data.record(annex_file_name, annex::record_length, rec); }
+  Fixture data;
+};
+
+// Every item typed in turn while adding: each lands in its own bytes, nothing else moves.
+TEST_F(ClnteditMore, FullAdditionStoresEveryItem) {
+  CustomerSpec a;
+  a.name = "ADAMS";
+  data.customer(1, a);
+  const char* items[] = {"SMITH JOHN", "12 MAIN ST", "APT 4", "TROY", "NY", "12180", "518-555-0101",
+                         "518-555-0199", "2.5", "12/31/91", "AUTO", "GATE LOCKED", "275", "50", "HOT AIR",
+                         "30", "#2 OIL", "NJ", "1", "01/10/91", "4010", "01/12/91", "350", "2%", "10",
+                         "CALL FIRST", "DOG IN YARD"};
+  std::string keys = "1{Enter}ADD{Enter}";
+  for (const char* item : items) keys += std::string(item) + "{Enter}";
+  auto run = data.run(clntedit_main, keys + "END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  std::string m = new_customer_record();
+  customer::client_name.set(m, "SMITH JOHN");
+  customer::address_1.set(m, "12 MAIN ST");
+  customer::address_2.set(m, "APT 4");
+  customer::city.set(m, "TROY");
+  customer::state.set(m, "NY");
+  customer::zip.set(m, "12180");
+  customer::customer_id.set(m, "518-555-0101");
+  customer::phone_2.set(m, "518-555-0199");
+  customer::k_factor.set(m, 2.5);
+  customer::customer_type.set(m, "AUTO");
+  customer::comments.set(m, "GATE LOCKED");
+  customer::tank_size.set(m, 275);
+  customer::reserve.set(m, 50);
+  customer::furnace_type.set(m, "HOT AIR");
+  customer::delivery_days.set(m, 30);
+  customer::fuel_type.set(m, "#2 OIL");
+  customer::tax_state.set(m, "NJ");
+  customer::bill_to.set(m, 1);
+  customer::last_delivery.set(m, "01/10/91");
+  customer::gl_account.set(m, 4010);
+  customer::last_paid.set(m, "01/12/91");
+  customer::budget_limit.set(m, 350);
+  const std::string got = master(3);
+  for (std::size_t i = 0; i < m.size(); ++i)
+    EXPECT_EQ(static_cast<int>(got[i]), static_cast<int>(m[i])) << "master byte " << i;
+  std::string x = new_annex_record();
+  annex::contract_expiry.set(x, "12/31/91");
+  annex::discount_terms.set(x, "2%");
+  annex::discount_days.set(x, "10");
+  annex::comments_2.set(x, "CALL FIRST");
+  annex::comments_3.set(x, "DOG IN YARD");
+  EXPECT_EQ(annex(3), x);
+  EXPECT_EQ(master(1), customer_header_record(4));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 3), std::string(512, ' '));
+  EXPECT_EQ(data.file_bytes(custid_file_name),
+            link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "518-555-0101", 3));
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 3) + name_entry("SMITH JOHN", 3));
+  EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 3) + name_entry("12 MAIN ST", 3));
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// Sixteen customers: one page of fourteen and a second of two, in every list.
+class Viewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.control();
+    std::vector<testing::LinkSpec> names, ids;
+    for (int n = 1; n <= 16; ++n) {
+      CustomerSpec c;
+      c.name = "N" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+      c.address_1 = "ST " + std::to_string(n);
+      c.customer_id = "ID" + std::to_string(100 + n);
+      data.customer(n, c);
+      names.push_back({c.name, n + 1});
+      if (n == 3) names.push_back({c.name, n + 1});  // filed twice: shown once
+      ids.push_back({c.customer_id, n + 1});
+    }
+    Ledger ledger(data);
+    ledger.name_link(names);
+    ledger.id_link(ids);
+  }
+  std::string number_at(const RunResult& run, int row) const { return run.screen_row(row).substr(12, 5); }
+  Fixture data;
+};
+
+TEST_F(Viewer, EachListPagesFourteenCustomersAndGivesTheFieldBack) {
+  const auto before = data.run(clntedit_main, "1{Enter}");
+  for (const char* key : {"{Ctrl+N}", "{Ctrl+A}", "{Ctrl+L}"}) {
+    const std::string to_list = std::string("1{Enter}") + key;
+    auto first = data.run(clntedit_main, to_list);
+    EXPECT_EQ(number_at(first, 4), "   1 ") << key << "\n" << first.screen();
+    EXPECT_EQ(number_at(first, 17), "  14 ") << key;
+    EXPECT_EQ(first.screen_row(18).substr(9, 2), std::string(" ╚"_cp437)) << key;
+    EXPECT_EQ(first.screen_row(19).substr(9, 29), "Press any key, or ESC to exit") << key;
+    auto second = data.run(clntedit_main, to_list + "x");
+    EXPECT_EQ(number_at(second, 4), "  15 ") << key << "\n" << second.screen();
+    EXPECT_EQ(number_at(second, 5), "  16 ") << key;
+    EXPECT_EQ(second.screen_row(6).substr(9, 64), std::string(" ║"_cp437) + std::string(60, ' ') + std::string("║ "_cp437));
+    EXPECT_EQ(second.screen_row(19).substr(9, 22), "Press a return to EXIT") << key;
+    // Enter on the last page or Esc at a pause: the form and its prompt come back as they were.
+    for (const char* leave : {"x{Enter}", "{Esc}"}) {
+      auto back = data.run(clntedit_main, to_list + leave);
+      for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(back.screen_row(row), before.screen_row(row)) << key << leave << " row " << row << "\n"
+                                                                << back.screen();
+      EXPECT_TRUE(back.keys_ran_out());
+    }
+  }
+  auto by_id = data.run(clntedit_main, "1{Enter}{Ctrl+L}");
+  EXPECT_EQ(by_id.screen_row(4).substr(9, 30), std::string(" ║    1 ID101        N01 ST 1 "_cp437));
 }
 
 }  // namespace

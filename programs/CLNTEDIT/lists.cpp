@@ -39,18 +39,13 @@ std::string viewer_bottom() {
 }  // namespace
 
 bool open_or_start_customer_file(Context& ctx, std::optional<CustomerFiles>& files) {
-  if (!customer_master_exists(ctx)) {
-    message_box(ctx, no_customer_file_message(ctx));
-    ctx.locate(12, 2);
-    const std::string answer = line_input(ctx, new_file_question);
-    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return false;
-  }
   files.emplace(open_customer_files(ctx));
   if (files->next_customer_record() == 1) files->master().write(1, customer_header_record(2));
   return true;
 }
 
-void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_free) {
+void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_free,
+                    const std::string* on_screen) {
   ScreenSave covered(ctx);
   std::optional<DataFile> link;
   LinkKind kind = LinkKind::Name;
@@ -75,7 +70,10 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
         r = Int16Field{f.record_offset}.get(link->buffer());
       }
       if (r > 1 && r < next_free && (!link || r != last_shown)) {
-        files.master().read(r);
+        if (on_screen && r == ctx.current_record)
+          files.record() = *on_screen;
+        else
+          files.master().read(r);
         const std::string& c = files.record();
         const std::string name = nul_as_space(customer::client_name.get(c));
         const std::string name_and_address = used_part(name) + " " + customer::address_1.get(c);

@@ -34,15 +34,18 @@ inline const char* const form_rows[21] = {
 
 // The list viewer over rows 2-19: customers in name order (CUSNAME.QZD), in number
 // order (the master) or in ID order (CUSTID.QZD), fourteen a page. It reads through the
-// customer buffer; the caller keeps what it holds.
+// customer buffer; the caller keeps what it holds. `on_screen`, when given, is the master
+// record of current_record as the form holds it, unsaved changes and all: the lists show
+// that customer as the links already file it.
 enum class ListMode { names = 2, numbers = 3, ids = 4 };
-void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_free);
+void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_free,
+                    const std::string* on_screen = nullptr);
 
 // The customer listing of the second menu choice, on the screen or the printer.
 void customer_listing(Context& ctx);
 
-// Opens the master and annex, asking first when there is no customer file; an empty
-// master gets its header. False when the user did not want a new file.
+// Opens the master and annex (a missing file is started); an empty master gets its
+// header. False when that failed.
 bool open_or_start_customer_file(Context& ctx, std::optional<CustomerFiles>& files);
 
 }  // namespace fd::clntedit
