@@ -336,7 +336,8 @@ struct Clntedit {
       files->read_customer(ctx.current_record);
       next_free += 1;
       write_header();
-      DataFile links(ctx.files(), ctx.data_drive + arolink_file_name, item_link::record_length);
+      // Every program keeps the item links in the current directory, whatever the data drive.
+      DataFile links(ctx.files(), arolink_file_name, item_link::record_length);
       links.write(ctx.current_record, empty_link_record());
     });
     if (form_dirty) draw_form();

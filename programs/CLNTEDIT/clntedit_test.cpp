@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/cp437.h"
 #include "programs/CLNTEDIT/popups.h"
 #include "records/customer.h"
@@ -66,9 +68,32 @@ TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, std::string(12, '\0'), 2));
 }
 
-TEST_F(Clntedit, MissingCustomerFileIsStartedWithItsHeader) {
-  // No question of its own: the answers of a script go to the prompts they were meant for.
+// With a data drive, the customer files and their links live there; the new customer's
+// item link record goes to AROLINK.QZD in the current directory, where every program that
+// posts or reads items keeps it.
+TEST_F(Clntedit, AddingUnderADataDriveKeepsTheItemLinksHere) {
+  std::filesystem::create_directory(data.path("data"));
+  data.drives['B'] = data.path("data");
+  data.control({.drive = 'B'});
+  data.write_file("data/CUSTOMER.QZD", "");
   auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}SMITH{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(data.record("data/CUSTOMER.QZD", customer::record_length, 1), customer_header_record(3));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), empty_link_record());
+  EXPECT_FALSE(data.file_exists("data/AROLINK.QZD"));
+  EXPECT_TRUE(data.file_exists("data/CUSNAME.QZD"));
+}
+
+// A new data set is started only when asked: a run in the wrong directory, or with the
+// data drive unmapped, creates nothing.
+TEST_F(Clntedit, NoCustomerFileIsCreatedOnlyWhenAsked) {
+  auto run = data.run(clntedit_main, "1{Enter}N{Enter}0{Enter}");
+  EXPECT_FALSE(data.file_exists(customer_file_name));
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+  run = data.run(clntedit_main, "1{Enter}");
+  EXPECT_TRUE(run.shows("*** NO CUSTOMER FILE IN")) << run.screen();
+  EXPECT_TRUE(run.shows("START A NEW CUSTOMER FILE (Y/N)")) << run.screen();
+  run = data.run(clntedit_main, "1{Enter}Y{Enter}ADD{Enter}SMITH{Enter}@0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_EQ(master(1), customer_header_record(3));
   EXPECT_EQ(used_part(customer::client_name.get(master(2))), "SMITH");

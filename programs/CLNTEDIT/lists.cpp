@@ -39,6 +39,12 @@ std::string viewer_bottom() {
 }  // namespace
 
 bool open_or_start_customer_file(Context& ctx, std::optional<CustomerFiles>& files) {
+  if (!customer_master_exists(ctx)) {
+    message_box(ctx, no_customer_file_message(ctx));
+    ctx.locate(12, 2);
+    const std::string answer = line_input(ctx, new_file_question);
+    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return false;
+  }
   files.emplace(open_customer_files(ctx));
   if (files->next_customer_record() == 1) files->master().write(1, customer_header_record(2));
   return true;

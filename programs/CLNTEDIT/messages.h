@@ -11,6 +11,8 @@ inline constexpr const char* customer_prompt = "ENTER #, CUSTOMER ID, NAME, *ADD
 inline constexpr const char* item_prompt =
     "Enter the NUMBER OF THE ITEM YOU WISH TO CHANGE (1-25) or 0 to EXIT";
 inline constexpr const char* bill_to_hint = "If BILL TO ADDRESS is different, enter CUSTOMER # FOR BILLING";
+// Asked only when there is no customer file: a new data set is never started unasked.
+inline constexpr const char* new_file_question = "START A NEW CUSTOMER FILE (Y/N)";
 
 // The hint of each item, 1-25.
 inline constexpr std::array<const char*, 26> item_hints = {
@@ -51,7 +53,7 @@ inline std::string scheduling_ticket_message(int customer_number) {
 // column 5, two columns into the box.
 inline std::vector<std::string> messages() {
   std::vector<std::string> all = {menu_prompt, "  " + std::string(customer_prompt), item_prompt, bill_to_hint,
-                                  scheduling_ticket_message(9998)};
+                                  new_file_question, scheduling_ticket_message(9998)};
   for (std::size_t i = 1; i < item_hints.size(); ++i) all.push_back(item_hints[i]);
   return all;
 }

@@ -44,8 +44,8 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
 // The customer listing of the second menu choice, on the screen or the printer.
 void customer_listing(Context& ctx);
 
-// Opens the master and annex (a missing file is started); an empty master gets its
-// header. False when that failed.
+// Opens the master and annex, asking first when there is no customer file; an empty
+// master gets its header. False when the user did not want a new file.
 bool open_or_start_customer_file(Context& ctx, std::optional<CustomerFiles>& files);
 
 }  // namespace fd::clntedit

@@ -153,10 +153,11 @@ struct Overdue {
 
   void ask_range() {
     low = whole(text_to_number(ask(11, 3, "ENTER LOWEST CUSTOMER NUMBER  ")) + 1);
-    const double typed_high = text_to_number(ask(13, 3, "ENTER HIGHEST CUSTOMER NUMBER "));
-    high = whole(typed_high + 1);
+    high = whole(text_to_number(ask(13, 3, "ENTER HIGHEST CUSTOMER NUMBER ")) + 1);
     if (low < 2) low = 2;
-    if (high > next_customer || whole(typed_high) == 0) high = next_customer;
+    // An empty answer is customer 0, record 1, which the next rule raises to the lowest:
+    // the lowest customer alone, as in the statement run. 9999 takes everyone.
+    if (high > next_customer || high == 0) high = next_customer;
     if (high < low) high = low;
   }
 

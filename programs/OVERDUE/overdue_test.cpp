@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/ageing.h"
 #include "records/customer.h"
 #include "records/number.h"
@@ -104,7 +106,7 @@ TEST(OverdueAgeing, CreditTakesTheOldestMoneyFirstAndSettles) {
 
 // Report of 03/15/92; output, sorted answer, range, kind.
 std::string keys(const std::string& output, const std::string& kind, const std::string& sorted = "N{Enter}",
-                 const std::string& range = "{Enter}{Enter}") {
+                 const std::string& range = "{Enter}9999{Enter}") {
   return "03/15/92{Enter}" + output + "{Enter}" + sorted + range + kind + "{Enter}";
 }
 
@@ -141,6 +143,32 @@ TEST(Overdue, PaymentPastTheChargesComesOffTheOldestAndShowsInCurrent) {
   EXPECT_EQ(annex::open_balance.get(a), "      30");
   EXPECT_EQ(annex::age_class.get(a), "1");
   EXPECT_DOUBLE_EQ(annex::age_amount.get(a), 30);
+}
+
+// The range answers: each number + 1 is a record; an empty highest is record 1, raised to
+// the lowest, so the lowest customer alone is aged; a highest past the file takes all.
+TEST(Overdue, RangeOfCustomers) {
+  struct Case {
+    const char* range;
+    std::vector<int> aged;
+  } cases[] = {
+      {"{Enter}{Enter}", {1}}, {"2{Enter}{Enter}", {2}}, {"{Enter}9999{Enter}", {1, 2, 3}},
+      {"2{Enter}3{Enter}", {2, 3}}, {"3{Enter}1{Enter}", {3}},
+  };
+  for (const Case& c : cases) {
+    Fixture data;
+    data.control();
+    Ledger ledger(data);
+    for (int n = 1; n <= 3; ++n) {
+      data.customer(n, named("CUSTOMER " + std::to_string(n)));
+      ledger.post({.customer = n, .ticket = "T" + std::to_string(n), .date = "03/01/92", .amount = 10.0 * n});
+    }
+    data.run(overdue_main, keys("P", "S", "N{Enter}", c.range));
+    for (int n = 1; n <= 3; ++n) {
+      const bool aged = std::find(c.aged.begin(), c.aged.end(), n) != c.aged.end();
+      EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(data, n))), aged ? 10.0 * n : 0) << c.range << n;
+    }
+  }
 }
 
 TEST(Overdue, SummaryWritesBalancesAndSkipsWhatIsNotOpen) {
@@ -261,7 +289,7 @@ TEST(Overdue, TheDemoLedgerNeedsNoCorrection) {
   options.today = {1991, 1, 15};
   for (const makedemo::DemoFile& f : makedemo::demo_files(options)) data.write_file(f.name, f.bytes);
   const std::string before = data.file_bytes(annex_file_name);
-  auto run = data.run(overdue_main, "01/15/91{Enter}P{Enter}N{Enter}{Enter}{Enter}S{Enter}");
+  auto run = data.run(overdue_main, "01/15/91{Enter}P{Enter}N{Enter}{Enter}9999{Enter}S{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_GT(run.printer.size(), 2000u);
   EXPECT_TRUE(data.file_bytes(annex_file_name) == before);

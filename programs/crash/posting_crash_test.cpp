@@ -241,7 +241,7 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
         if (payable_landed) ++landed;
       }
       // The ageing run rewrites the balance from the listed items.
-      RunResult aged = data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + E + E + "S" + E);
+      RunResult aged = data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + E + "9999" + E + "S" + E);
       if (aged.chained_to() != "HUBMENU") why += " ageing run failed: " + aged.screen_text(23);
       if (c.link_customer > 0) {
         // The ageing routine over what is listed; where it lists the customer, the run
