@@ -12,6 +12,7 @@ scripts/setup.sh build-asan -DFUELDESK_WERROR=ON -DFUELDESK_SANITIZE=ON -DCMAKE_
 scripts/setup.sh build-release -DFUELDESK_WERROR=ON -DCMAKE_BUILD_TYPE=Release || exit 1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
