@@ -47,4 +47,33 @@ class ScreenSave {
 
 inline constexpr ScreenSave::WholeScreen whole_screen{};
 
+// What a pop-up keeps of its host besides the screen: the editor state (the interrupted
+// field, its text and how its edit ended), the current colours and the current record,
+// all put back when the pop-up ends, so the host goes on with its field as it was. The
+// screen is the ScreenSave's. Unlike a screen save it puts them back on every way out,
+// a failure unwinding included: they are values only, nothing is drawn.
+class PopUpState {
+ public:
+  explicit PopUpState(Context& ctx)
+      : ctx_(ctx), editor_(ctx.editor()), fg_(ctx.fg_colour), bg_(ctx.bg_colour), current_record_(ctx.current_record) {}
+  ~PopUpState() {
+    ctx_.fg_colour = fg_;
+    ctx_.bg_colour = bg_;
+    ctx_.current_record = current_record_;
+    ctx_.editor() = editor_;
+  }
+  PopUpState(const PopUpState&) = delete;
+  PopUpState& operator=(const PopUpState&) = delete;
+
+  // The host's colours, for a pop-up that gives them back before it ends.
+  int fg() const { return fg_; }
+  int bg() const { return bg_; }
+
+ private:
+  Context& ctx_;
+  EditorState editor_;
+  int fg_, bg_;
+  int current_record_;
+};
+
 }  // namespace fd

@@ -18,20 +18,6 @@ namespace {
 
 using poptools::adding_machine;
 
-// What the host had, put back however the pop-up ends (the screen saves do their own).
-struct HostState {
-  Context& ctx;
-  EditorState editor = ctx.editor();
-  int fg = ctx.fg_colour, bg = ctx.bg_colour;
-  int current_record = ctx.current_record;
-  ~HostState() {
-    ctx.fg_colour = fg;
-    ctx.bg_colour = bg;
-    ctx.current_record = current_record;
-    ctx.editor() = editor;
-  }
-};
-
 struct ToolsMenu {
   Context& ctx;
   ToolTexts texts;
@@ -133,7 +119,7 @@ struct ToolsMenu {
 }  // namespace
 
 void pop_up_tools(Context& ctx) {
-  HostState host{ctx};
+  PopUpState host(ctx);
   ScreenSave whole(ctx, whole_screen);
   ScreenSave wait(ctx, 1, 24, 1, 80);
   std::optional<ToolsMenu> menu;

@@ -20,22 +20,6 @@ namespace {
 constexpr int popup_fg = 15;
 constexpr int popup_bg = 4;
 
-// Puts back what the host had, however the pop-up ends (the screen saves do their own).
-struct HostState {
-  Context& ctx;
-  EditorState editor = ctx.editor();
-  int fg = ctx.fg_colour, bg = ctx.bg_colour;
-  int current_record = ctx.current_record;
-  ~HostState() {
-    ctx.fg_colour = fg;
-    ctx.bg_colour = bg;
-    ctx.current_record = current_record;
-    ctx.editor() = editor;
-    if (ctx.edit_row < 1) ctx.edit_row = 1;
-    if (ctx.edit_col < 1) ctx.edit_col = 1;
-  }
-};
-
 std::string before_double_space(const std::string& text) {
   return text.substr(0, (text + "  ").find("  "));
 }
@@ -153,7 +137,16 @@ struct OrderPopUp {
 }  // namespace
 
 void delivery_order(Context& ctx) {
-  HostState host{ctx};
+  // The host's field opens again on the screen, even one it had at row or column 0
+  // (destroyed after `host`, so it sees what `host` put back).
+  struct FieldOnScreen {
+    Context& ctx;
+    ~FieldOnScreen() {
+      if (ctx.edit_row < 1) ctx.edit_row = 1;
+      if (ctx.edit_col < 1) ctx.edit_col = 1;
+    }
+  } on_screen{ctx};
+  PopUpState host(ctx);
   // The whole screen: the ticket uses the message box as well.
   ScreenSave whole(ctx, whole_screen);
   ScreenSave covered(ctx);
@@ -163,8 +156,8 @@ void delivery_order(Context& ctx) {
     OrderPopUp popup(ctx);
     popup.run();
   });
-  ctx.fg_colour = host.fg;
-  ctx.bg_colour = host.bg;
+  ctx.fg_colour = host.fg();
+  ctx.bg_colour = host.bg();
   ctx.normal_colours();
 }
 
