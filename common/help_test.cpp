@@ -7,34 +7,19 @@
 #include "common/screen_save.h"
 #include "platform/cp437.h"
 #include "testing/machine.h"
+#include "testing/screen_cells.h"
 
 namespace fd {
 namespace {
 
-// Every cell a different character and colour, so any cell not given back shows.
-void paint(testing::Machine& m) {
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      m.vp.screen.put(r, c, static_cast<std::uint8_t>('A' + (r + c) % 26), make_attr((r + c) % 16, r % 8));
-}
-
-std::vector<Cell> cells(const testing::Machine& m) {
-  std::vector<Cell> out;
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) out.push_back(m.vp.screen.cell(r, c));
-  return out;
-}
-
-bool same(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-  return true;
-}
+using testing::paint_screen;
+using testing::same_cells;
+using testing::screen_cells;
 
 TEST(ScreenSave, DefaultRectangleComesBackWithItsColours) {
   testing::Machine m;
-  paint(m);
-  const auto before = cells(m);
+  paint_screen(m.vp.screen);
+  const auto before = screen_cells(m.vp.screen);
   {
     ScreenSave s(m.ctx);
     EXPECT_EQ(m.row(25).substr(71, 8), " WAIT.. ");
@@ -45,12 +30,12 @@ TEST(ScreenSave, DefaultRectangleComesBackWithItsColours) {
     EXPECT_EQ(s.right(), 76);
     for (int r = 2; r <= 21; ++r) m.ctx.at(r, 2, std::string(75, '.'));
   }
-  EXPECT_TRUE(same(cells(m), before));
+  EXPECT_TRUE(same_cells(screen_cells(m.vp.screen), before));
 }
 
 TEST(ScreenSave, OnlyTheRectangleIsSaved) {
   testing::Machine m;
-  paint(m);
+  paint_screen(m.vp.screen);
   const std::string row5 = m.row(5);
   {
     ScreenSave s(m.ctx, 5, 6, 10, 20);
@@ -66,20 +51,20 @@ TEST(ScreenSave, OnlyTheRectangleIsSaved) {
 // then gives back the host's screen.
 TEST(ScreenSave, SavesNest) {
   testing::Machine m;
-  paint(m);
-  const auto host = cells(m);
+  paint_screen(m.vp.screen);
+  const auto host = screen_cells(m.vp.screen);
   {
     ScreenSave outer(m.ctx, whole_screen);
     m.ctx.at(5, 5, "OUTER POP-UP");
-    const auto inside_outer = cells(m);
+    const auto inside_outer = screen_cells(m.vp.screen);
     {
       ScreenSave inner(m.ctx);
       m.ctx.at(5, 5, "INNER POP-UP");
       m.ctx.at(10, 5, "MORE");
     }
-    EXPECT_TRUE(same(cells(m), inside_outer));
+    EXPECT_TRUE(same_cells(screen_cells(m.vp.screen), inside_outer));
   }
-  EXPECT_TRUE(same(cells(m), host));
+  EXPECT_TRUE(same_cells(screen_cells(m.vp.screen), host));
 }
 
 TEST(Help, MissingFileShowsNoHelp) {
@@ -149,10 +134,10 @@ TEST(Help, ScreenIsExactlyAsItWasAfterwards) {
   testing::Machine m(std::string(50, 'x') + "{Enter}");
   m.ctx.own_program = "DEMO";
   { std::ofstream(m.path("DEMO.HLP"), std::ios::binary) << "ONE LINE\r\n"; }
-  paint(m);
-  const auto before = cells(m);
+  paint_screen(m.vp.screen);
+  const auto before = screen_cells(m.vp.screen);
   show_help(m.ctx);
-  EXPECT_TRUE(same(cells(m), before));
+  EXPECT_TRUE(same_cells(screen_cells(m.vp.screen), before));
 }
 
 }  // namespace

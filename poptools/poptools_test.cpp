@@ -12,6 +12,7 @@
 #include "poptools/tool_file.h"
 #include "poptools/tools.h"
 #include "testing/machine.h"
+#include "testing/screen_cells.h"
 
 namespace fd {
 namespace {
@@ -40,24 +41,9 @@ struct Desk : testing::Machine {
   void run_until_keys_end() { EXPECT_THROW(pop_up_tools(ctx), KeysExhausted); }
 };
 
-void paint(testing::Machine& m) {
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c)
-      m.vp.screen.put(r, c, static_cast<std::uint8_t>('A' + (r + c) % 26), make_attr((r + c) % 16, r % 8));
-}
-
-std::vector<Cell> cells(const testing::Machine& m) {
-  std::vector<Cell> out;
-  for (int r = 1; r <= 25; ++r)
-    for (int c = 1; c <= 80; ++c) out.push_back(m.vp.screen.cell(r, c));
-  return out;
-}
-
-bool same(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-  return true;
-}
+using testing::paint_screen;
+using testing::same_cells;
+using testing::screen_cells;
 
 std::string shown(std::string_view picture, double value) {
   return format_picture(picture, {dbl(value)});
@@ -136,16 +122,16 @@ TEST(ToolsMenu, AMissingToolFileShowsBlanksInSevenOnZero) {
 TEST(ToolsMenu, GivesTheHostBackExactlyAfterEveryTool) {
   Desk d("9{Enter}1{Enter}12+{Esc}2{Enter}{Esc}3{Enter}{Enter}{Esc}4{Enter}{Esc}5{Enter}"
          "6{Enter}{Enter}{Enter}0{Enter}");
-  paint(d);
+  paint_screen(d.vp.screen);
   d.ctx.fg_colour = 14, d.ctx.bg_colour = 1;
   d.ctx.colour(3, 2);
   d.ctx.current_record = 9;
   d.ctx.edit_row = 7, d.ctx.edit_col = 20, d.ctx.edit_text = "FIELD", d.ctx.edit_result = 26;
   d.vp.screen.set_cursor(7, 22);
-  const auto before = cells(d);
+  const auto before = screen_cells(d.vp.screen);
   pop_up_tools(d.ctx);
   EXPECT_EQ(d.vp.keyboard.remaining(), 0u);
-  EXPECT_TRUE(same(cells(d), before));
+  EXPECT_TRUE(same_cells(screen_cells(d.vp.screen), before));
   EXPECT_EQ(d.vp.screen.fg(), 3);
   EXPECT_EQ(d.vp.screen.bg(), 2);
   EXPECT_EQ(d.vp.screen.cursor_row(), 7);

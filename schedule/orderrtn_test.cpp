@@ -11,6 +11,7 @@
 #include "records/tables.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
+#include "testing/screen_cells.h"
 #include "testing/virtual_platform.h"
 
 namespace fd {
@@ -52,24 +53,6 @@ class OrderPopUp : public ::testing::Test {
     vp = std::make_unique<testing::VirtualPlatform>(data.dir(), keys, data.clock);
     ctx = std::make_unique<Context>(vp->platform);
     return *ctx;
-  }
-
-  // Every cell a different character and colour, so a cell not given back shows.
-  void paint() {
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c)
-        vp->screen.put(r, c, static_cast<std::uint8_t>('A' + (r + c) % 26), make_attr((r + c) % 16, r % 8));
-  }
-  std::vector<Cell> cells() const {
-    std::vector<Cell> out;
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) out.push_back(vp->screen.cell(r, c));
-    return out;
-  }
-  static bool same(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-    return true;
   }
 
   int schedule_records() const {
@@ -166,16 +149,16 @@ TEST_F(OrderPopUp, TheHeaderNextFreeRecordIsTrusted) {
 
 TEST_F(OrderPopUp, TheHostIsGivenBackExactly) {
   Context& c = start("1{Enter}FILL{Enter}1.5{Enter}");
-  paint();
+  testing::paint_screen(vp->screen);
   c.fg_colour = 14;
   c.bg_colour = 1;
   c.colour(3, 2);
   c.current_record = 7;
   c.edit_row = 12, c.edit_col = 30, c.edit_text = "HOST TEXT", c.edit_result = 25, c.edit_key = "\x0f";
   vp->screen.set_cursor(12, 33);
-  const auto before = cells();
+  const auto before = testing::screen_cells(vp->screen);
   delivery_order(c);
-  EXPECT_TRUE(same(cells(), before));
+  EXPECT_TRUE(testing::same_cells(testing::screen_cells(vp->screen), before));
   EXPECT_EQ(c.fg_colour, 14);
   EXPECT_EQ(c.bg_colour, 1);
   EXPECT_EQ(vp->screen.fg(), 3);

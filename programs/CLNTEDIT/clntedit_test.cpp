@@ -12,6 +12,7 @@
 #include "records/tables.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
+#include "testing/screen_cells.h"
 
 namespace fd {
 namespace {
@@ -20,6 +21,8 @@ using testing::CustomerSpec;
 using testing::Fixture;
 using testing::Ledger;
 using testing::RunResult;
+using testing::same_cells;
+using testing::screen_cells;
 
 std::string name_entry(const std::string& key, int rec) {
   return link_entry(LinkKind::Name, key, rec);
@@ -310,11 +313,8 @@ TEST_F(Clntedit, HotKeysFromEveryFieldGiveItBack) {
                             "{Ctrl+P}0{Enter}"}) {
       auto after = fresh_run(std::string(f.keys) + hot);
       ASSERT_TRUE(after.keys_ran_out()) << f.name << hot << "\n" << after.screen();
-      for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(after.screen_row(row), before.screen_row(row)) << f.name << " " << hot << " row " << row;
-        EXPECT_EQ(after.attrs[static_cast<std::size_t>(row)], before.attrs[static_cast<std::size_t>(row)])
-            << f.name << " " << hot << " row " << row;
-      }
+      EXPECT_TRUE(same_cells(screen_cells(after), screen_cells(before)))
+          << f.name << " " << hot << "\n" << after.screen();
     }
   }
   // The bill-to part still takes its answer after the lists.
