@@ -56,4 +56,10 @@ double round_cents(double amount) {
   return h * 10000 + c / 100;
 }
 
+std::string blank_nuls(std::string text) {
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
+
 }  // namespace fd

@@ -1,5 +1,5 @@
 #pragma once
-// Boxes, the message box, centring and cent rounding. (Screen saves are ScreenSave,
+// Boxes, the message box, centring, cent rounding and record bytes as shown. (Screen saves are ScreenSave,
 // common/screen_save.h; the help viewer is common/help.h.)
 #include <string>
 #include <string_view>
@@ -23,5 +23,7 @@ void message_box(Context& ctx, std::string_view prompt);
 void show_message(Context& ctx);      // message_text at row 23, column 2; date_error = 1
 int centre_col(std::string_view text);
 double round_cents(double amount);
+// A record's bytes past the end of its file read as NUL; they show as blanks.
+std::string blank_nuls(std::string text);
 
 }  // namespace fd

@@ -19,6 +19,11 @@ TEST(RoundCents, HalvesUpAndKeepsLargeAmountsExact) {
   EXPECT_DOUBLE_EQ(round_cents(1234567.895), 1234567.9);
 }
 
+TEST(BlankNuls, OnlyNulsBecomeBlanks) {
+  EXPECT_EQ(blank_nuls(std::string("AB\0\0C\0", 6)), "AB  C ");
+  EXPECT_EQ(blank_nuls("SMITH"), "SMITH");
+}
+
 TEST(CentreCol, HalfOfWhatIsLeft) {
   EXPECT_EQ(centre_col(std::string(20, 'x')), 30);
   EXPECT_EQ(centre_col(std::string(21, 'x')), 29);

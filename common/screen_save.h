@@ -55,7 +55,11 @@ inline constexpr ScreenSave::WholeScreen whole_screen{};
 class PopUpState {
  public:
   explicit PopUpState(Context& ctx)
-      : ctx_(ctx), editor_(ctx.editor()), fg_(ctx.fg_colour), bg_(ctx.bg_colour), current_record_(ctx.current_record) {}
+      : ctx_(ctx),
+        editor_(ctx.editor()),
+        fg_(ctx.fg_colour),
+        bg_(ctx.bg_colour),
+        current_record_(ctx.current_record) {}
   ~PopUpState() {
     ctx_.fg_colour = fg_;
     ctx_.bg_colour = bg_;

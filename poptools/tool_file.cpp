@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/screen_helpers.h"
 #include "platform/cp437.h"
 #include "records/data_file.h"
 #include "records/number.h"
@@ -21,10 +22,7 @@ ToolTexts read_tool_file(const FileSystem& fs) {
   for (int n = 1; n <= tool::records; ++n) {
     std::size_t off = static_cast<std::size_t>(n - 1) * tool::record_length;
     if (off >= bytes.size()) break;
-    std::string r = bytes.substr(off, tool::record_length);
-    // An unwritten tail reads as NUL; it shows as blanks.
-    for (char& c : r)
-      if (c == '\0') c = ' ';
+    std::string r = blank_nuls(bytes.substr(off, tool::record_length));
     r.resize(tool::record_length, ' ');
     t.records[static_cast<std::size_t>(n)] = r;
   }

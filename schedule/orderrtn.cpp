@@ -30,13 +30,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(b, text.find_last_not_of(' ') - b + 1);
 }
 
-// Unwritten bytes of a record past the end of the file read as NUL; they show as blanks.
-std::string shown(std::string text) {
-  for (char& c : text)
-    if (c == '\0') c = ' ';
-  return text;
-}
-
 struct OrderPopUp {
   Context& ctx;
   CustomerFiles customers;
@@ -91,15 +84,15 @@ struct OrderPopUp {
   void show_customer() {
     customers.read_customer(record);
     const std::string& c = customers.record();
-    ctx.at(5, 13, shown(customer::client_name.get(c)));
-    ctx.at(6, 13, shown(customer::address_1.get(c)));
-    const std::string city = shown(customer::city.get(c));
+    ctx.at(5, 13, blank_nuls(customer::client_name.get(c)));
+    ctx.at(6, 13, blank_nuls(customer::address_1.get(c)));
+    const std::string city = blank_nuls(customer::city.get(c));
     const std::size_t gap = city.find("  ");
     ctx.at(8, 13,
-           (gap == std::string::npos ? city : city.substr(0, gap + 2)) + shown(customer::state.get(c)) + " " +
-               shown(customer::zip.get(c)));
-    ctx.at(9, 13, shown(customer::phone_2.get(c)) + " " + shown(customer::last_delivery.get(c)));
-    ctx.at(6, 44, "FUEL: " + shown(customer::fuel_type.get(c)));
+           (gap == std::string::npos ? city : city.substr(0, gap + 2)) + blank_nuls(customer::state.get(c)) +
+               " " + blank_nuls(customer::zip.get(c)));
+    ctx.at(9, 13, blank_nuls(customer::phone_2.get(c)) + " " + blank_nuls(customer::last_delivery.get(c)));
+    ctx.at(6, 44, "FUEL: " + blank_nuls(customer::fuel_type.get(c)));
     ctx.at(7, 44, "OPEN BALANCE");
     ctx.locate(8, 44);
     ctx.print_using("######.##", {sng(text_to_number(annex::open_balance.get(customers.annex_record()))), semi});

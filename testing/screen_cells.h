@@ -47,8 +47,9 @@ inline ::testing::AssertionResult same_cells(const std::vector<Cell>& a, const s
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].ch == b[i].ch && a[i].attr == b[i].attr) continue;
     const int row = static_cast<int>(i) / screen_cols + 1, col = static_cast<int>(i) % screen_cols + 1;
-    return ::testing::AssertionFailure() << "row " << row << ", column " << col << ": '" << a[i].ch << "' attr "
-                                         << int{a[i].attr} << " against '" << b[i].ch << "' attr " << int{b[i].attr};
+    return ::testing::AssertionFailure()
+           << "row " << row << ", column " << col << ": '" << a[i].ch << "' attr " << int{a[i].attr}
+           << " against '" << b[i].ch << "' attr " << int{b[i].attr};
   }
   return ::testing::AssertionSuccess();
 }

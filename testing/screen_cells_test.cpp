@@ -26,14 +26,16 @@ TEST(ScreenCells, TheFirstDifferingCellIsNamed) {
   s.put(20, 1, 'y');
   const auto result = same_cells(screen_cells(s), before);
   EXPECT_FALSE(result);
-  EXPECT_NE(std::string(result.message()).find("row 3, column 5: 'x'"), std::string::npos) << result.message();
+  EXPECT_NE(std::string(result.message()).find("row 3, column 5: 'x'"), std::string::npos)
+      << result.message();
 }
 
 TEST(ScreenCells, ARunsScreenReadsAsItsCells) {
   testing::RunResult run;
   for (int r = 1; r <= screen_rows; ++r) {
     run.rows[static_cast<std::size_t>(r)] = std::string(screen_cols, static_cast<char>('A' + r));
-    run.attrs[static_cast<std::size_t>(r)] = std::string(screen_cols, static_cast<char>(make_attr(r % 16, 1)));
+    run.attrs[static_cast<std::size_t>(r)] =
+        std::string(screen_cols, static_cast<char>(make_attr(r % 16, 1)));
   }
   const auto cells = screen_cells(run);
   ASSERT_EQ(cells.size(), static_cast<std::size_t>(screen_rows * screen_cols));
