@@ -28,10 +28,12 @@ void draw_menu(Context& ctx, const Menu& menu) {
   ctx.print_using("###  &", {i16(0), menu.leave_text, semi});
 }
 
+constexpr int nothing_typed = -2;
+
 // The entry chosen by number or by name; -1 to leave, 0 when nothing fits.
 int choice_of(const Menu& menu, const std::string& answer) {
   std::string a = upper_case(used_part(answer + "  "));
-  if (a.empty()) return 0;
+  if (a.empty()) return nothing_typed;
   if (a == "END" || a == "0") return -1;
   for (std::size_t i = 0; i < menu.entries.size(); ++i)
     if (menu.entries[i].program == a) return static_cast<int>(i + 1);
@@ -59,6 +61,9 @@ void run_menu(Context& ctx, const Menu& menu) {
     edit_at(ctx, 21, 23, std::string(8, ' '));
     int choice = ctx.edit_result == edit::esc ? -1 : choice_of(menu, ctx.edit_text);
     ctx.at(21, 23, std::string(8, ' '));
+    // Enter on the empty field (a key left over from the program just ended, or a user
+    // finding out what the field wants) is no wrong program number: just ask again.
+    if (choice == nothing_typed) continue;
     if (choice < 0) {
       if (menu.leave_to.empty()) {
         ctx.close_all();

@@ -41,6 +41,14 @@ TEST(Hubmenu, NoSuchNumberAsksAgain) {
   EXPECT_TRUE(run.shows("THERE IS NO SUCH PROGRAM")) << run.screen();
 }
 
+TEST(Hubmenu, EnterOnTheEmptyFieldAsksAgainWithoutComplaint) {
+  Fixture data;
+  auto run = data.run(hubmenu_main, "{Enter}{Enter}11{Enter}");
+  EXPECT_EQ(run.chained_to(), "HEATLOG");
+  EXPECT_EQ(run.beeps, 0);
+  EXPECT_FALSE(run.shows("THERE IS NO SUCH PROGRAM")) << run.screen();
+}
+
 TEST(Hubmenu, ProgramNotInstalledGetsMessageAndMenuAgain) {
   Fixture data;
   data.available_programs = std::vector<std::string>{"HEATLOG"};

@@ -52,6 +52,29 @@ std::string function_key_to_pc(std::uint32_t code) {
 
 }  // namespace
 
+// tmux, PuTTY, rxvt and the consoles send these whatever TERM says; a terminfo entry
+// such as vt100 or ansi lacks most of them, and an unknown sequence reads as Esc (which
+// leaves the menu or abandons a line) followed by stray characters.
+void define_missing_keys() {
+  static constexpr struct {
+    const char* seq;
+    int code;
+  } extra[] = {
+      {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+      {"\033[H", KEY_HOME},   {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+      {"\033OM", KEY_ENTER},  {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},
+      {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)},
+      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},
+      {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
+  };
+  for (const auto& k : extra)
+    if (key_defined(k.seq) == 0) define_key(k.seq, k.code);
+}
+
 std::string pc_key(bool function_key, std::uint32_t code) {
   if (function_key) return function_key_to_pc(code);
   if (code == '\n' || code == '\r') return key::enter;

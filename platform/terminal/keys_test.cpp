@@ -2,6 +2,9 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/keyboard.h"
 
@@ -67,6 +70,48 @@ TEST(TerminalKeys, DecodeToThePcKeys) {
   for (const auto& c : cases)
     EXPECT_EQ(pc_key(c.function_key, c.code), c.pc)
         << (c.function_key ? "KEY_ code " : "character ") << c.code;
+}
+
+// What a curses screen of terminal type `term` makes of the bytes a key sends.
+std::string decoded(const char* term, const std::string& bytes) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  FILE* in = ::fdopen(fds[0], "r");
+  FILE* out = std::fopen("/dev/null", "w");
+  std::string result = "no terminfo for " + std::string(term);
+  if (SCREEN* screen = newterm(term, out, in)) {
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    define_missing_keys();
+    if (::write(fds[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return "write failed";
+    wtimeout(stdscr, 200);
+    result.clear();
+    wint_t ch = 0;
+    for (int status; (status = wget_wch(stdscr, &ch)) != ERR; wtimeout(stdscr, 40))
+      result += pc_key(status == KEY_CODE_YES, static_cast<std::uint32_t>(ch));
+    endwin();
+    delscreen(screen);
+  }
+  std::fclose(out);
+  std::fclose(in);
+  ::close(fds[1]);
+  return result;
+}
+
+// tmux sends these whatever TERM says; PuTTY sends F1-F4 as ESC [ 11 ~ and on.
+TEST(TerminalKeys, SequencesOutsideTheTerminfoEntryStillDecode) {
+  const struct {
+    const char* bytes;
+    std::string pc;
+  } cases[] = {
+      {"\033[3~", key::del},   {"\033[2~", key::ins},  {"\033[5~", key::pgup},
+      {"\033[6~", key::pgdn},  {"\033[1~", key::home}, {"\033[4~", key::end},
+      {"\033[A", key::up},     {"\033OB", key::down},  {"\033[11~", key::f(1)},
+      {"\033OP", key::f(1)},   {"\033[21~", key::f(10)},
+  };
+  for (const char* term : {"vt100", "ansi", "xterm"})
+    for (const auto& c : cases) EXPECT_EQ(decoded(term, c.bytes), c.pc) << term << " " << c.bytes + 1;
+  EXPECT_EQ(decoded("vt100", "\033"), "\x1b");  // Esc alone stays Esc
 }
 
 }  // namespace

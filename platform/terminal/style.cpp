@@ -4,6 +4,13 @@
 
 namespace fd {
 
+namespace {
+
+// Brightness of the PC's sixteen colours (0.299 R + 0.587 G + 0.114 B of the VGA palette).
+constexpr int pc_brightness[16] = {0, 19, 100, 119, 51, 70, 101, 170, 85, 104, 185, 204, 136, 155, 235, 255};
+
+}  // namespace
+
 // Pair numbers are the PC's own: foreground * 8 + background, so pair 0 (fixed by curses
 // as the default colours) is black on black and set with assume_default_colors.
 CellStyle cell_style(std::uint8_t attr, ColourMode mode) {
@@ -13,7 +20,10 @@ CellStyle cell_style(std::uint8_t attr, ColourMode mode) {
   switch (mode) {
     case ColourMode::mono:
       s.bold = fg >= 8;
-      s.reverse = bg != 0;
+      // A background brighter than the text is shown as reverse video. Testing for any
+      // background would make a screen of white on blue reverse and its edit fields
+      // (blue on white) reverse too, so the field could not be told from the screen.
+      s.reverse = bg != 0 && pc_brightness[bg] >= pc_brightness[fg];
       break;
     case ColourMode::eight:
       s.bold = fg >= 8;

@@ -5,7 +5,7 @@
 namespace fd {
 
 enum class ColourMode {
-  mono,     // no colours: background shows as reverse video
+  mono,     // no colours: a background brighter than the text shows as reverse video
   eight,    // 8 colours: the bright half is bold
   sixteen,  // colours 8-15 exist
 };

@@ -30,16 +30,32 @@ TEST(TerminalStyle, PcAttributesOnEachKindOfTerminal) {
       {14, 1, eight, {COLOR_YELLOW, COLOR_BLUE, 49, true, false, false}},
       {8, 0, eight, {COLOR_BLACK, COLOR_BLACK, 0, true, false, false}},
       {16 + 2, 5, eight, {COLOR_GREEN, COLOR_MAGENTA, 21, false, true, false}},
-      // monochrome: any background is reverse video, so the edit field still stands out
+      // monochrome: a background brighter than the text is reverse video
       {7, 0, mono, {7, 0, 0, false, false, false}},
       {0, 7, mono, {7, 0, 0, false, false, true}},
       {1, 3, mono, {7, 0, 0, false, false, true}},
       {15, 0, mono, {7, 0, 0, true, false, false}},
       {16 + 0, 7, mono, {7, 0, 0, false, true, true}},
+      {7, 1, mono, {7, 0, 0, false, false, false}},  // the demo's white on blue
+      {1, 7, mono, {7, 0, 0, false, false, true}},   // and its edit field
+      {14, 1, mono, {7, 0, 0, true, false, false}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(cell_style(make_attr(c.fg, c.bg), c.mode), c.style)
         << "fg " << c.fg << " bg " << c.bg << " mode " << static_cast<int>(c.mode);
+}
+
+// The editor shows a field in the screen's colours swapped: without colours it must
+// still look different from the text around it.
+TEST(TerminalStyle, MonochromeEditFieldStandsOutFromTheScreenInEveryColourSetting) {
+  for (int fg = 0; fg < 16; ++fg)
+    for (int bg = 0; bg < 8; ++bg) {
+      if (fg == bg) continue;  // equal colours are replaced by 7 on 0 at start-up
+      CellStyle screen = cell_style(make_attr(fg, bg), ColourMode::mono);
+      CellStyle field = cell_style(make_attr(bg, fg), ColourMode::mono);
+      EXPECT_TRUE(screen.reverse != field.reverse || screen.bold != field.bold)
+          << "normal colours " << fg << " on " << bg;
+    }
 }
 
 TEST(TerminalStyle, EveryPairIsUsedForOneColourCombinationOnly) {

@@ -33,18 +33,6 @@ void use_utf8_locale() {
   if (!utf8_codeset()) throw std::runtime_error("no UTF-8 locale available (C.UTF-8 is missing)");
 }
 
-// Sequences some terminals send for Home and End that their terminfo entry lacks
-// (tmux and rxvt under an xterm TERM, xterm in normal cursor mode).
-void define_missing_keys() {
-  static constexpr struct {
-    const char* seq;
-    int code;
-  } extra[] = {{"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
-               {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},  {"\033OF", KEY_END}};
-  for (const auto& k : extra)
-    if (key_defined(k.seq) == 0) define_key(k.seq, k.code);
-}
-
 }  // namespace
 
 Terminal::Terminal(const Screen& screen) : screen_(screen) {

@@ -128,8 +128,9 @@ struct Heatlog {
   void show_day() {
     ctx.locate(7, 10);
     ctx.print_using("\\        \\  ###", {chosen_date, i16(shown.day[day - 1]), semi});
-    ctx.at(7, 36, "MAX");
-    ctx.at(8, 36, "MIN");
+    // The temperatures typed for the day before would stand beside this day's labels.
+    ctx.at(7, 36, "MAX     ");
+    ctx.at(8, 36, "MIN     ");
   }
 
   void set_day(int value) {

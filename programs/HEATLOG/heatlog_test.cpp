@@ -21,6 +21,14 @@ TEST(Heatlog, HighAndLowGiveDegreeDays) {
   EXPECT_EQ(run.status, 0);
 }
 
+TEST(Heatlog, NextDayDoesNotShowTheTemperaturesOfTheDayBefore) {
+  Fixture data;
+  auto run = data.run(heatlog_main, "01/15/91{Enter}40{Enter}25{Enter}01/16/91{Enter}");
+  EXPECT_EQ(run.screen_row(7).substr(9, 15), "01/16/91      0") << run.screen();
+  EXPECT_EQ(run.screen_row(8).substr(35, 9), "MIN      ") << run.screen();
+  EXPECT_TRUE(run.keys_ran_out());
+}
+
 TEST(Heatlog, FloorOfTheAverage) {
   Fixture data;
   auto run = data.run(heatlog_main, "01/16/91{Enter}41{Enter}20{Enter}END{Enter}");

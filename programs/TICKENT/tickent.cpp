@@ -440,6 +440,9 @@ struct Tickent {
     }
     if (back(code)) {
       if (current_row > 6) {
+        // The empty field covered the rule after the customer column; the row is left
+        // behind as it was drawn.
+        if (old_item.empty()) blank_row(row);
         --current_row;
         line_item = row_items[static_cast<std::size_t>(current_row)];
       } else {

@@ -365,6 +365,12 @@ TEST_F(Tickent, UpOnTheFirstRowBeepsAndEndLeaves) {
   EXPECT_GE(r.beeps, 1);
 }
 
+TEST_F(Tickent, UpFromAnEmptyRowLeavesItsRuleWhole) {
+  RunResult r = run(fuel_line + "{Up}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(7), r.screen_row(8)) << r.screen();
+}
+
 TEST_F(Tickent, SixteenLinesFillThePageAndTheNextStartsOnRowSix) {
   std::string keys;
   for (int i = 0; i < 16; ++i) keys += "1{Enter}{Enter}P{Enter}" + std::to_string(i) + "{Enter}1.00   {Enter}{Enter}";
