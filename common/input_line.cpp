@@ -38,7 +38,12 @@ std::string line_input(Context& ctx, std::string_view prompt, bool question_form
       continue;
     }
     if (c < 32) continue;
-    if (out.column() > out.width()) out.line_end();
+    // The answer stays on its row, inside the frame: past column 79 a typed character
+    // would cover the border and wrap onto the next row.
+    if (out.column() >= screen_cols) {
+      ctx.beep();
+      continue;
+    }
     positions.emplace_back(out.row(), out.column());
     typed += static_cast<char>(c);
     out.write_text(k);

@@ -4,6 +4,7 @@
 
 #include "common/input_line.h"
 #include "common/trap.h"
+#include "platform/cp437.h"
 #include "testing/machine.h"
 
 namespace fd {
@@ -107,6 +108,17 @@ TEST(LineInput, QuestionFormEchoesAndTrims) {
   EXPECT_EQ(answer, "yes");
   EXPECT_EQ(m.row(10).substr(0, 16), "CONTINUE?   yes ");
   EXPECT_EQ(m.vp.screen.cursor_row(), 11);
+}
+
+TEST(LineInput, TheAnswerStopsBeforeTheFrame) {
+  testing::Machine m("abcdefghij{Enter}");
+  m.ctx.at(18, 80, "║"_cp437);
+  m.ctx.locate(18, 70);
+  EXPECT_EQ(line_input(m.ctx, "NAME"), "abcd");  // "NAME? " ends at column 75
+  EXPECT_EQ(m.row(18).substr(69, 10), "NAME? abcd");
+  EXPECT_EQ(m.row(18).substr(79, 1), std::string("║"_cp437));
+  EXPECT_EQ(m.row(19).substr(0, 1), " ");
+  EXPECT_EQ(m.vp.screen.beeps(), 6);
 }
 
 TEST(LineInput, PlainFormAndNoPrompt) {
