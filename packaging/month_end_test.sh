@@ -33,7 +33,7 @@ ageing=$(awk '/CURRENT          30-60/{exit} {print}' <<<"$report")
 grep -q "AGED ACCOUNTS RECEIVABLE" <<<"$ageing" || fail "no ageing report printed"
 grep -q "01/31/91" <<<"$ageing" || fail "the ageing report is not of 01/31/91"
 # Statements go to the customers who owe: a credit balance gets none.
-owing=$(grep -E '^ {1,4}[0-9]{1,4} [A-Z]' <<<"$ageing" | grep -vE -- '-[0-9.]+$')
+owing=$(grep -E '^ {1,4}[0-9]{1,4} [^ ]' <<<"$ageing" | grep -vE -- '-[0-9.]+$')
 listed=$(grep -c . <<<"$owing")
 statements=$(grep -c "CURRENT          30-60" <<<"$report")
 ((listed > 0)) || fail "the ageing summary lists no customer"

@@ -106,10 +106,11 @@ constexpr std::array<int, 3> tank_sizes = {275, 550, 1000};
 
 struct Customer {
   std::string name, address_1, address_2, city, state, zip, id, phone_2, type, comments, furnace, fuel,
-      tax_state, last_delivery, last_paid;
+      tax_state;
   int tank_size = 0, reserve = 0, bill_to = 0, gl_account = 0, delivery_days = 0;
   double k_factor = 0, budget_limit = 0;
   std::string discount_terms, discount_days, contract_expiry, comments_2;
+  int contract_start = 0;  // day number of the first day the contract covers
 };
 
 std::string phone(int n) {
@@ -135,7 +136,42 @@ std::string person_name(Rng& rng, bool lower_case) {
   return last + ", " + first;
 }
 
-std::vector<Customer> make_customers(int count, Rng& rng) {
+// Days since 1 January 1970 and back, for the history's dates.
+int day_number(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = y / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+std::string date_of_day(int z) {
+  z += 719468;
+  const int era = z / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp < 10 ? mp + 3 : mp - 9;
+  return date_text(m, d, yoe + era * 400 + (m <= 2));
+}
+
+// A maintenance contract runs a year from the first of a month to the last day of the
+// twelfth. Most end within the coming year; a few ended last month and are not yet
+// renewed. Either way it began within the year of history, so its charge is there.
+void set_contract(Customer& c, const DateTime& today, Rng& rng) {
+  const int ends_in = rng.percent(12) ? -1 : rng.between(0, 11);  // months after today's
+  const int end_index = today.year * 12 + today.month - 1 + ends_in;
+  const int end_year = end_index / 12, end_month = end_index % 12 + 1;
+  const int after_end = day_number(end_year + (end_month == 12), end_month % 12 + 1, 1);
+  c.contract_expiry = date_of_day(after_end - 1);
+  const int start_index = end_index - 11;
+  c.contract_start = day_number(start_index / 12, start_index % 12 + 1, 1);
+}
+
+std::vector<Customer> make_customers(int count, const DateTime& today, Rng& rng) {
   // Every customer gets its own ID: the first `count` numbers of a shuffled 555-0000..9999.
   std::vector<int> numbers(10000);
   std::iota(numbers.begin(), numbers.end(), 0);
@@ -191,8 +227,6 @@ std::vector<Customer> make_customers(int count, Rng& rng) {
       c.gl_account = 4050;
     }
     if (rng.percent(20)) c.comments = rng.pick(comments);
-    if (rng.percent(85)) c.last_delivery = date_text(rng.between(10, 12), rng.between(1, 28), 1990);
-    if (rng.percent(75)) c.last_paid = date_text(rng.between(10, 12), rng.between(1, 28), 1990);
     if (number > 5 && rng.percent(3)) c.bill_to = rng.between(1, number - 1);
     if (rng.percent(10)) c.budget_limit = std::array{500, 750, 1000}[static_cast<std::size_t>(rng.below(3))];
 
@@ -204,7 +238,7 @@ std::vector<Customer> make_customers(int count, Rng& rng) {
       c.discount_terms = ".05G";
       c.discount_days = "15";
     }
-    if (rng.percent(25)) c.contract_expiry = date_text(rng.between(6, 9), 30, 1991);
+    if (rng.percent(25)) set_contract(c, today, rng);
     if (c.budget_limit > 0) c.comments_2 = "BUDGET PLAN, 10 PAYMENTS";
   }
   return out;
@@ -228,8 +262,6 @@ std::string customer_bytes(const Customer& c) {
   cu::customer_type.set(r, c.type);
   cu::comments.set(r, c.comments);
   cu::k_factor.set(r, c.k_factor);
-  cu::last_delivery.set(r, c.last_delivery);
-  cu::last_paid.set(r, c.last_paid);
   cu::gl_account.set(r, c.gl_account);
   cu::tax_state.set(r, c.tax_state);
   cu::delivery_days.set(r, c.delivery_days);
@@ -307,28 +339,6 @@ std::string degree_day_file(const DateTime& today, Rng& rng) {
 
 
 // --- A year of history ---------------------------------------------------------------
-
-// Days since 1 January 1970 and back, for the history's dates.
-int day_number(int y, int m, int d) {
-  y -= m <= 2;
-  const int era = y / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-std::string date_of_day(int z) {
-  z += 719468;
-  const int era = z / 146097;
-  const int doe = z - era * 146097;
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  const int d = doy - (153 * mp + 2) / 5 + 1;
-  const int m = mp < 10 ? mp + 3 : mp - 9;
-  return date_text(m, d, yoe + era * 400 + (m <= 2));
-}
 
 int month_of_day(int z) {
   return std::stoi(date_of_day(z).substr(0, 2));
@@ -418,7 +428,9 @@ void customer_history(const Customer& c, int number, int first_day, int today, R
     charge(day, c.tax_state.empty() ? type : "T", amount, gallons, tax);
   }
   if (rng.percent(12)) charge(first_day + rng.below(today - first_day), "S", rng.between(45, 120), 0, 0);
-  if (!c.contract_expiry.empty()) charge(day_number(1990, 9, rng.between(1, 28)), "C", 129, 0, 0);
+  // Billed in the contract's first two weeks, and never later than yesterday.
+  if (!c.contract_expiry.empty())
+    charge(std::min(c.contract_start + rng.between(0, 13), today - 1), "C", 129, 0, 0);
 }
 
 struct LedgerFiles {
@@ -509,8 +521,12 @@ LedgerFiles post_history(const std::vector<Customer>& customers, std::string mas
     if (!open_items.append_item(e.item, links[n], customer_record(e.customer), header).ok()) break;
     owned[n].push_back(e.item);
     const char t = item_type_of(e.item);
-    if (t == 'P') last_paid[n] = item::item_date.get(e.item);
-    if (t == 'I' || t == 'K' || t == 'D' || t == 'T') last_delivery[n] = item::item_date.get(e.item);
+    // As posting sets them: a payment the last-paid date, any charge the last delivery
+    // (a discount credit goes with its payment).
+    if (t == 'P')
+      last_paid[n] = item::item_date.get(e.item);
+    else if (t != 'A')
+      last_delivery[n] = item::item_date.get(e.item);
   }
 
   const int rm = today_date.month, rd = today_date.day, ry = today_date.year % 100;
@@ -581,7 +597,7 @@ std::string statement_messages() {
 
 std::vector<DemoFile> demo_files(const DemoOptions& options) {
   Rng rng(options.seed);
-  const std::vector<Customer> customers = make_customers(options.customers, rng);
+  const std::vector<Customer> customers = make_customers(options.customers, options.today, rng);
   const int records = options.customers + 1;  // with the header
 
   std::string master = customer_header_record(records + 1);

@@ -4,12 +4,14 @@
 //   makedemo DIR [--customers N] [--seed S] [--install DIR] [--force]
 //
 // Writes the control file, the customer master and annex (N customers, default 40, at
-// most 9999), the three link files sorted as the lookups expect, an empty customer link
-// record for every customer record, the open-item file holding only its header, the
-// product and state-tax tables and the degree days of the last heating season and of the
-// current one up to yesterday. Then copies the files of the install folder
-// (--install, or the source tree's `install` folder found from the executable; none
-// found is no error). A directory that already holds a .QZD file, or any file the demo
+// most 9999), the three link files sorted as the lookups expect, a year of open items up
+// to yesterday with each customer's link record, and the balances, age classes, last
+// delivery and payment dates and maintenance contracts that history gives, the vendors
+// and payables of the truck loads, the product and state-tax tables and the degree days
+// of the last heating season and of the current one up to yesterday. Every date is
+// relative to `today`, so the demo is of the current year. Then copies the files of the
+// install folder (--install, or the source tree's `install` folder found from the
+// executable; none found is no error). A directory that already holds a .QZD file, or any file the demo
 // would write, is refused unless --force is given: a dealer's data is never clobbered.
 #include <cstdint>
 #include <iosfwd>
@@ -26,7 +28,7 @@ inline constexpr int max_customers = 9999;
 struct DemoOptions {
   int customers = 40;
   std::uint64_t seed = 1991;
-  DateTime today{1991, 1, 15};  // the degree days run through this month (of 1991)
+  DateTime today{1991, 1, 15};  // every date of the demo is of the year up to this day
 };
 
 struct DemoFile {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "records/calendar.h"
 #include "records/customer.h"
 #include "records/degdays.h"
 #include "records/number.h"
@@ -262,6 +264,75 @@ TEST(Makedemo, TablesAndHeadersReadAsThePrograms) {
     if (month != 7) {
       EXPECT_GT(total, 0) << "record " << r;
     }
+  }
+}
+
+// A date as the files write it, on the calendar: years 00-79 are 2000-2079.
+std::chrono::sys_days day_of(const std::string& mmddyy) {
+  const int yy = std::stoi(mmddyy.substr(6, 2));
+  return std::chrono::year_month_day{std::chrono::year{full_year(yy)},
+                                     std::chrono::month{static_cast<unsigned>(std::stoi(mmddyy.substr(0, 2)))},
+                                     std::chrono::day{static_cast<unsigned>(std::stoi(mmddyy.substr(3, 2)))}};
+}
+
+// Every date is of the year up to today: the items, the last delivery and payment
+// they leave on the customer, and the maintenance contracts with their charges.
+TEST(Makedemo, EveryDateIsOfTheYearUpToToday) {
+  using namespace std::chrono;
+  for (const DateTime& today : {DateTime{2026, 12, 24}, DateTime{1991, 1, 15}, DateTime{2027, 3, 1}}) {
+    SCOPED_TRACE(std::to_string(today.year) + "-" + std::to_string(today.month) + "-" + std::to_string(today.day));
+    DemoOptions options;
+    options.customers = 300;
+    options.today = today;
+    auto files = files_of(options);
+    const sys_days now = year_month_day{year{today.year}, month{static_cast<unsigned>(today.month)},
+                                        day{static_cast<unsigned>(today.day)}};
+    const sys_days history_start =
+        year_month_day{year{today.year - 1}, month{static_cast<unsigned>(today.month)}, day{1}};
+    const std::string& items = files["AROPEN.QZD"];
+    int expired = 0, running = 0;
+    for (int r = 2; r <= options.customers + 1; ++r) {
+      std::optional<sys_days> delivery, paid, contract_charge;
+      for (int n : listed_items(read_links(rec(files["AROLINK.QZD"], 512, r)), static_cast<int>(items.size() / 64) + 1)) {
+        const std::string it = rec(items, 64, n);
+        const sys_days d = day_of(item::item_date.get(it));
+        ASSERT_TRUE(d >= history_start && d < now) << item::item_date.get(it);
+        const char t = item_type_of(it);
+        if (t == 'A') continue;  // a discount taken goes with its payment
+        auto& latest = t == 'P' ? paid : delivery;
+        if (!latest || *latest < d) latest = d;
+        if (t == 'C') contract_charge = d;
+      }
+      const std::string c = rec(files["CUSTOMER.QZD"], 256, r);
+      for (const auto& [field, latest] : {std::pair{customer::last_delivery, delivery}, std::pair{customer::last_paid, paid}}) {
+        const std::string text = field.get(c);
+        if (!latest) {
+          EXPECT_EQ(text, std::string(8, ' ')) << r;
+        } else {
+          ASSERT_NE(text, std::string(8, ' ')) << r;
+          EXPECT_EQ(day_of(text), *latest) << r << " " << text;
+        }
+      }
+      const std::string expiry = annex::contract_expiry.get(rec(files["CUSTANEX.QZD"], 128, r));
+      if (expiry == std::string(8, ' ')) {
+        EXPECT_FALSE(contract_charge) << r;
+        continue;
+      }
+      // A year's contract to the end of a month, ended last month at the earliest and
+      // billed early in its first month, or yesterday when that month has just begun.
+      const year_month_day end{day_of(expiry)};
+      EXPECT_NE(end.month(), year_month_day{sys_days{end} + days{1}}.month()) << expiry;
+      const sys_days start = year_month_day{end.year(), end.month(), day{1}} + months{1} - years{1};
+      EXPECT_LE(day_of(expiry), now + days{366}) << expiry;
+      EXPECT_GE(day_of(expiry), history_start + days{364}) << expiry;
+      ASSERT_TRUE(contract_charge) << r;
+      EXPECT_TRUE((*contract_charge >= start && *contract_charge < start + days{14}) ||
+                  *contract_charge == now - days{1})
+          << r << " " << expiry;
+      (day_of(expiry) < now ? expired : running)++;
+    }
+    EXPECT_GT(expired, 0);
+    EXPECT_GT(running, expired);
   }
 }
 
