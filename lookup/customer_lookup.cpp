@@ -13,16 +13,6 @@
 
 namespace fd {
 
-namespace {
-
-std::string nul_as_space(std::string s) {
-  for (char& c : s)
-    if (c == '\0') c = ' ';
-  return s;
-}
-
-}  // namespace
-
 CustomerFiles open_customer_files(Context& ctx) {
   return CustomerFiles(ctx.files(), ctx.data_drive);
 }
@@ -47,7 +37,7 @@ std::string no_customer_file_message(Context& ctx) {
 }
 
 void find_by_id(Context& ctx, LookupVars& v) {
-  const std::string key = nul_as_space(fit(v.search_key, id_link::key_width));
+  const std::string key = blank_nuls(fit(v.search_key, id_link::key_width));
   DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
   int high = static_cast<int>(file.length() / id_link::record_length) + 1;
   int low = 0;
@@ -63,7 +53,7 @@ void find_by_id(Context& ctx, LookupVars& v) {
       continue;
     }
     file.read(mid);
-    const std::string entry_key = nul_as_space(id_link::key.get(file.buffer()));
+    const std::string entry_key = blank_nuls(id_link::key.get(file.buffer()));
     const int c = compare_link_keys(LinkKind::Id, key, entry_key);
     if (c < 0) {
       high = mid;

@@ -45,12 +45,6 @@ bool starts_above_space(const std::string& t) {
   return !t.empty() && static_cast<unsigned char>(t[0]) > ' ';
 }
 
-std::string nul_as_space(std::string s) {
-  for (char& c : s)
-    if (c == '\0') c = ' ';
-  return s;
-}
-
 // The keys the links hold for one customer record.
 struct LinkedKeys {
   std::string name, id, address;
@@ -375,7 +369,7 @@ struct Clntedit {
   void show_fields() {
     const std::string& c = rec();
     const std::string& a = anx();
-    auto put = [&](int row, int col, const std::string& text) { ctx.at(row, col, nul_as_space(text)); };
+    auto put = [&](int row, int col, const std::string& text) { ctx.at(row, col, blank_nuls(text)); };
     auto put_using = [&](int row, int col, std::string_view picture, Number n) {
       ctx.locate(row, col);
       ctx.print_using(picture, {n, semi});
@@ -483,7 +477,7 @@ struct Clntedit {
       case 6:
         return text_item(6, 9, 67, customer::zip, false, customer::zip.get(c));
       case 7: {
-        const After a = text_item(7, 3, 58, customer::customer_id, false, nul_as_space(customer::customer_id.get(c)));
+        const After a = text_item(7, 3, 58, customer::customer_id, false, blank_nuls(customer::customer_id.get(c)));
         if (a == After::stored && !adding) step(ctx, [&] { sync_id(); });
         return a;
       }
@@ -511,7 +505,7 @@ struct Clntedit {
         return tank_item();
       case 14:
         // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
-        return text_item(14, 15, 5, customer::furnace_type, false, nul_as_space(customer::furnace_type.get(c)),
+        return text_item(14, 15, 5, customer::furnace_type, false, blank_nuls(customer::furnace_type.get(c)),
                          true);
       case 15: {
         set_hint(item_hints[15]);

@@ -18,12 +18,6 @@ namespace fd::clntedit {
 
 namespace {
 
-std::string nul_as_space(std::string s) {
-  for (char& c : s)
-    if (c == '\0') c = ' ';
-  return s;
-}
-
 const std::string frame_side = " ║"_cp437;
 const std::string frame_end = "║ "_cp437;
 
@@ -81,7 +75,7 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
         else
           files.master().read(r);
         const std::string& c = files.record();
-        const std::string name = nul_as_space(customer::client_name.get(c));
+        const std::string name = blank_nuls(customer::client_name.get(c));
         const std::string name_and_address = used_part(name) + " " + customer::address_1.get(c);
         ctx.locate(row, 10);
         if (mode == ListMode::names) {
@@ -89,7 +83,7 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
                           {i16(r - 1), name_and_address, semi});
         } else if (mode == ListMode::ids) {
           ctx.print_using(" ║ #### \\          \\ \\                                      \\ ║ "_cp437,
-                          {i16(r - 1), nul_as_space(customer::customer_id.get(c)), name_and_address, semi});
+                          {i16(r - 1), blank_nuls(customer::customer_id.get(c)), name_and_address, semi});
         } else {
           ctx.print_using(" ║ #### \\                                                \\    ║ "_cp437,
                           {i16(r - 1), name, semi});
@@ -144,7 +138,7 @@ struct Listing {
     const std::string& c = files->record();
     const std::string name = customer::client_name.get(c);
     const std::string address = customer::address_1.get(c);
-    const std::string id = nul_as_space(customer::customer_id.get(c));
+    const std::string id = blank_nuls(customer::customer_id.get(c));
     const std::string rest = used_part(customer::comments.get(c)) + "  " + customer::fuel_type.get(c);
     if (to_printer) {
       print_line("#### \\                      \\ \\                      \\ \\                     \\",
