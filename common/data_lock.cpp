@@ -38,7 +38,7 @@ std::unique_ptr<FileLock> take_data_lock(Context& ctx) {
     message_box(ctx);
     ctx.beep();
     const std::string answer =
-        line_input(ctx, std::string(data_lock::busy) + holder.substr(0, 30) + " " + data_lock::question, false);
+        line_input(ctx, std::string(data_lock::busy) + holder.substr(0, data_lock::holder_width) + " " + data_lock::question, false);
     if (answer.empty() || (answer[0] != 'W' && answer[0] != 'w')) throw FatalEnd{};
     wait = true;
   }

@@ -28,6 +28,11 @@ namespace data_lock {
 // One line: busy, the holder's text (at most 30 characters of it), the question.
 inline constexpr const char* busy = "DATA IN USE: ";
 inline constexpr const char* question = "W TO WAIT, ENTER TO LEAVE ";
+inline constexpr std::size_t holder_width = 30;
+// The question at its widest, for the message-box check.
+inline std::string widest_question() {
+  return std::string(busy) + std::string(holder_width, 'W') + " " + question;
+}
 }  // namespace data_lock
 
 }  // namespace fd
