@@ -28,6 +28,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   if (available_programs) vp.programs.set_available(*available_programs);
   if (printer_failures > 0) vp.printer.fail_after(printer_failures_after, printer_failures);
   if (faults) FaultInjector::attach(vp.files, faults);
+  vp.programs.on_child = on_child;
   VirtualHost host(vp);
   RunResult r;
   try {

@@ -2,6 +2,7 @@
 // A program test's data directory (DataDir and its builders) and a run helper that
 // drives a program's entry function with a key script.
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ class Fixture : public DataDir {
   int printer_failures = 0;
   // ... counted from the first write after this many bytes have been printed.
   std::size_t printer_failures_after = 0;
+  // Runs in place of each child the next run starts, while the run waits for it.
+  std::function<void(const std::string&)> on_child;
   // Writes of the next run go through this plan (testing/faults.h); not owned.
   WriteFaults* faults = nullptr;
 

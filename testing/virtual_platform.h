@@ -2,6 +2,7 @@
 // The machine of the tests: the screen buffer alone, keys from a script, a printer
 // that collects bytes, a clock that stands still, programs that are only recorded,
 // and real files in a temporary directory.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,17 @@ class TestPrinter : public MemoryPrinter {
   int pending_ = 0;
 };
 
+// Recorded programs, and a test's stand-in for the child itself: called while the
+// program that started it waits, as a real child runs.
+class ChildPrograms : public RecordingPrograms {
+ public:
+  std::function<void(const std::string&)> on_child;
+  void run_child(const std::string& name) override {
+    RecordingPrograms::run_child(name);
+    if (on_child) on_child(name);
+  }
+};
+
 struct VirtualPlatform {
   VirtualPlatform(const std::string& dir, std::string_view keys, DateTime clock_time,
                   std::map<char, std::string> drives = {})
@@ -40,7 +52,7 @@ struct VirtualPlatform {
   TestPrinter printer;
   FileSystem files;
   FixedClock clock;
-  RecordingPrograms programs;
+  ChildPrograms programs;
   Platform platform{screen, keyboard, printer, files, clock, programs};
 };
 
