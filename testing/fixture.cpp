@@ -45,6 +45,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
     r.attrs[row] = a;
   }
   r.printer = vp.printer.bytes();
+  r.printer_writes = vp.printer.write_starts();
   r.children = vp.programs.started();
   r.beeps = vp.screen.beeps();
   r.keys_left = vp.keyboard.remaining();

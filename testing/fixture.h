@@ -21,6 +21,7 @@ struct RunResult {
   std::array<std::string, 26> rows;   // 1-25, CP437 bytes, 80 columns each
   std::array<std::string, 26> attrs;  // 1-25, the attribute byte of each cell
   std::string printer;
+  std::vector<std::size_t> printer_writes;  // where each printer write that landed began
   std::vector<std::string> children;
   long beeps = 0;
   std::size_t keys_left = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -24,10 +25,15 @@ class TestPrinter : public MemoryPrinter {
       fail_next(pending_);
       pending_ = 0;
     }
+    const std::size_t before = this->bytes().size();
     MemoryPrinter::write(bytes);
+    writes_.push_back(before);
   }
+  // Where each write that reached the paper began.
+  const std::vector<std::size_t>& write_starts() const { return writes_; }
 
  private:
+  std::vector<std::size_t> writes_;
   std::size_t arm_at_ = 0;
   int pending_ = 0;
 };
