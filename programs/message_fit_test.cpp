@@ -53,7 +53,7 @@ std::vector<ProgramMessages> every_program() {
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
-      {"data lock", {data_lock::widest_question()}},
+      {"data lock", data_lock::widest_questions()},
   };
 }
 

@@ -82,6 +82,7 @@ class OtherHolder {
     holding_ = pid_ > 0 && ::read(ready_[0], &c, 1) == 1 && c == 'y';
   }
   bool holding() const { return holding_; }
+  pid_t pid() const { return pid_; }
   void release() {
     if (::write(release_[1], "x", 1) != 1) holding_ = false;
   }
@@ -214,6 +215,25 @@ TEST_F(LockedDir, AnotherProcessHoldingTheLockIsWaitedForOnW) {
   EXPECT_NE(data.file_bytes(data_lock_file_name).find("TICKENT USER "), std::string::npos);
 }
 
+TEST(DataLockHolder, OnlyThisProcessAndThoseThatStartedItAreItsOwnLine) {
+  OtherHolder other(::testing::TempDir(), "OTHER");
+  ASSERT_TRUE(other.holding());
+  const struct {
+    std::string holder;
+    bool own;
+  } cases[] = {
+      {lock_holder_text("OVERDUE"), true},
+      {"OVERDUE USER ann PID " + std::to_string(::getppid()), true},
+      {"OVERDUE USER ann PID " + std::to_string(other.pid()), false},  // a process this one started
+      {"OVERDUE USER ann", false},
+      {"OVERDUE USER ann PID x", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(held_by_own_line(c.holder), c.own) << c.holder;
+  other.release();
+  EXPECT_EQ(other.finish(), 0);
+}
+
 // The menu chains to a program while another terminal's program holds the lock: the
 // chained program names the holder, leaves on Enter, and on W waits for it.
 TEST_F(LockedDir, AProgramChainedFromTheMenuWaitsForTheHolderOrLeaves) {
@@ -248,9 +268,11 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
     testing::RunResult menu = data.run(hubmenu_main, "2{Enter}");
     EXPECT_EQ(menu.chained_to(), "TICKENT") << menu.screen();
     EXPECT_FALSE(menu.shows("DATA IN USE"));
-    testing::RunResult chosen = data.run(tickent_main, "{Enter}");
+    // Waiting for the report that waits for this menu would never end: W leaves too.
+    testing::RunResult chosen = data.run(tickent_main, "W{Enter}");
     EXPECT_TRUE(chosen.fatal());
     EXPECT_TRUE(chosen.shows("DATA IN USE: OVERDUE USER ")) << chosen.screen();
+    EXPECT_TRUE(chosen.shows(" CANNOT WAIT: ENTER TO LEAVE")) << chosen.screen();
   };
   testing::RunResult report = data.run(overdue_main, "01/31/91{Enter}P{Enter}N{Enter}{Enter}{Enter}S{Enter}{Hit}");
   data.on_child = nullptr;
