@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/data_lock.h"
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
 #include "programs/CLNTEDIT/messages.h"
@@ -52,6 +53,7 @@ std::vector<ProgramMessages> every_program() {
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
+      {"data lock", data_lock::widest_questions()},
   };
 }
 

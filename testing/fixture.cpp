@@ -28,6 +28,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   if (available_programs) vp.programs.set_available(*available_programs);
   if (printer_failures > 0) vp.printer.fail_after(printer_failures_after, printer_failures);
   if (faults) FaultInjector::attach(vp.files, faults);
+  vp.programs.on_child = on_child;
   VirtualHost host(vp);
   RunResult r;
   try {
@@ -44,6 +45,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
     r.attrs[row] = a;
   }
   r.printer = vp.printer.bytes();
+  r.printer_writes = vp.printer.write_starts();
   r.children = vp.programs.started();
   r.beeps = vp.screen.beeps();
   r.keys_left = vp.keyboard.remaining();

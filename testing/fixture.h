@@ -2,6 +2,7 @@
 // A program test's data directory (DataDir and its builders) and a run helper that
 // drives a program's entry function with a key script.
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct RunResult {
   std::array<std::string, 26> rows;   // 1-25, CP437 bytes, 80 columns each
   std::array<std::string, 26> attrs;  // 1-25, the attribute byte of each cell
   std::string printer;
+  std::vector<std::size_t> printer_writes;  // where each printer write that landed began
   std::vector<std::string> children;
   long beeps = 0;
   std::size_t keys_left = 0;
@@ -48,6 +50,8 @@ class Fixture : public DataDir {
   int printer_failures = 0;
   // ... counted from the first write after this many bytes have been printed.
   std::size_t printer_failures_after = 0;
+  // Runs in place of each child the next run starts, while the run waits for it.
+  std::function<void(const std::string&)> on_child;
   // Writes of the next run go through this plan (testing/faults.h); not owned.
   WriteFaults* faults = nullptr;
 

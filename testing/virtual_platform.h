@@ -2,8 +2,10 @@
 // The machine of the tests: the screen buffer alone, keys from a script, a printer
 // that collects bytes, a clock that stands still, programs that are only recorded,
 // and real files in a temporary directory.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -23,12 +25,28 @@ class TestPrinter : public MemoryPrinter {
       fail_next(pending_);
       pending_ = 0;
     }
+    const std::size_t before = this->bytes().size();
     MemoryPrinter::write(bytes);
+    writes_.push_back(before);
   }
+  // Where each write that reached the paper began.
+  const std::vector<std::size_t>& write_starts() const { return writes_; }
 
  private:
+  std::vector<std::size_t> writes_;
   std::size_t arm_at_ = 0;
   int pending_ = 0;
+};
+
+// Recorded programs, and a test's stand-in for the child itself: called while the
+// program that started it waits, as a real child runs.
+class ChildPrograms : public RecordingPrograms {
+ public:
+  std::function<void(const std::string&)> on_child;
+  void run_child(const std::string& name) override {
+    RecordingPrograms::run_child(name);
+    if (on_child) on_child(name);
+  }
 };
 
 struct VirtualPlatform {
@@ -40,7 +58,7 @@ struct VirtualPlatform {
   TestPrinter printer;
   FileSystem files;
   FixedClock clock;
-  RecordingPrograms programs;
+  ChildPrograms programs;
   Platform platform{screen, keyboard, printer, files, clock, programs};
 };
 

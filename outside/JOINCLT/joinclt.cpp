@@ -4,6 +4,7 @@
 #include <queue>
 #include <tuple>
 
+#include "common/data_lock.h"
 #include "common/frame.h"
 #include "common/screen_helpers.h"
 #include "common/trap.h"
@@ -96,7 +97,11 @@ void merge(Context& ctx) {
 }  // namespace
 
 void joinclt_main(Context& ctx) {
+  // Held until the merge has chained back to the menu.
+  std::unique_ptr<FileLock> lock;
   step(ctx, [&] { start_program(ctx, "JOINCLT"); });
+  step(ctx, [&] { lock = take_data_lock(ctx); });
+  if (!lock) throw FatalEnd{};  // never merge unlocked
   bool merged = false;
   step(ctx, [&] {
     merge(ctx);

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "common/data_lock.h"
 #include "common/frame.h"
 #include "common/trap.h"
 #include "common/screen_helpers.h"
@@ -138,6 +139,8 @@ struct Nameidx {
 void nameidx_main(Context& ctx) {
   try {
     start_program(ctx, "NAMEIDX");
+    // Held until the run ends; a busy lock asks wait-or-leave as in every writer.
+    const std::unique_ptr<FileLock> lock = take_data_lock(ctx);
     Nameidx(ctx).run();
   } catch (const Failure&) {
     throw FatalEnd{};

@@ -586,7 +586,6 @@ void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
       refusal = why;
       return;
     }
-    step(ctx, [&] { append_payable(ctx.files(), vendor_record, l.ticket, entry_date, amount); });
     *remembered = cost;
   }
   std::string it = new_item_record();
@@ -598,11 +597,18 @@ void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
   item::price_per_gal.set(it, cost);
   item::gallons.set(it, gallons);
   item::load_product.set(it, fuel + "L");
+  // The load item first, its payable after: every program reads the item file, none
+  // reads the payables back. A stop between the two leaves the load posted without its
+  // payable (the vendor's bill still comes); the other order would leave a payable for
+  // a load that shows as never posted, and the load entered again would pay twice.
+  bool posted = false;
   step(ctx, [&] {
     items.recount();
     AppendResult r = items.append_load(it);
     if (!r.ok()) refusal = r.refusal;
+    posted = r.ok();
   });
+  if (posted) step(ctx, [&] { append_payable(ctx.files(), vendor_record, l.ticket, entry_date, amount); });
   ctx.at(21, 1, grid_row);
 }
 
@@ -651,9 +657,20 @@ int Paypost::quick_add() {
     annex::discount_terms.set(annex, typed[6]);
     annex::discount_days.set(annex, typed[7].substr(0, 2));
 
+    // The customer's own records first, then the header that counts it in, and the
+    // link entries last. Stopped before the header, the next quick add takes the same
+    // record and rewrites all three; stopped after it, the customer is whole and only
+    // some of its link entries are missing (the link rebuilds restore them). No entry
+    // ever names a record beyond the header, so none can come to name another customer.
     step(ctx, [&] {
       customers.master().write(record, master);
       customers.annex().write(record, annex);
+      items.links().write(record, empty_link_record());
+      DataFile& m = customers.master();
+      m.read(1);
+      customer::header_next_record.set(m.buffer(), record + 1);
+      m.buffer().replace(12, 10, std::string(10, ' '));
+      m.write(1);
       ctx.current_record = record;
       LookupVars v;
       v.link_file = cusname_file_name;
@@ -664,12 +681,6 @@ int Paypost::quick_add() {
       file_link(ctx, v);
       v.search_key = customer::customer_id.get(master);
       file_id(ctx, v);
-      DataFile& m = customers.master();
-      m.read(1);
-      customer::header_next_record.set(m.buffer(), record + 1);
-      m.buffer().replace(12, 10, std::string(10, ' '));
-      m.write(1);
-      items.links().write(record, empty_link_record());
     });
   }
   ctx.at(25, 2, std::string(7, ' '));

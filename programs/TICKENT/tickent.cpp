@@ -750,11 +750,6 @@ struct Tickent {
     item::item_date.set(it, entry_date);
     item::cost_per_gal.set(it, load_flag ? line_price : line_cost);
     item::in_tank.set(it, line_in_tank);
-    if (load_flag) {
-      // A changed load keeps the payable it made when first posted.
-      if (!changed) append_payable(ctx.files(), line_customer, line_ticket, entry_date, line_amount);
-      record_vendor_load(ctx.files(), line_customer, entry_date);
-    }
     CustomerChange change{.customer_record = line_customer,
                           .date = entry_date,
                           .set_last_paid = !load_flag && line_type == 'P',
@@ -790,6 +785,15 @@ struct Tickent {
       }
       record = r.item_records.back();
       pending_discount.clear();
+    }
+    if (load_flag) {
+      // After the load item: every program reads the item file, none reads the payables
+      // back. A stop in between leaves the load posted without its payable (the vendor's
+      // bill still comes); the other order would leave a payable for a load that shows as
+      // never posted, and the load entered again would pay twice. A changed load keeps
+      // the payable it made when first posted.
+      if (!changed) append_payable(ctx.files(), line_customer, line_ticket, entry_date, line_amount);
+      record_vendor_load(ctx.files(), line_customer, entry_date);
     }
     row_items[static_cast<std::size_t>(row)] = record;
     line_item = 0;
@@ -833,9 +837,16 @@ struct Tickent {
         a.field.set(rec, ctx.edit_text + ctx.blank50);
         ++i;
       }
+      // The customer's own records, then the header that counts it in, the link entries
+      // last: stopped before the header, the next quick add rewrites the same record's
+      // three; stopped after it, the customer is whole with some link entries missing.
+      // No entry ever names a record beyond the header.
       const int record = next_customer;
       customers.master().write(record, rec);
       customers.annex().write(record, new_annex_record());
+      items.links().write(record, empty_link_record());
+      next_customer = record + 1;
+      customers.master().write(1, customer_header_record(next_customer));
       ctx.current_record = record;
       LookupVars v;
       v.search_key = customer::client_name.get(rec);
@@ -847,12 +858,8 @@ struct Tickent {
       v.search_key = customer::customer_id.get(rec);
       file_id(ctx, v);
       ctx.at(23, 3, number_to_text(i16(record - 1)));
-      next_customer = record + 1;
-      customers.master().write(1, customer_header_record(next_customer));
     }
-    const int record = next_customer - 1;
-    items.links().write(record, empty_link_record());
-    return record;
+    return next_customer - 1;
   }
 };
 

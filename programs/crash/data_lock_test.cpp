@@ -5,7 +5,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "outside/CAREMENU/caremenu.h"
+#include "outside/HUBMENU/hubmenu.h"
+#include "outside/JOINCLT/joinclt.h"
+#include "programs/CLNTEDIT/clntedit.h"
+#include "programs/HEATLOG/heatlog.h"
+#include "programs/ITEMEDIT/itemedit.h"
+#include "programs/KEYORDER/keyorder.h"
+#include "programs/MONBILL/monbill.h"
+#include "programs/NAMEIDX/nameidx.h"
+#include "programs/OVERDUE/overdue.h"
+#include "programs/PAYPOST/paypost.h"
+#include "programs/STREETIX/streetix.h"
 #include "programs/TICKENT/tickent.h"
+#include "records/sort_files.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 
@@ -21,9 +39,125 @@ struct LockedDir : ::testing::Test {
     testing::CustomerSpec c;
     c.name = "ADAMS";
     data.customer(1, c);
-    testing::Ledger(data).item_header({.next_item = 2, .prices = {}});
+    c.name = "BAKER";
+    data.customer(2, c);
+    testing::Ledger ledger(data);
+    ledger.post({.customer = 1, .ticket = "A", .date = "01/02/91", .amount = 10});
+    ledger.post({.customer = 2, .ticket = "B", .date = "01/03/91", .amount = 20});
+    // A merge waiting for JOINCLT.
+    data.write_file(merge_control_file_name, "S\r\n 1\r\n");
+    data.write_file("S.S01", "  2 ,\"ADAMS\"\r\n");
+  }
+
+  // Every file of the directory but the lock file, with its bytes.
+  std::map<std::string, std::string> data_files() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(data.dir())) {
+      const std::string name = e.path().filename().string();
+      if (name == data_lock_file_name) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      out[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
   }
 };
+
+// Another process holding the lock until released, as a second terminal's program would.
+class OtherHolder {
+ public:
+  OtherHolder(const std::string& dir, const std::string& holder) {
+    if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      FileSystem fs(dir);
+      auto held = fs.lock(data_lock_file_name, false);
+      if (held) held->write_holder(holder + "\r\n");
+      char c = held ? 'y' : 'n';
+      if (::write(ready_[1], &c, 1) != 1) ::_exit(2);
+      if (::read(release_[0], &c, 1) < 0) ::_exit(2);
+      ::usleep(200 * 1000);  // still held a moment after the parent has asked
+      ::_exit(0);
+    }
+    char c = 0;
+    holding_ = pid_ > 0 && ::read(ready_[0], &c, 1) == 1 && c == 'y';
+  }
+  bool holding() const { return holding_; }
+  pid_t pid() const { return pid_; }
+  void release() {
+    if (::write(release_[1], "x", 1) != 1) holding_ = false;
+  }
+  // The holder's exit status.
+  int finish() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    return WEXITSTATUS(status);
+  }
+
+ private:
+  int ready_[2]{}, release_[2]{};
+  pid_t pid_ = -1;
+  bool holding_ = false;
+};
+
+struct Writer {
+  const char* name;
+  ProgramEntry entry;
+};
+
+const Writer writers[] = {{"CLNTEDIT", clntedit_main}, {"TICKENT", tickent_main},   {"PAYPOST", paypost_main},
+                          {"ITEMEDIT", itemedit_main}, {"MONBILL", monbill_main},   {"OVERDUE", overdue_main},
+                          {"KEYORDER", keyorder_main}, {"HEATLOG", heatlog_main},   {"NAMEIDX", nameidx_main},
+                          {"STREETIX", streetix_main}, {"JOINCLT", joinclt_main}};
+
+TEST_F(LockedDir, EveryProgramThatWritesDataLeavesABusyDirectoryAsItFoundIt) {
+  FileSystem other(data.dir());
+  auto held = other.lock(data_lock_file_name, false);
+  ASSERT_TRUE(held);
+  held->write_holder("PAYPOST USER ann PID 4242\r\n");
+  const auto before = data_files();
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    EXPECT_TRUE(writes_data(w.name));
+    testing::RunResult left = data.run(w.entry, "{Enter}");
+    EXPECT_TRUE(left.fatal()) << left.screen();
+    EXPECT_TRUE(left.shows("DATA IN USE: PAYPOST USER ann PID 4242 W TO WAIT, ENTER TO LEAVE")) << left.screen();
+    EXPECT_EQ(left.chained_to(), "");
+    EXPECT_TRUE(data_files() == before);
+    EXPECT_EQ(data.file_bytes(data_lock_file_name), "PAYPOST USER ann PID 4242\r\n");
+  }
+}
+
+// Free, the index rebuild and the merge run, name themselves in the lock file and free it.
+TEST_F(LockedDir, TheIndexRebuildAndTheMergeTakeTheFreeLockAndGiveItBack) {
+  const struct {
+    const char* name;
+    ProgramEntry entry;
+    const char* menu;
+  } cases[] = {{"NAMEIDX", nameidx_main, "CAREMENU"}, {"JOINCLT", joinclt_main, "HUBMENU"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::RunResult r = data.run(c.entry, "");
+    EXPECT_EQ(r.chained_to(), c.menu) << r.screen();
+    EXPECT_NE(data.file_bytes(data_lock_file_name).find(std::string(c.name) + " USER "), std::string::npos);
+    FileSystem fs(data.dir());
+    EXPECT_TRUE(fs.lock(data_lock_file_name, false));
+  }
+  EXPECT_TRUE(data.file_exists("S.SRT"));
+  EXPECT_FALSE(data.file_exists(merge_control_file_name));
+}
+
+TEST_F(LockedDir, TheMenusTakeNoLock) {
+  FileSystem other(data.dir());
+  auto held = other.lock(data_lock_file_name, false);
+  ASSERT_TRUE(held);
+  held->write_holder("TICKENT USER bob PID 7\r\n");
+  testing::RunResult hub = data.run(hubmenu_main, "2{Enter}");
+  EXPECT_EQ(hub.chained_to(), "TICKENT") << hub.screen();
+  EXPECT_FALSE(hub.shows("DATA IN USE"));
+  testing::RunResult care = data.run(caremenu_main, "0{Enter}");
+  EXPECT_EQ(care.status, 0) << care.screen();
+  EXPECT_FALSE(care.shows("DATA IN USE"));
+}
 
 TEST_F(LockedDir, ASecondProgramSaysWhoHoldsTheLockAndLeavesOrWaits) {
   FileSystem other(data.dir());
@@ -79,6 +213,75 @@ TEST_F(LockedDir, AnotherProcessHoldingTheLockIsWaitedForOnW) {
   ::waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(data.file_bytes(data_lock_file_name).find("TICKENT USER "), std::string::npos);
+}
+
+TEST(DataLockHolder, OnlyThisProcessAndThoseThatStartedItAreItsOwnLine) {
+  OtherHolder other(::testing::TempDir(), "OTHER");
+  ASSERT_TRUE(other.holding());
+  const struct {
+    std::string holder;
+    bool own;
+  } cases[] = {
+      {lock_holder_text("OVERDUE"), true},
+      {"OVERDUE USER ann PID " + std::to_string(::getppid()), true},
+      {"OVERDUE USER ann PID " + std::to_string(other.pid()), false},  // a process this one started
+      {"OVERDUE USER ann", false},
+      {"OVERDUE USER ann PID x", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(held_by_own_line(c.holder), c.own) << c.holder;
+  other.release();
+  EXPECT_EQ(other.finish(), 0);
+}
+
+// The menu chains to a program while another terminal's program holds the lock: the
+// chained program names the holder, leaves on Enter, and on W waits for it.
+TEST_F(LockedDir, AProgramChainedFromTheMenuWaitsForTheHolderOrLeaves) {
+  OtherHolder other(data.dir(), "PAYPOST USER ann PID 4242");
+  ASSERT_TRUE(other.holding());
+  testing::RunResult menu = data.run(hubmenu_main, "2{Enter}");
+  ASSERT_EQ(menu.chained_to(), "TICKENT") << menu.screen();
+
+  testing::RunResult left = data.run(tickent_main, "{Enter}");
+  EXPECT_TRUE(left.fatal());
+  EXPECT_TRUE(left.shows("DATA IN USE: PAYPOST USER ann PID 4242 W TO WAIT, ENTER TO LEAVE")) << left.screen();
+
+  menu = data.run(hubmenu_main, "2{Enter}");
+  ASSERT_EQ(menu.chained_to(), "TICKENT") << menu.screen();
+  other.release();
+  testing::RunResult waited = data.run(tickent_main, "W{Enter}END{Enter}");
+  EXPECT_EQ(waited.chained_to(), "HUBMENU") << waited.screen();
+  EXPECT_EQ(other.finish(), 0);
+}
+
+// A key during the printed ageing run starts the menu as a child while the report holds
+// the lock. The menu runs (it takes none); a writer chosen from it finds the report
+// holding the lock and may leave; the report then goes on to its end.
+TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
+  int children = 0;
+  data.on_child = [&](const std::string& name) {
+    ++children;
+    EXPECT_EQ(name, "HUBMENU");
+    FileSystem fs(data.dir());
+    EXPECT_FALSE(fs.lock(data_lock_file_name, false));
+    EXPECT_NE(data.file_bytes(data_lock_file_name).find("OVERDUE USER "), std::string::npos);
+    testing::RunResult menu = data.run(hubmenu_main, "2{Enter}");
+    EXPECT_EQ(menu.chained_to(), "TICKENT") << menu.screen();
+    EXPECT_FALSE(menu.shows("DATA IN USE"));
+    // Waiting for the report that waits for this menu would never end: W leaves too.
+    testing::RunResult chosen = data.run(tickent_main, "W{Enter}");
+    EXPECT_TRUE(chosen.fatal());
+    EXPECT_TRUE(chosen.shows("DATA IN USE: OVERDUE USER ")) << chosen.screen();
+    EXPECT_TRUE(chosen.shows(" CANNOT WAIT: ENTER TO LEAVE")) << chosen.screen();
+  };
+  testing::RunResult report = data.run(overdue_main, "01/31/91{Enter}P{Enter}N{Enter}{Enter}{Enter}S{Enter}{Hit}");
+  data.on_child = nullptr;
+  EXPECT_EQ(children, 1);
+  EXPECT_EQ(report.status, 0) << report.screen();
+  EXPECT_NE(report.printer.find("ADAMS"), std::string::npos);
+  EXPECT_NE(report.printer.find("BAKER"), std::string::npos);
+  FileSystem fs(data.dir());
+  EXPECT_TRUE(fs.lock(data_lock_file_name, false));
 }
 
 }  // namespace

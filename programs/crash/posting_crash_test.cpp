@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,10 +15,12 @@
 
 #include "common/ageing.h"
 #include "lookup/posting.h"
+#include "programs/ITEMEDIT/itemedit.h"
 #include "programs/OVERDUE/overdue.h"
 #include "programs/PAYPOST/paypost.h"
 #include "programs/TICKENT/tickent.h"
 #include "records/customer.h"
+#include "records/links.h"
 #include "records/open_items.h"
 #include "records/tables.h"
 #include "testing/faults.h"
@@ -47,7 +50,9 @@ struct LineCase {
   std::function<void(Fixture&, Ledger&)> setup;
   std::string keys;
   int link_customer;  // the customer number whose link record lists the line; 0: none
-  int new_items;      // how many items the line appends
+  int new_items;      // how many items the line appends (0: it changes or removes one)
+  // Keys of a second quick add after the stopped run; empty when the line adds no customer.
+  std::string add_again{};
 };
 
 void tickent_setup(Fixture& data, Ledger& ledger) {
@@ -102,10 +107,40 @@ void paypost_setup(Fixture& data, Ledger& ledger) {
   data.write_file(statetax_file_name, "NY,.07\r\n");
 }
 
+// Customer 1 (ADAMS OIL) owes 56.00: a charge of 100.00 + 6.00 tax and a payment of 50.00;
+// customer 2 (BAKER) has no items.
+void itemedit_setup(Fixture& data, Ledger& ledger) {
+  data.control();
+  CustomerSpec a;
+  a.name = "ADAMS OIL";
+  a.open_balance = 56;
+  data.customer(1, a);
+  CustomerSpec b;
+  b.name = "BAKER";
+  data.customer(2, b);
+  ledger.post({.customer = 1, .ticket = "1001", .date = "01/02/91", .type = "I", .amount = 100, .truck = "3 ",
+               .price_per_gal = 1.25, .gallons = 80, .state_tax = 6, .cost_per_gal = 0.75});
+  ledger.post({.customer = 1, .date = "01/05/91", .type = "P", .amount = 50});
+  ledger.post({.customer = 1, .ticket = "1003", .date = "01/09/91", .amount = 10});
+  ledger.empty_link_record(2);
+}
+
+// What the user types into an editor field: the text, blanks to the field's width, Enter.
+std::string typed(const std::string& text, std::size_t width) {
+  return text + std::string(width > text.size() ? width - text.size() : 0, ' ') + E;
+}
+
 const std::string page = E + E;  // today's date and truck 1
 const std::string nothing_received = over("0", 7);
-const std::string quick_add = "ADD" + E + "JONES MARY" + E + "9 ELM ST" + E + "SPRINGFIELD" + E + "MA" + E +
-                              "01101" + E + "555-0101" + E + ".02%" + E + "10" + E;
+std::string paypost_add(const std::string& name, const std::string& address, const std::string& id) {
+  return "ADD" + E + name + E + address + E + "SPRINGFIELD" + E + "MA" + E + "01101" + E + id + E + ".02%" + E +
+         "10" + E;
+}
+std::string tickent_add(const std::string& name, const std::string& address, const std::string& id) {
+  return "ADD" + E + name + E + address + E + "SPRINGFIELD" + E + "MA" + E + "01101" + E + "FUEL" + E + id + E;
+}
+const std::string quick_add = paypost_add("JONES MARY", "9 ELM ST", "555-0101");
+const std::string edit_end = "END" + E + "0" + E;
 
 std::vector<LineCase> cases() {
   const std::string end = "END" + E;
@@ -137,7 +172,20 @@ std::vector<LineCase> cases() {
       {"PAYPOST", "load", paypost_main, paypost_setup,
        page + "L78" + E + "4" + E + "D" + E + "1000" + E + E + E + end, 0, 1},
       {"PAYPOST", "quick add", paypost_main, paypost_setup,
-       page + "P5" + E + quick_add + over("12", 7) + E + E + end, 58, 1},
+       page + "P5" + E + quick_add + over("12", 7) + E + E + end, 58, 1,
+       page + "P6" + E + paypost_add("ABBOT ANN", "1 ASH ST", "555-0001") + over("7", 7) + E + E + end},
+      {"TICKENT", "quick add", tickent_main, tickent_setup,
+       tickent_add("JONES MARY", "9 ELM ST", "555-0101") + E + "p" + E + "77" + E + "50.00  " + E + E + end, 5, 1,
+       tickent_add("ABBOT ANN", "1 ASH ST", "555-0001") + E + "p" + E + "78" + E + "7.00   " + E + E + end},
+      {"ITEMEDIT", "add", itemedit_main, itemedit_setup,
+       "2" + E + typed("2001", 8) + "I" + E + "010991" + E + "1 " + E + typed("100", 10) + typed("6", 8) + E +
+           typed("80", 6) + typed("1.25", 6) + typed(".75", 6) + edit_end,
+       2, 1},
+      {"ITEMEDIT", "payment add", itemedit_main, itemedit_setup,
+       "1" + E + "{Down}" + typed("1004", 8) + "P" + E + E + E + typed("20", 10) + edit_end, 1, 1},
+      {"ITEMEDIT", "change", itemedit_main, itemedit_setup,
+       "1" + E + "{Up}{Up}" + E + E + E + E + typed("120", 10) + E + E + E + E + E + edit_end, 1, 0},
+      {"ITEMEDIT", "KILL", itemedit_main, itemedit_setup, "1" + E + "{Up}{Up}KILL" + E + edit_end, 1, 0},
   };
 }
 
@@ -176,26 +224,73 @@ std::vector<std::string> appended(const std::string& before, const std::string& 
   return out;
 }
 
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 double open_balance(Fixture& data, int customer) {
   return text_to_number(annex::open_balance.get(data.record(annex_file_name, annex::record_length, customer + 1)));
+}
+
+// Every entry of the three link files names a counted customer whose field is the entry's
+// key; an entry beyond the customer header could come to name the next customer added.
+std::string link_entries_problem(Fixture& data) {
+  const int next = customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1));
+  struct File {
+    const char* name;
+    LinkKind kind;
+    TextField field;
+  };
+  const File files[] = {{cusname_file_name, LinkKind::Name, customer::client_name},
+                        {cusaddr_file_name, LinkKind::Name, customer::address_1},
+                        {custid_file_name, LinkKind::Id, customer::customer_id}};
+  std::string why;
+  for (const File& f : files) {
+    if (!data.file_exists(f.name)) continue;
+    const std::string bytes = data.file_bytes(f.name);
+    const LinkFormat fmt = link_format(f.kind);
+    const auto len = static_cast<std::size_t>(fmt.record_length);
+    for (std::size_t at = len; at + len <= bytes.size(); at += len) {
+      const std::string entry = bytes.substr(at, len);
+      const int rec = Int16Field{fmt.record_offset}.get(entry);
+      if (rec == 0) continue;  // a removed entry's sentinel
+      const std::string key = entry.substr(0, static_cast<std::size_t>(fmt.key_width));
+      if (rec < 2 || rec >= next) {
+        why += std::string(" ") + f.name + " names record " + std::to_string(rec) + " beyond the header";
+        continue;
+      }
+      const std::string field = f.field.get(data.record(customer_file_name, customer::record_length, rec));
+      if (compare_link_keys(f.kind, key, fit(field, key.size())) != 0)
+        why += std::string(" ") + f.name + " entry '" + key + "' names '" + field + "'";
+    }
+  }
+  return why;
 }
 
 TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
   std::string matrix;
   for (const LineCase& c : cases()) {
     SCOPED_TRACE(std::string(c.program) + " " + c.line);
-    // The run without faults: how many writes, and what the line appends.
+    // The run without faults: how many writes, and what the line leaves listed.
     Fixture ref;
     Ledger ref_ledger(ref);
     c.setup(ref, ref_ledger);
     const std::string items_before = ref.file_bytes(aropen_file_name);
     const std::string pay_before = ref.file_exists(pyopen_file_name) ? ref.file_bytes(pyopen_file_name) : "";
+    const Landed listed_before = read_back(ref, c.link_customer);
+    ASSERT_EQ(listed_before.problem, "");
     WriteFaults counting = testing::count_writes();
     ref.faults = &counting;
     RunResult r = ref.run(c.entry, c.keys);
     ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
     const std::vector<std::string> line_items = appended(items_before, ref.file_bytes(aropen_file_name));
     ASSERT_EQ(static_cast<int>(line_items.size()), c.new_items) << r.screen();
+    const Landed listed_after = read_back(ref, c.link_customer);
+    ASSERT_EQ(listed_after.problem, "");
+    if (c.link_customer > 0) {
+      ASSERT_NE(sorted(listed_after.listed), sorted(listed_before.listed)) << r.screen();
+    }
     const bool pays = ref.file_exists(pyopen_file_name) && ref.file_bytes(pyopen_file_name) != pay_before;
 
     std::string row = std::string(c.program) + " " + c.line + ":";
@@ -221,25 +316,26 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
       }
 
       const Landed l = read_back(data, c.link_customer);
-      int landed = 0;
       std::string why = l.problem;
+      // The line as a whole (its items, or the item it changed), then a load's payable.
+      bool line_whole = false, line_absent = false;
       if (c.link_customer > 0) {
-        for (const std::string& it : line_items)
-          for (const std::string& got : l.listed)
-            if (got == it) ++landed;
+        line_whole = sorted(l.listed) == sorted(listed_after.listed);
+        line_absent = sorted(l.listed) == sorted(listed_before.listed);
       } else {
         const std::string now = data.file_bytes(aropen_file_name);
+        int found = 0;
         for (const std::string& it : line_items)
-          if (now.find(it) != std::string::npos) ++landed;
+          if (now.find(it) != std::string::npos) ++found;
+        line_whole = found == c.new_items;
+        line_absent = found == 0;
       }
-      int parts = c.new_items;
       bool payable_landed = false;
       if (pays) {
-        ++parts;
         const std::string now = data.file_exists(pyopen_file_name) ? data.file_bytes(pyopen_file_name) : "";
         payable_landed = now.size() > pay_before.size();
-        if (payable_landed) ++landed;
       }
+      if (!c.add_again.empty()) why += link_entries_problem(data);
       // The ageing run rewrites the balance from the listed items.
       RunResult aged = data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + E + "9999" + E + "S" + E);
       if (aged.chained_to() != "HUBMENU") why += " ageing run failed: " + aged.screen_text(23);
@@ -260,18 +356,38 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
         if (a.listed && std::fabs(bal - sum) > 0.005)
           why += " balance " + std::to_string(bal) + " but items " + std::to_string(sum);
       }
-      // A load's payable is in another file, written before the load item: a stop
-      // between the two leaves the payable alone ("p"), which no posting order avoids.
-      const bool payable_alone = pays && landed == 1 && payable_landed;
-      char outcome = !why.empty() ? 'D' : landed == parts ? 'W' : landed == 0 ? 'a' : payable_alone ? 'p' : 'D';
-      if (why.empty() && outcome == 'D') why = std::to_string(landed) + " of " + std::to_string(parts) + " parts";
+      if (!c.add_again.empty()) {
+        // A stopped quick add must not spoil the next: it adds its customer whole, and
+        // every link entry still names the customer it was filed for.
+        RunResult again = data.run(c.entry, c.add_again);
+        if (again.chained_to() != "HUBMENU") why += " second quick add failed: " + again.screen_text(23);
+        why += link_entries_problem(data);
+        bool found = false;
+        const std::string bytes = data.file_exists(cusname_file_name) ? data.file_bytes(cusname_file_name) : "";
+        for (std::size_t at = name_link::record_length; at + name_link::record_length <= bytes.size();
+             at += name_link::record_length) {
+          const std::string entry = bytes.substr(at, name_link::record_length);
+          found = found || used_part(name_link::key.get(entry)) == "ABBOT ANN";
+        }
+        if (!found) why += " the second customer is not filed by name";
+      }
+      // A load's payable is in another file, written after the load item: a stop between
+      // the two leaves the load posted without its payable ("l").
+      const bool load_alone = pays && line_whole && !payable_landed;
+      char outcome = !why.empty()                                 ? 'D'
+                     : line_whole && (!pays || payable_landed)    ? 'W'
+                     : line_absent && !payable_landed             ? 'a'
+                     : load_alone                                 ? 'l'
+                                                                  : 'D';
+      if (why.empty() && outcome == 'D') why = payable_landed ? "a payable without its load" : "part of the line";
       EXPECT_NE(outcome, 'D') << why << " (fault " << fault << ")";
       if (fault == 0) row += " " + std::to_string(k) + outcome;
      }
     }
     matrix += row + "\n";
   }
-  std::printf("write index -> outcome (W whole, a absent, p payable without its load item, D damaged)\n%s", matrix.c_str());
+  std::printf("write index -> outcome (W whole, a absent, l load item without its payable, D damaged)\n%s",
+              matrix.c_str());
 }
 
 }  // namespace
