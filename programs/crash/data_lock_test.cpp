@@ -274,7 +274,7 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
     EXPECT_TRUE(chosen.shows("DATA IN USE: OVERDUE USER ")) << chosen.screen();
     EXPECT_TRUE(chosen.shows(" CANNOT WAIT: ENTER TO LEAVE")) << chosen.screen();
   };
-  testing::RunResult report = data.run(overdue_main, "01/31/91{Enter}P{Enter}N{Enter}{Enter}{Enter}S{Enter}{Hit}");
+  testing::RunResult report = data.run(overdue_main, "01/31/91{Enter}P{Enter}N{Enter}{Enter}9999{Enter}S{Enter}{Hit}");
   data.on_child = nullptr;
   EXPECT_EQ(children, 1);
   EXPECT_EQ(report.status, 0) << report.screen();

@@ -85,14 +85,14 @@ void copy_in(Fixture& data, const std::map<std::string, std::string>& files) {
 struct Report {
   const char* what;
   ProgramEntry entry;
-  int customers;  // the ageing report sends its paper in 64 KiB pieces: enough for several
+  int customers;  // both runs send their paper in 64 KiB pieces: enough for several
   std::string keys;  // every answer; the report then prints without reading another key
 };
 
 const Report reports[] = {
-    {"OVERDUE detail", overdue_main, 250, "03/31/91{Enter}P{Enter}N{Enter}{Enter}{Enter}D{Enter}"},
-    {"MONBILL statements", monbill_main, 3,
-     "N{Enter}N{Enter}03/31/91{Enter}P{Enter}N{Enter}N{Enter}N{Enter}1{Enter}3{Enter}"},
+    {"OVERDUE detail", overdue_main, 250, "03/31/91{Enter}P{Enter}N{Enter}{Enter}9999{Enter}D{Enter}"},
+    {"MONBILL statements", monbill_main, 250,
+     "N{Enter}N{Enter}03/31/91{Enter}P{Enter}N{Enter}N{Enter}N{Enter}1{Enter}250{Enter}"},
 };
 
 TEST(PrinterFault, TheReportGoesOnAfterTheDialogWithNoLineLostOrDoubled) {
