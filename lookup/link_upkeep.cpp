@@ -77,7 +77,19 @@ void file_entry(DataFile& file, LinkKind kind, std::string_view key, int custome
     --pos;
   }
   // Entries pos.. move up one record; the new entry takes record pos + 2.
-  write_at_record(file, static_cast<int>(pos) + 2, entry + block.substr(pos * len));
+  const std::string moved = entry + block.substr(pos * len);
+  if (kind == LinkKind::Id && pos < count) {
+    // The ID link's filing and removal trust the header's count: written after the shift,
+    // an interruption between the two would leave the last entry beyond the count, where
+    // the next filing overwrites it. So the last entry is copied to the new end and
+    // counted first; an interruption then leaves that customer listed twice, which every
+    // reader takes as once, never missing.
+    write_at_record(file, n, moved.substr(moved.size() - len));
+    set_header(file, kind, n + 1);
+    write_at_record(file, static_cast<int>(pos) + 2, moved.substr(0, moved.size() - len));
+    return;
+  }
+  write_at_record(file, static_cast<int>(pos) + 2, moved);
   set_header(file, kind, n + 1);
 }
 

@@ -274,3 +274,59 @@ TEST_F(LinkUpkeep, ShortStoredAddressKeyAgreesAsFarAsItGoes) {
 
 }  // namespace
 }  // namespace fd
+
+#include "testing/faults.h"
+
+namespace fd {
+namespace {
+
+// Filing an ID stopped after each of its writes in turn: whatever the next filing counts
+// as entries (the header's number) still holds every customer filed before, in order.
+TEST(LinkUpkeepCrash, AnInterruptedIdFilingLosesNoEntry) {
+  const std::vector<std::pair<std::string, int>> before = {{"111", 2}, {"333", 3}, {"555", 4}};
+  auto prepare = [&](const std::string& dir) {
+    FileSystem fs(dir);
+    DataFile f(fs, custid_file_name, id_link::record_length);
+    f.write(1, link_header(LinkKind::Id, 5));
+    for (std::size_t i = 0; i < before.size(); ++i)
+      f.write(static_cast<int>(i) + 2, link_entry(LinkKind::Id, before[i].first, before[i].second));
+  };
+  auto counted_entries = [](const std::string& dir) {
+    FileSystem fs(dir);
+    DataFile f(fs, custid_file_name, id_link::record_length);
+    f.read(1);
+    const int next = id_link::header_next_free.get(f.buffer());
+    std::vector<std::pair<std::string, int>> out;
+    for (int r = 2; r < next; ++r) {
+      f.read(r);
+      const int rec = id_link::record.get(f.buffer());
+      if (out.empty() || out.back().second != rec) out.emplace_back(used_part(id_link::key.get(f.buffer()) + "  "), rec);
+    }
+    return out;
+  };
+  for (long k = 1;; ++k) {
+    testing::TempDir dir;
+    prepare(dir.path());
+    FileSystem fs(dir.path());
+    WriteFaults faults = testing::crash_after(k);
+    testing::FaultInjector::attach(fs, &faults);
+    bool crashed = false;
+    try {
+      DataFile f(fs, custid_file_name, id_link::record_length);
+      file_entry(f, LinkKind::Id, "222", 9);
+    } catch (const ProcessCrash&) {
+      crashed = true;
+    }
+    auto entries = counted_entries(dir.path());
+    for (const auto& e : before)
+      EXPECT_NE(std::find(entries.begin(), entries.end(), e), entries.end()) << "after write " << k << ": " << e.first;
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end())) << "after write " << k;
+    if (!crashed) {
+      EXPECT_EQ(entries, (std::vector<std::pair<std::string, int>>{{"111", 2}, {"222", 9}, {"333", 3}, {"555", 4}}));
+      break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fd
