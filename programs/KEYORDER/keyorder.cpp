@@ -136,7 +136,8 @@ struct Keyorder {
           return;
         }
         const double field = std::nearbyint(value);
-        if (field > keyorder::field_count) {
+        // Above 23, or an answer below one half that rounds to 0, names no field.
+        if (field < 1 || field > keyorder::field_count) {
           refused = true;
           continue;
         }
@@ -189,8 +190,11 @@ struct Keyorder {
     RecordImage master(customers->master()), annex(customers->annex());
     const int key_count = static_cast<int>(defs.size());
     int next_record = 2, pass_count = 0;
-    int line = key_count + 8;
-    while (next_record < customer_records) {
+    const int sorting_line = key_count + 8;
+    int line = sorting_line;
+    // At least one pass: with no customer records it leaves an empty sort file, which
+    // readers take as "no customer matched", instead of an old one or none.
+    do {
       ctx.locate(line, 1);
       ctx.print({std::string(". . . . L O A D I N G , Please wait....."), comma, time_of_day(ctx)});
       std::vector<std::string> sort_keys(1);
@@ -222,8 +226,8 @@ struct Keyorder {
         next_record = customer_records;
         ++pass_count;
       }
-      ctx.at(line, 1, std::string(78, ' '));
-      ctx.locate(line, 1);
+      ctx.at(sorting_line, 1, std::string(78, ' '));
+      ctx.locate(sorting_line, 1);
       ctx.print({std::string("SORTING,"), i16(n), std::string("RECORDS, PLEASE WAIT"), std::string(" "),
                  time_of_day(ctx)});
       sort_keys.emplace_back();
@@ -239,7 +243,7 @@ struct Keyorder {
         bytes += sort_entry_line(sort_recs[static_cast<std::size_t>(i)], sort_keys[static_cast<std::size_t>(i)]);
       step(ctx, [&] { ctx.files().write_text(part, bytes); });
       line = ctx.screen_out.row();
-    }
+    } while (next_record < customer_records);
     if (pass_count <= 1) {
       step(ctx, [&] {
         const std::string srt = sort_name + ".SRT";

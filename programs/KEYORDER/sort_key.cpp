@@ -129,6 +129,10 @@ std::optional<std::string> build_key(const std::string& master, const std::strin
   for (const KeyDef& d : defs)
     if (!apply(master, annex, d, key)) return std::nullopt;
   if (key.size() > key_length) key.resize(key_length);
+  // A line end would split the entry and byte 26 ends the file for every reader; quotes
+  // and commas stay, as the merge and the readers take the key between the quotes.
+  for (char& c : key)
+    if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
   return key;
 }
 
