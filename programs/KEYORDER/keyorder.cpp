@@ -94,7 +94,11 @@ struct Keyorder {
   void key_screen() {
     ctx.locate(2, 6);
     ctx.print_using(" ##### ITEMS ACTIVE", {i16(customer_records - 2), semi});
-    for (int k = 1; k <= keyorder::max_keys; ++k) ctx.at(k + 6, 2, "KEY " + plain(k) + ": ");
+    // Printed: the number with its spaces either side ("KEY  1 : ").
+    for (int k = 1; k <= keyorder::max_keys; ++k) {
+      ctx.locate(k + 6, 2);
+      ctx.print({std::string("KEY "), i16(k), std::string(": "), semi});
+    }
     auto bar = [](const char* rest) { return std::string("║"_cp437) + rest; };
     ctx.at(13, 1, bar("FIELD ID'S ARE:"));
     ctx.at(14, 1, bar("     1- CLIENT NAME               2- PHONE NUMBER 1       3- ADDRESS"));
@@ -181,7 +185,8 @@ struct Keyorder {
     ctx.at(6, 35, "MATCHING ON:");
     for (int i = 1; i <= n; ++i) {
       const KeyDef& d = defs[static_cast<std::size_t>(i - 1)];
-      ctx.at(i + 6, 21, plain(d.field) + " " + keyorder::sorting_name(d.field));
+      ctx.locate(i + 6, 21);
+      ctx.print({i16(d.field), std::string(" "), std::string(keyorder::sorting_name(d.field)), semi});
       ctx.at(i + 6, 44, d.selection);
     }
   }

@@ -126,7 +126,15 @@ TEST(Keyorder, SelectedCustomersByNameInOnePass) {
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_EQ(data.file_bytes("MY.SRT"), line(4, padded("SMALL ANN")) + line(2, padded("SMITH JOHN")));
   EXPECT_FALSE(data.file_exists("MY.S01"));
-  EXPECT_TRUE(run.shows("1 COMPANY")) << run.screen();
+  // The field number printed with its spaces, then one more, then the name.
+  EXPECT_EQ(run.screen_row(7).substr(20, 25), " 1  COMPANY            SM") << run.screen();
+  EXPECT_EQ(run.screen_row(9).substr(0, 36), "SORTING, 2 RECORDS, PLEASE WAIT 10:3") << run.screen();
+
+  // The key screen while key 1 is asked: "KEY  1 : " with the field's default "0  " at column 10.
+  auto keys = data.run(keyorder_main, "{Enter}");
+  EXPECT_TRUE(keys.keys_ran_out());
+  EXPECT_EQ(keys.screen_row(7).substr(1, 11), "KEY  1 :0  ") << keys.screen();
+  EXPECT_EQ(keys.screen_row(12).substr(1, 9), "KEY  6 : ") << keys.screen();
 }
 
 TEST(Keyorder, NoKeysWritesEveryRecordAndAFieldAbove23IsAskedAgain) {
