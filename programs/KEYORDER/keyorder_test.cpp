@@ -49,6 +49,7 @@ TEST(KeyorderKeys, SelectionRulesAndContributions) {
   c.zip = "12345";
   c.customer_id = "555-1234";
   c.budget_limit = 150;
+  c.k_factor = 1.1;
   const std::string m = testing::customer_record_bytes(c);
   std::string a = testing::annex_record_bytes(c);
   annex::age_class.set(a, "3");
@@ -66,6 +67,8 @@ TEST(KeyorderKeys, SelectionRulesAndContributions) {
       {{{22, "<100"}}, std::nullopt},
       {{{22, "=150"}}, " 150"},
       {{{22, "100"}}, " 150"},  // no operator keeps everyone
+      {{{12, "1.1"}}, " 1.1"},  // a typed amount meets the stored single
+      {{{12, "1.2"}}, std::nullopt},
       {{{23, "2"}}, "    42.5"},
       {{{23, "4"}}, std::nullopt},
       {{{1, ""}, {7, ""}}, padded("SMITH JOHN")},  // the ZIP never reaches the key
@@ -76,6 +79,12 @@ TEST(KeyorderKeys, SelectionRulesAndContributions) {
   for (const Case& k : cases) {
     EXPECT_EQ(keyorder::build_key(m, a, k.defs), k.key) << k.defs.front().field << " " << k.defs.front().selection;
   }
+  // A budget with cents against the same amount typed.
+  c.budget_limit = 150.1;
+  const std::string cents = testing::customer_record_bytes(c);
+  EXPECT_EQ(keyorder::build_key(cents, a, {{22, "=150.1"}}), " 150.1");
+  EXPECT_EQ(keyorder::build_key(cents, a, {{22, ">150.1"}}), std::nullopt);
+  EXPECT_EQ(keyorder::build_key(cents, a, {{22, "<150.1"}}), std::nullopt);
 }
 
 TEST(KeyorderKeys, LineEndsAndTheEndMarkNeverReachTheSortFile) {
