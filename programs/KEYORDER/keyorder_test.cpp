@@ -146,6 +146,26 @@ TEST(Keyorder, SelectedCustomersByNameInOnePass) {
   EXPECT_EQ(keys.screen_row(12).substr(1, 9), "KEY  6 : ") << keys.screen();
 }
 
+TEST(Keyorder, KeysThatGoBackToTheEarlierQuestions) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("SMITH JOHN"));
+  data.customer(2, named("JONES MARY"));
+  data.customer(3, named("SMALL ANN"));
+  const std::string keys =
+      "{Enter}"
+      "6{Enter}{Left}"         // Left at the selection's first position: key 1's field again
+      "1{Enter}{Enter}"        // key 1: field 1, every customer
+      "7{Enter}{Up}"           // Up in key 2's selection: key 1's selection
+      "SM{Enter}{Up}"          // Up in key 2's field: key 1's field ("1  ")
+      "{Enter}{Enter}0{Enter}";  // key 1 as it stands (SM kept); 0 ends at one key
+  auto run = data.run(keyorder_main, keys);
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(data.file_bytes("CUSTOMER.SRT"), line(4, padded("SMALL ANN")) + line(2, padded("SMITH JOHN")));
+  EXPECT_EQ(run.screen_row(7).substr(20, 25), " 1  COMPANY            SM") << run.screen();
+  EXPECT_EQ(run.screen_row(8).substr(19, 1), std::string("\xC8")) << run.screen();  // one key: the box ends
+}
+
 TEST(Keyorder, NoKeysWritesEveryRecordAndAFieldAbove23IsAskedAgain) {
   Fixture data;
   data.control();
