@@ -76,7 +76,10 @@ echo "  detail printer output: $(stat -c %s "$work/print.out") bytes"
 t=$(run MONBILL "N{Enter}N{Enter}$d{Enter}P{Enter}Y{Enter}N{Enter}N{Enter}1{Enter}9999{Enter}")
 report "MONBILL all to printer" "$t" \
   "$(floor CUSTOMER.QZD AROLINK.QZD AROPEN.QZD PRODTABL.QZD STMESS.QZD -- STMESS.QZD "$work/print.out")"
-echo "  statements: $(tr -cd '\f' <"$work/print.out" | wc -c), $(stat -c %s "$work/print.out") bytes"
+statements=$(tr -cd '\f' <"$work/print.out" | wc -c)
+# A run that printed nothing (a changed question, a failure) has no time worth showing.
+[ "$statements" -gt 0 ] || { echo "MONBILL printed no statement" >&2; exit 1; }
+echo "  statements: $statements, $(stat -c %s "$work/print.out") bytes"
 
 # The sort runs in passes of 3000 keys; the merge of the part files completes it.
 sort_run() {  # name, keys

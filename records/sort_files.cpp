@@ -78,7 +78,10 @@ std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view
 std::optional<int> read_sort_entry(InputFields& file) {
   if (file.at_end()) return std::nullopt;
   double record = file.read_number();
-  file.read_text();
+  // The key is ignored, and taken as the rest of its line: a key holding a quote and a
+  // comma (a name such as AB "X",Y) would otherwise leave part of itself to be read as
+  // the next record number.
+  file.read_line();
   return static_cast<int>(std::nearbyint(record));
 }
 

@@ -34,6 +34,14 @@ TEST(SortFile, ReadsRecordNumbersToTheEnd) {
   EXPECT_EQ(records, (std::vector<int>{2, 31, 7}));
   EXPECT_FALSE(open_sort_file(fs, "NONE.SRT"));
 
+  // Keys with quotes and commas as the sort writes them.
+  data.write_file("Q.SRT", sort_entry_line(4, "AB \"X\",Y") + sort_entry_line(5, "\",") + sort_entry_line(6, "C"));
+  auto quoted = open_sort_file(fs, "Q.SRT");
+  ASSERT_TRUE(quoted);
+  records.clear();
+  while (auto r = read_sort_entry(*quoted)) records.push_back(*r);
+  EXPECT_EQ(records, (std::vector<int>{4, 5, 6}));
+
   data.write_file("EMPTY.SRT", "");
   auto empty = open_sort_file(fs, "EMPTY.SRT");
   ASSERT_TRUE(empty);

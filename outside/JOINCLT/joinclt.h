@@ -2,8 +2,8 @@
 // JOINCLT: the merge after a customer sort of more than one pass. MRGCON names the sort
 // file and the number of passes; the part files <name>.S01, .S02, ... are each sorted.
 // The merge writes <name>.SRT in ascending key order (equal keys: the earlier part
-// first, as a one-pass sort of the same customers would leave them), then removes the
-// part files and MRGCON, and chains to the menu.
+// first, so the lower record numbers; where the keys differ the file is the one a
+// one-pass sort leaves), then removes the part files and MRGCON, and chains to the menu.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -94,7 +94,11 @@ struct Keyorder {
   void key_screen() {
     ctx.locate(2, 6);
     ctx.print_using(" ##### ITEMS ACTIVE", {i16(customer_records - 2), semi});
-    for (int k = 1; k <= keyorder::max_keys; ++k) ctx.at(k + 6, 2, "KEY " + plain(k) + ": ");
+    // Printed: the number with its spaces either side ("KEY  1 : ").
+    for (int k = 1; k <= keyorder::max_keys; ++k) {
+      ctx.locate(k + 6, 2);
+      ctx.print({std::string("KEY "), i16(k), std::string(": "), semi});
+    }
     auto bar = [](const char* rest) { return std::string("║"_cp437) + rest; };
     ctx.at(13, 1, bar("FIELD ID'S ARE:"));
     ctx.at(14, 1, bar("     1- CLIENT NAME               2- PHONE NUMBER 1       3- ADDRESS"));
@@ -136,7 +140,8 @@ struct Keyorder {
           return;
         }
         const double field = std::nearbyint(value);
-        if (field > keyorder::field_count) {
+        // Above 23, or an answer below one half that rounds to 0, names no field.
+        if (field < 1 || field > keyorder::field_count) {
           refused = true;
           continue;
         }
@@ -180,7 +185,8 @@ struct Keyorder {
     ctx.at(6, 35, "MATCHING ON:");
     for (int i = 1; i <= n; ++i) {
       const KeyDef& d = defs[static_cast<std::size_t>(i - 1)];
-      ctx.at(i + 6, 21, plain(d.field) + " " + keyorder::sorting_name(d.field));
+      ctx.locate(i + 6, 21);
+      ctx.print({i16(d.field), std::string(" "), std::string(keyorder::sorting_name(d.field)), semi});
       ctx.at(i + 6, 44, d.selection);
     }
   }
@@ -189,8 +195,11 @@ struct Keyorder {
     RecordImage master(customers->master()), annex(customers->annex());
     const int key_count = static_cast<int>(defs.size());
     int next_record = 2, pass_count = 0;
-    int line = key_count + 8;
-    while (next_record < customer_records) {
+    const int sorting_line = key_count + 8;
+    int line = sorting_line;
+    // At least one pass: with no customer records it leaves an empty sort file, which
+    // readers take as "no customer matched", instead of an old one or none.
+    do {
       ctx.locate(line, 1);
       ctx.print({std::string(". . . . L O A D I N G , Please wait....."), comma, time_of_day(ctx)});
       std::vector<std::string> sort_keys(1);
@@ -222,8 +231,8 @@ struct Keyorder {
         next_record = customer_records;
         ++pass_count;
       }
-      ctx.at(line, 1, std::string(78, ' '));
-      ctx.locate(line, 1);
+      ctx.at(sorting_line, 1, std::string(78, ' '));
+      ctx.locate(sorting_line, 1);
       ctx.print({std::string("SORTING,"), i16(n), std::string("RECORDS, PLEASE WAIT"), std::string(" "),
                  time_of_day(ctx)});
       sort_keys.emplace_back();
@@ -239,7 +248,7 @@ struct Keyorder {
         bytes += sort_entry_line(sort_recs[static_cast<std::size_t>(i)], sort_keys[static_cast<std::size_t>(i)]);
       step(ctx, [&] { ctx.files().write_text(part, bytes); });
       line = ctx.screen_out.row();
-    }
+    } while (next_record < customer_records);
     if (pass_count <= 1) {
       step(ctx, [&] {
         const std::string srt = sort_name + ".SRT";

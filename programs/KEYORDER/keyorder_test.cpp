@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "outside/JOINCLT/joinclt.h"
 #include "programs/KEYORDER/sort_key.h"
 #include "records/customer.h"
+#include "records/number.h"
 #include "records/sort_files.h"
 #include "testing/fixture.h"
 
@@ -47,6 +49,7 @@ TEST(KeyorderKeys, SelectionRulesAndContributions) {
   c.zip = "12345";
   c.customer_id = "555-1234";
   c.budget_limit = 150;
+  c.k_factor = 1.1;
   const std::string m = testing::customer_record_bytes(c);
   std::string a = testing::annex_record_bytes(c);
   annex::age_class.set(a, "3");
@@ -64,6 +67,8 @@ TEST(KeyorderKeys, SelectionRulesAndContributions) {
       {{{22, "<100"}}, std::nullopt},
       {{{22, "=150"}}, " 150"},
       {{{22, "100"}}, " 150"},  // no operator keeps everyone
+      {{{12, "1.1"}}, " 1.1"},  // a typed amount meets the stored single
+      {{{12, "1.2"}}, std::nullopt},
       {{{23, "2"}}, "    42.5"},
       {{{23, "4"}}, std::nullopt},
       {{{1, ""}, {7, ""}}, padded("SMITH JOHN")},  // the ZIP never reaches the key
@@ -74,6 +79,18 @@ TEST(KeyorderKeys, SelectionRulesAndContributions) {
   for (const Case& k : cases) {
     EXPECT_EQ(keyorder::build_key(m, a, k.defs), k.key) << k.defs.front().field << " " << k.defs.front().selection;
   }
+  // A budget with cents against the same amount typed.
+  c.budget_limit = 150.1;
+  const std::string cents = testing::customer_record_bytes(c);
+  EXPECT_EQ(keyorder::build_key(cents, a, {{22, "=150.1"}}), " 150.1");
+  EXPECT_EQ(keyorder::build_key(cents, a, {{22, ">150.1"}}), std::nullopt);
+  EXPECT_EQ(keyorder::build_key(cents, a, {{22, "<150.1"}}), std::nullopt);
+}
+
+TEST(KeyorderKeys, LineEndsAndTheEndMarkNeverReachTheSortFile) {
+  const std::string m = testing::customer_record_bytes(named("A\r\nB\x1a\"C,D"));
+  const std::string a = testing::annex_record_bytes(named(""));
+  EXPECT_EQ(keyorder::build_key(m, a, {{1, ""}}), padded("A  B \"C,D"));
 }
 
 TEST(KeyorderKeys, PartitionSortOrdersAndKeepsItsOrderOfEqualKeys) {
@@ -92,10 +109,16 @@ TEST(KeyorderKeys, PartitionSortOrdersAndKeepsItsOrderOfEqualKeys) {
     }
     k.emplace_back();
     r.push_back(0);
+    const std::vector<std::string> given = k;
     std::vector<std::string> expected(k.begin() + 1, k.end() - 1);
     std::sort(expected.begin(), expected.end());
     keyorder::partition_sort(k, r);
     EXPECT_EQ(std::vector<std::string>(k.begin() + 1, k.end() - 1), expected) << n;
+    // Every record number travels with its key.
+    std::vector<int> seen = std::vector<int>(r.begin() + 1, r.end() - 1);
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(k[static_cast<std::size_t>(i)], given[static_cast<std::size_t>(r[static_cast<std::size_t>(i)])]);
+    std::sort(seen.begin(), seen.end());
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i - 1)], i);
   }
 }
 
@@ -112,7 +135,35 @@ TEST(Keyorder, SelectedCustomersByNameInOnePass) {
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_EQ(data.file_bytes("MY.SRT"), line(4, padded("SMALL ANN")) + line(2, padded("SMITH JOHN")));
   EXPECT_FALSE(data.file_exists("MY.S01"));
-  EXPECT_TRUE(run.shows("1 COMPANY")) << run.screen();
+  // The field number printed with its spaces, then one more, then the name.
+  EXPECT_EQ(run.screen_row(7).substr(20, 25), " 1  COMPANY            SM") << run.screen();
+  EXPECT_EQ(run.screen_row(9).substr(0, 36), "SORTING, 2 RECORDS, PLEASE WAIT 10:3") << run.screen();
+
+  // The key screen while key 1 is asked: "KEY  1 : " with the field's default "0  " at column 10.
+  auto keys = data.run(keyorder_main, "{Enter}");
+  EXPECT_TRUE(keys.keys_ran_out());
+  EXPECT_EQ(keys.screen_row(7).substr(1, 11), "KEY  1 :0  ") << keys.screen();
+  EXPECT_EQ(keys.screen_row(12).substr(1, 9), "KEY  6 : ") << keys.screen();
+}
+
+TEST(Keyorder, KeysThatGoBackToTheEarlierQuestions) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("SMITH JOHN"));
+  data.customer(2, named("JONES MARY"));
+  data.customer(3, named("SMALL ANN"));
+  const std::string keys =
+      "{Enter}"
+      "6{Enter}{Left}"         // Left at the selection's first position: key 1's field again
+      "1{Enter}{Enter}"        // key 1: field 1, every customer
+      "7{Enter}{Up}"           // Up in key 2's selection: key 1's selection
+      "SM{Enter}{Up}"          // Up in key 2's field: key 1's field ("1  ")
+      "{Enter}{Enter}0{Enter}";  // key 1 as it stands (SM kept); 0 ends at one key
+  auto run = data.run(keyorder_main, keys);
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(data.file_bytes("CUSTOMER.SRT"), line(4, padded("SMALL ANN")) + line(2, padded("SMITH JOHN")));
+  EXPECT_EQ(run.screen_row(7).substr(20, 25), " 1  COMPANY            SM") << run.screen();
+  EXPECT_EQ(run.screen_row(8).substr(19, 1), std::string("\xC8")) << run.screen();  // one key: the box ends
 }
 
 TEST(Keyorder, NoKeysWritesEveryRecordAndAFieldAbove23IsAskedAgain) {
@@ -120,19 +171,33 @@ TEST(Keyorder, NoKeysWritesEveryRecordAndAFieldAbove23IsAskedAgain) {
   data.control();
   data.customer(1, named("B"));
   data.customer(3, named("A"));  // customer 2's record was never written: zeros
-  auto run = data.run(keyorder_main, "../x{Enter}24{Enter}0{Enter}");
+  auto run = data.run(keyorder_main, "../x{Enter}24{Enter}.3{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   // Cut at "."; equal keys in the order the partition sort leaves them.
   EXPECT_EQ(data.file_bytes("CUSTOMER.SRT"), line(4, "") + line(2, "") + line(3, ""));
-  EXPECT_GE(run.beeps, 1);
+  EXPECT_GE(run.beeps, 2);  // 24 and .3 (which rounds to 0) name no field
   // The default name.
   auto again = data.run(keyorder_main, "{Enter}1{Enter}{Enter}0{Enter}");
   EXPECT_EQ(data.file_bytes("CUSTOMER.SRT"), line(3, std::string(20, '\0')) + line(4, padded("A")) + line(2, padded("B")));
 }
 
-TEST(Keyorder, ManyCustomersSortInPassesThatTheMergeJoins) {
+TEST(Keyorder, NoCustomersLeaveAnEmptySortFileInPlaceOfTheOld) {
   Fixture data;
   data.control();
+  data.customer_header(2);
+  data.write_file("CUSTOMER.SRT", line(2, "OLD"));
+  auto run = data.run(keyorder_main, "{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_TRUE(data.file_exists("CUSTOMER.SRT"));
+  EXPECT_EQ(data.file_bytes("CUSTOMER.SRT"), "");
+  EXPECT_FALSE(data.file_exists("CUSTOMER.S01"));
+}
+
+TEST(Keyorder, ManyCustomersSortInPassesThatTheMergeJoins) {
+  Fixture data;
+  std::filesystem::create_directory(data.path("data"));
+  data.drives['B'] = data.path("data");
+  data.control({.drive = 'B'});
   const int count = 6500;
   std::string master = customer_header_record(count + 2), annex = new_annex_record();
   std::vector<std::pair<std::string, int>> expected;
@@ -143,22 +208,70 @@ TEST(Keyorder, ManyCustomersSortInPassesThatTheMergeJoins) {
     annex += testing::annex_record_bytes(named(name));
     expected.emplace_back(padded(name), n + 1);
   }
-  data.write_file(customer_file_name, master);
-  data.write_file(annex_file_name, annex);
+  data.write_file(std::string("data/") + customer_file_name, master);
+  data.write_file(std::string("data/") + annex_file_name, annex);
   auto run = data.run(keyorder_main, sort_keys("BIG", {{1, ""}}));
   EXPECT_EQ(run.chained_to(), "JOINCLT") << run.screen();
-  EXPECT_TRUE(data.file_exists("BIG.S01"));
-  EXPECT_TRUE(data.file_exists("BIG.S03"));
-  EXPECT_EQ(data.file_bytes(merge_control_file_name), "BIG\r\n 3\r\n");
+  EXPECT_TRUE(data.file_exists("data/BIG.S01"));
+  EXPECT_TRUE(data.file_exists("data/BIG.S03"));
+  // The parts under the data drive, the hand-over in the current directory.
+  EXPECT_EQ(data.file_bytes(merge_control_file_name), "B:BIG\r\n 3\r\n");
+  // Passes of 3000, 3000 and 500 keys; every pass's count is on the one line below the box.
+  EXPECT_EQ(run.screen_row(9).substr(0, 34), "SORTING, 500 RECORDS, PLEASE WAIT ") << run.screen();
+  EXPECT_EQ(run.screen_row(13).substr(0, 9), "B:BIG.S03") << run.screen();
+  const std::string loading = ". . . . L O A D I N G , Please wait.....";
+  EXPECT_EQ(run.screen_row(14).substr(0, loading.size()), loading) << run.screen();
 
   auto merged = data.run(joinclt_main, "");
   EXPECT_EQ(merged.chained_to(), "HUBMENU") << merged.screen();
   std::sort(expected.begin(), expected.end());
   std::string want;
   for (const auto& [key, rec] : expected) want += line(rec, key);
-  EXPECT_EQ(data.file_bytes("BIG.SRT"), want);
-  EXPECT_FALSE(data.file_exists("BIG.S01"));
+  EXPECT_EQ(data.file_bytes("data/BIG.SRT"), want);
+  EXPECT_FALSE(data.file_exists("data/BIG.S01"));
+  EXPECT_FALSE(data.file_exists("data/BIG.S03"));
   EXPECT_FALSE(data.file_exists(merge_control_file_name));
+}
+
+TEST(Joinclt, MergesAnyNumberOfPartsIntoTheSortFile) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> parts;
+    std::string sorted;
+  };
+  std::vector<Case> cases = {
+      {"an empty part", {line(5, "A"), "", line(3, "B")}, line(5, "A") + line(3, "B")},
+      {"one part", {line(9, "C") + line(4, "D")}, line(9, "C") + line(4, "D")},
+      {"quotes and commas as the sort writes them",
+       {line(2, "A\",B") + line(3, "B"), line(5, "A\",B") + line(4, "A,")},
+       line(2, "A\",B") + line(5, "A\",B") + line(4, "A,") + line(3, "B")},
+      {"all parts empty", {"", ""}, ""},
+  };
+  // 99 parts: part p holds the key 99 - p, and every part the key ZZ.
+  Case many{"99 parts", {}, ""};
+  std::string zz;
+  for (int p = 1; p <= 99; ++p) {
+    char key[8];
+    std::snprintf(key, sizeof key, "K%02d", 99 - p);
+    many.parts.push_back(line(p + 1, key) + line(p + 200, "ZZ"));
+    many.sorted = line(p + 1, key) + many.sorted;
+    zz += line(p + 200, "ZZ");
+  }
+  many.sorted += zz;
+  cases.push_back(many);
+
+  for (const Case& c : cases) {
+    Fixture data;
+    data.control();
+    const int passes = static_cast<int>(c.parts.size());
+    data.write_file(merge_control_file_name, "S\r\n" + number_to_text(dbl(passes)) + "\r\n");
+    for (int p = 1; p <= passes; ++p) data.write_file(part_file_name("S", p), c.parts[static_cast<std::size_t>(p - 1)]);
+    auto run = data.run(joinclt_main, "");
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << c.what << run.screen();
+    EXPECT_EQ(data.file_bytes("S.SRT"), c.sorted) << c.what;
+    for (int p = 1; p <= passes; ++p) EXPECT_FALSE(data.file_exists(part_file_name("S", p))) << c.what << p;
+    EXPECT_FALSE(data.file_exists(merge_control_file_name)) << c.what;
+  }
 }
 
 TEST(Joinclt, EqualKeysTakeTheEarlierPartFirst) {
@@ -180,6 +293,13 @@ TEST(Joinclt, AMissingPartOrABadNameLeavesEverythingInPlace) {
 
   data.write_file(merge_control_file_name, "../S\r\n 1\r\n");
   EXPECT_TRUE(data.run(joinclt_main, "{Enter}").fatal());
+
+  // The sort file cannot be written: the parts and MRGCON stay for another try.
+  data.write_file(merge_control_file_name, "S\r\n 1\r\n");
+  std::filesystem::create_directory(data.path("S.SRT"));
+  EXPECT_TRUE(data.run(joinclt_main, "{Enter}").fatal());
+  EXPECT_TRUE(data.file_exists("S.S01"));
+  EXPECT_TRUE(data.file_exists(merge_control_file_name));
 }
 
 }  // namespace

@@ -25,9 +25,15 @@ std::string right8(std::string t) {
   return t.substr(t.size() - 8);
 }
 
+// A typed amount as the single-precision fields hold it, so that 1.1 typed matches the
+// 1.1 stored (which as a single is not the double 1.1).
+double as_single(double typed) {
+  return static_cast<double>(static_cast<float>(typed));
+}
+
 bool budget_selects(double budget, const std::string& s) {
   if (!s.empty() && (s[0] == '=' || s[0] == '>' || s[0] == '<')) {
-    const double amount = text_to_number(std::string_view(s).substr(1));
+    const double amount = as_single(text_to_number(std::string_view(s).substr(1)));
     if (s[0] == '=') return budget == amount;
     if (s[0] == '>') return budget > amount;
     return budget < amount;
@@ -75,7 +81,9 @@ bool apply(const std::string& m, const std::string& a, const KeyDef& d, std::str
     case 11: return text(customer::comments, m);
     case 12: {
       const double k = customer::k_factor.get(m);
-      return equal_number(k, sng(k));
+      if (!any && k != as_single(text_to_number(s))) return false;
+      key += number_to_text(sng(k));
+      return true;
     }
     case 13: {
       const int t = customer::tank_size.get(m);
@@ -129,6 +137,10 @@ std::optional<std::string> build_key(const std::string& master, const std::strin
   for (const KeyDef& d : defs)
     if (!apply(master, annex, d, key)) return std::nullopt;
   if (key.size() > key_length) key.resize(key_length);
+  // A line end would split the entry and byte 26 ends the file for every reader; quotes
+  // and commas stay, as the merge and the readers take the key between the quotes.
+  for (char& c : key)
+    if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
   return key;
 }
 

@@ -418,6 +418,31 @@ TEST_F(Monbill, MessagePanelAndHint) {
   EXPECT_TRUE(run.shows("Enter your message, Start on the left, It will automatically be centered"));
 }
 
+TEST_F(Monbill, KeysThatGoBackStoreNothing) {
+  Answers a;
+  a.messages =
+      "Y{Enter}"
+      "AA{Up}{Enter}{Enter}{Enter}"  // Up on line 1: the panel again, line 1 again
+      "Y{Enter}1{Enter}"
+      "BB{Esc}{Enter}CC{Enter}{Enter}"  // Esc on line 1 likewise; line 2 changed
+      "N{Enter}";
+  print(a);
+  // The edited lines (sales and current) are 60 characters, the others as read.
+  std::vector<std::string> want;
+  for (const auto& message : sample_messages())
+    for (const std::string& l : message) want.push_back(want.size() < 6 ? padded(padded(l)) : padded(l));
+  want[4] = "CCRRENT 2" + std::string(51, ' ');
+  std::string file;
+  for (const std::string& l : want) file += l + "\r\n";
+  EXPECT_EQ(data.file_bytes(stmess_file_name), file);
+
+  // Line 1 is edited at row 5, column 3, over the panel's copy at column 5.
+  run = data.run(monbill_main, "Y{Enter}");
+  EXPECT_TRUE(run.keys_ran_out());
+  EXPECT_EQ(run.screen_row(5).substr(0, 12), std::string("║"_cp437) + " SALES 1   ") << run.screen();
+  EXPECT_EQ(run.screen_row(6).substr(0, 12), std::string("║"_cp437) + "   SALES 2 ") << run.screen();
+}
+
 TEST(MonbillMessages, MissingEmptyAndShortFiles) {
   // No file and a file of 0 bytes: fifteen empty lines, written back as such.
   for (bool empty_file : {false, true}) {
@@ -427,6 +452,18 @@ TEST(MonbillMessages, MissingEmptyAndShortFiles) {
     if (empty_file) data.write_file(stmess_file_name, "");
     data.run(monbill_main, keys({}));
     EXPECT_EQ(data.file_bytes(stmess_file_name), message_file(std::vector<std::string>(15)));
+  }
+  {
+    // Never read, then edited with Enter alone: the empty text and fifty spaces.
+    Fixture data;
+    data.control();
+    data.customer(1, person("ADAMS"));
+    Answers a;
+    a.messages = "Y{Enter}{Enter}{Enter}{Enter}N{Enter}";
+    data.run(monbill_main, keys(a));
+    std::vector<std::string> want(15);
+    for (int i = 0; i < 3; ++i) want[static_cast<std::size_t>(i)] = std::string(50, ' ');
+    EXPECT_EQ(data.file_bytes(stmess_file_name), message_file(want));
   }
   Fixture data;
   data.control();
