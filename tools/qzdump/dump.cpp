@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -243,9 +244,16 @@ TextTable sort_table(std::string_view bytes) {
       break;
     }
     std::string key = cp437_to_utf8(in.read_text());
+    const std::string entry = "entry " + std::to_string(t.rows.size() + 1);
+    if (!(std::round(record) >= INT_MIN && std::round(record) <= INT_MAX)) {
+      // The reports stop at such an entry (bad record number): shown as read.
+      t.labels.push_back(entry + " (no record)");
+      t.rows.push_back({number_cell(record), key});
+      if (t.note.empty()) t.note = entry + ": the record number is out of range";
+      continue;
+    }
     const long long rec = std::llround(record);
-    t.labels.push_back("entry " + std::to_string(t.rows.size() + 1) + " (customer " +
-                       std::to_string(rec - 1) + ")");
+    t.labels.push_back(entry + " (customer " + std::to_string(rec - 1) + ")");
     t.rows.push_back({std::to_string(rec), key});
   }
   return t;
