@@ -60,10 +60,11 @@ void check_native(double v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Every record field is 4 or 8 bytes: walk the input both ways.
-  for (std::size_t p = 0; p + 4 <= size; p += 4) check_single_bytes(data + p);
+  // Fields sit at any offset of a record: every 4 and 8 bytes of the input decode.
+  for (std::size_t p = 0; p + 4 <= size; ++p) check_single_bytes(data + p);
+  for (std::size_t p = 0; p + 8 <= size; ++p) check_double_bytes(data + p);
+  // Native values (most of them refused, and a refusal is an exception) every 8 bytes.
   for (std::size_t p = 0; p + 8 <= size; p += 8) {
-    check_double_bytes(data + p);
     double v;
     std::memcpy(&v, data + p, 8);
     check_native(v);

@@ -14,12 +14,13 @@ using namespace fd;
 
 namespace {
 
-// The value of a text number_to_text wrote, with its exponent forms ("1E+08", "1D+16").
-double reference_value(std::string text) {
+// The value of a text number_to_text wrote, with its exponent forms ("1E+08", "1D+16"),
+// in long double: the largest doubles round to 16 digits past the double range.
+long double reference_value(std::string text) {
   for (char& c : text)
     if (c == 'D') c = 'E';
   char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
+  const long double v = std::strtold(text.c_str(), &end);
   FD_FUZZ_CHECK(end == text.c_str() + text.size());
   return v;
 }
@@ -28,23 +29,24 @@ void check_written(Number n) {
   const std::string text = number_to_text(n);
   FD_FUZZ_CHECK(text.size() >= 2 && (text[0] == ' ' || text[0] == '-'));
   FD_FUZZ_CHECK(text.find_first_not_of("0123456789.ED+-", 1) == std::string::npos);
-  const double back = reference_value(text);
+  const long double back = reference_value(text);
+  const long double value = n.value;
   switch (n.kind) {
     case NumKind::Int16:
-      FD_FUZZ_CHECK(back == n.value);
+      FD_FUZZ_CHECK(back == value);
       FD_FUZZ_CHECK(text.find_first_of(".ED", 1) == std::string::npos);
       break;
     case NumKind::Single:
-      FD_FUZZ_CHECK(std::fabs(back - n.value) <= std::fabs(n.value) * 1e-6);
+      FD_FUZZ_CHECK(std::fabs(back - value) <= std::fabs(value) * 1e-6L);
       break;
     case NumKind::Double:
-      FD_FUZZ_CHECK(std::fabs(back - n.value) <= std::fabs(n.value) * 1e-15);
+      FD_FUZZ_CHECK(std::fabs(back - value) <= std::fabs(value) * 1e-15L);
       break;
   }
   const bool exponent_form = text.find_first_of("ED", 1) != std::string::npos;
   if (!exponent_form) {
     // Fixed notation is what text fields hold: reading it is the reference reading.
-    FD_FUZZ_CHECK(text_to_number(text) == back);
+    FD_FUZZ_CHECK(text_to_number(text) == std::strtod(text.c_str(), nullptr));
     FD_FUZZ_CHECK(text.back() != '.');
     if (text.find('.') != std::string::npos) FD_FUZZ_CHECK(text.back() != '0');
   }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -31,17 +30,18 @@ inline const std::string& scratch_dir() {
   return dir;
 }
 
-// Writes `bytes` as `name` in the scratch directory, after removing every other file
-// there, so that a reader looking a name up without regard to case finds only this one.
+// Writes `bytes` as `name` in the scratch directory, after removing the file the last
+// call wrote under another name, so that a reader looking a name up without regard to
+// case finds only this one.
 inline std::string put_file(std::string_view name, std::string_view bytes) {
-  const std::string& dir = scratch_dir();
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(entry.path(), ec);
-  std::string path = dir + "/" + std::string(name);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
+  static std::string last_path;
+  std::string path = scratch_dir() + "/" + std::string(name);
+  if (!last_path.empty() && last_path != path) std::remove(last_path.c_str());
+  last_path = path;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) std::abort();
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) std::abort();
   return path;
 }
 
