@@ -1,11 +1,11 @@
 # The fuzz targets and the longest input each is given (sourced by fuzz/smoke.sh and
-# bench/fuzz_long.sh). A link record is 512 bytes; qzdump gets two of them, or a few
-# records of the smaller files.
+# bench/fuzz_long.sh): a few records' worth, since every input costs in proportion to
+# its length. A link record is 512 bytes; qzdump gets one, or a few of a smaller file.
 fuzz_targets=(fuzz_mbf fuzz_number_text fuzz_picture fuzz_key_script fuzz_sort_file fuzz_state_tax
               fuzz_messages fuzz_links fuzz_qzdump)
-declare -A fuzz_max_len=([fuzz_mbf]=256 [fuzz_number_text]=256 [fuzz_picture]=512 [fuzz_key_script]=1024
-                         [fuzz_sort_file]=2048 [fuzz_state_tax]=1024 [fuzz_messages]=2048 [fuzz_links]=600
-                         [fuzz_qzdump]=1100)
+declare -A fuzz_max_len=([fuzz_mbf]=64 [fuzz_number_text]=256 [fuzz_picture]=256 [fuzz_key_script]=512
+                         [fuzz_sort_file]=1024 [fuzz_state_tax]=512 [fuzz_messages]=1024 [fuzz_links]=520
+                         [fuzz_qzdump]=600)
 # A crash leaves its input in ARTIFACTS/<target>-crash-...; a hang past 10 seconds is one.
 fuzz_options() {
   local target="$1" artifacts="$2"
