@@ -12,6 +12,8 @@ build="${1:-build-fuzz}"
 shift || true
 runs="${RUNS:-10000000}"
 jobs="${JOBS:-$(nproc)}"
+# Many sanitized processes at once: a smaller quarantine keeps each one's memory down.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32}"
 source fuzz/targets.sh
 [ "$#" -gt 0 ] && fuzz_targets=("$@")
 [ -x "$build/fuzz/fuzz_mbf" ] || { echo "build the fuzz targets first (see test.sh)"; exit 2; }
@@ -41,7 +43,9 @@ for t in "${fuzz_targets[@]}"; do
   result="no crash, no hang"
   if ((failed)); then
     status=1
-    result="FAILED: $(grep -h -m1 -E 'ERROR|runtime error|invariant broken|timeout' "$work/$t".*.log | head -n 1)"
+    found="$(grep -h -m1 -E 'ERROR|runtime error|invariant broken|timeout' "$work/$t".*.log | head -n 1)"
+    # Without a report the process was killed from outside, most often for memory.
+    result="FAILED: ${found:-a process was killed (see $work/$t.*.log)}"
   fi
   printf '%-18s %12s %8s %12s  %s\n' "$t" "$total" "$seconds" "$rate" "$result"
 done

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/failure.h"
 #include "records/fields.h"
 #include "records/number.h"
 #include "records/sort_files.h"
@@ -395,7 +396,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string bytes = contents.str();
 
   if (text_reader) {
-    TextTable table = text_reader(bytes);
+    TextTable table;
+    try {
+      table = text_reader(bytes);
+    } catch (const Failure& f) {
+      // A number of hundreds of digits: the programs' readers fail on it too.
+      err << "qzdump: " << path << ": " << f.what() << " (failure " << f.number << "); nothing dumped\n";
+      return 2;
+    }
     out << dump_text(table, format);
     if (!table.note.empty()) err << "qzdump: " << path << ": " << table.note << "\n";
     out.flush();
