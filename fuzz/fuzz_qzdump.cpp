@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whole records are always dumped; only a length that is not is refused, and a text
   // file only for a number of hundreds of digits.
   const bool whole = file.record_length == 0 || bytes.size() % static_cast<std::size_t>(file.record_length) == 0;
-  const bool overflow = file.record_length == 0 && err.str().find("(failure 6)") != std::string::npos;
+  const std::string refusal = "(failure 6); nothing dumped\n";
+  const std::string e = err.str();
+  const bool overflow = file.record_length == 0 && status == 2 && e.size() >= refusal.size() &&
+                        e.compare(e.size() - refusal.size(), refusal.size(), refusal) == 0;
   FD_FUZZ_CHECK(status == (whole && !overflow ? 0 : 2));
   return 0;
 }
