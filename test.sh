@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds fueldesk three ways, warnings as errors, and runs the whole test suite on each:
 # RelWithDebInfo (build/), Debug with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/), and Release at -O3 (build-release/), the build users and packagers make.
+# (build-asan/), and Release at -O3 (build-release/), the build users and packagers make;
+# then runs each fuzz target (build-fuzz/, clang) for a few seconds.
 # Ends with CTest's summary line of the last run; exits non-zero if anything failed.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -10,6 +11,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 scripts/setup.sh build -DFUELDESK_WERROR=ON || exit 1
 scripts/setup.sh build-asan -DFUELDESK_WERROR=ON -DFUELDESK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || exit 1
 scripts/setup.sh build-release -DFUELDESK_WERROR=ON -DCMAKE_BUILD_TYPE=Release || exit 1
+# The fuzz targets only (clang, sanitizers, libFuzzer), each run for a few seconds below.
+FUELDESK_BUILD_TARGET=fuzz_targets scripts/setup.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DFUELDESK_FUZZ=ON || exit 1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/testing/lsan.supp:print_suppressions=0"
@@ -34,6 +38,10 @@ bash packaging/installed_test.sh --build build-release || status=1
 
 run_quietly build-asan "sanitizer build (Debug)"
 run_quietly build-release "release build (Release)"
+
+echo "== fuzz targets (3 seconds each)"
+fuzz/smoke.sh build-fuzz 3 >build-fuzz/smoke.log 2>&1 || { status=1; cat build-fuzz/smoke.log; }
+grep -c 'no crash' build-fuzz/smoke.log | sed 's/$/ fuzz targets without a crash/'
 
 echo "== build (RelWithDebInfo)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1

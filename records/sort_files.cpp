@@ -1,5 +1,6 @@
 #include "records/sort_files.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/failure.h"
@@ -77,12 +78,16 @@ std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view
 
 std::optional<int> read_sort_entry(InputFields& file) {
   if (file.at_end()) return std::nullopt;
-  double record = file.read_number();
+  const double record = std::nearbyint(file.read_number());
   // The key is ignored, and taken as the rest of its line: a key holding a quote and a
   // comma (a name such as AB "X",Y) would otherwise leave part of itself to be read as
   // the next record number.
   file.read_line();
-  return static_cast<int>(std::nearbyint(record));
+  // No record has a number beyond an int; the entry is read whole first, so the file
+  // stays at the next entry.
+  if (!(record >= INT_MIN && record <= INT_MAX))
+    throw Failure(failure::bad_record_number, "bad record number in sort file");
+  return static_cast<int>(record);
 }
 
 std::string sort_entry_line(int record, std::string_view key) {

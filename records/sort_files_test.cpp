@@ -48,6 +48,25 @@ TEST(SortFile, ReadsRecordNumbersToTheEnd) {
   EXPECT_FALSE(read_sort_entry(*empty));
 }
 
+TEST(SortFile, ARecordNumberBeyondAnIntIsABadRecordNumber) {
+  DataDir data;
+  data.write_file("BIG.SRT", " 24444444444444 ,\"A\"\r\n-3000000000,\"B\"\r\n 5 ,\"C\"\r\n");
+  FileSystem fs(data.dir());
+  auto file = open_sort_file(fs, "BIG.SRT");
+  ASSERT_TRUE(file);
+  for (int entry = 0; entry < 2; ++entry) {
+    try {
+      read_sort_entry(*file);
+      ADD_FAILURE() << "entry " << entry << " was taken";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, failure::bad_record_number);
+    }
+  }
+  // Each refused entry was read whole: the next one is where it was.
+  EXPECT_EQ(read_sort_entry(*file), 5);
+  EXPECT_FALSE(read_sort_entry(*file));
+}
+
 TEST(SortFile, PartFileNamesAndMergeControl) {
   EXPECT_EQ(part_file_name("CUSTOMER", 1), "CUSTOMER.S01");
   EXPECT_EQ(part_file_name("CUSTOMER", 2), "CUSTOMER.S02");

@@ -76,10 +76,11 @@ void merge(Context& ctx) {
   if (!control) throw Failure(failure::file_not_found, merge_control_file_name);
   InputFields fields(*control);
   const std::string name = fields.read_line();
-  const double passes_value = text_to_number(fields.read_line());
-  const int passes = static_cast<int>(std::nearbyint(passes_value));
-  if (!sound_sort_name(name) || passes < 1 || passes > 99)
+  // Checked before it becomes an int: the file may hold any number.
+  const double passes_value = std::nearbyint(text_to_number(fields.read_line()));
+  if (!sound_sort_name(name) || !(passes_value >= 1 && passes_value <= 99))
     throw Failure(failure::bad_file_name, "MRGCON: " + name);
+  const int passes = static_cast<int>(passes_value);
 
   ctx.at(5, 3, "MERGING " + name + ".SRT");
   std::vector<std::vector<SortLine>> parts;

@@ -294,6 +294,12 @@ TEST(Joinclt, AMissingPartOrABadNameLeavesEverythingInPlace) {
   data.write_file(merge_control_file_name, "../S\r\n 1\r\n");
   EXPECT_TRUE(data.run(joinclt_main, "{Enter}").fatal());
 
+  // A number of passes no int can hold is refused like 0 or 100.
+  data.write_file(merge_control_file_name, "S\r\n 99999999999\r\n");
+  EXPECT_TRUE(data.run(joinclt_main, "{Enter}").fatal());
+  EXPECT_TRUE(data.file_exists("S.S01"));
+  EXPECT_TRUE(data.file_exists(merge_control_file_name));
+
   // The sort file cannot be written: the parts and MRGCON stay for another try.
   data.write_file(merge_control_file_name, "S\r\n 1\r\n");
   std::filesystem::create_directory(data.path("S.SRT"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "platform/failure.h"
 #include "records/fields.h"
 #include "records/number.h"
 #include "records/sort_files.h"
@@ -243,9 +245,16 @@ TextTable sort_table(std::string_view bytes) {
       break;
     }
     std::string key = cp437_to_utf8(in.read_text());
+    const std::string entry = "entry " + std::to_string(t.rows.size() + 1);
+    if (!(std::round(record) >= INT_MIN && std::round(record) <= INT_MAX)) {
+      // The reports stop at such an entry (bad record number): shown as read.
+      t.labels.push_back(entry + " (no record)");
+      t.rows.push_back({number_cell(record), key});
+      if (t.note.empty()) t.note = entry + ": the record number is out of range";
+      continue;
+    }
     const long long rec = std::llround(record);
-    t.labels.push_back("entry " + std::to_string(t.rows.size() + 1) + " (customer " +
-                       std::to_string(rec - 1) + ")");
+    t.labels.push_back(entry + " (customer " + std::to_string(rec - 1) + ")");
     t.rows.push_back({std::to_string(rec), key});
   }
   return t;
@@ -387,7 +396,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string bytes = contents.str();
 
   if (text_reader) {
-    TextTable table = text_reader(bytes);
+    TextTable table;
+    try {
+      table = text_reader(bytes);
+    } catch (const Failure& f) {
+      // A number of hundreds of digits: the programs' readers fail on it too.
+      err << "qzdump: " << path << ": " << f.what() << " (failure " << f.number << "); nothing dumped\n";
+      return 2;
+    }
     out << dump_text(table, format);
     if (!table.note.empty()) err << "qzdump: " << path << ": " << table.note << "\n";
     out.flush();

@@ -55,8 +55,8 @@ TextReader find_text_format(std::string_view file_name);
 std::string dump_text(const TextTable& table, Format format);
 
 // The command: `qzdump [--csv] FILE`. Returns the exit status: 0 done, 2 for a usage
-// error, a missing file, an unknown file name or a file that is not whole records
-// (then nothing is written to `out`).
+// error, a missing file, an unknown file name, a file that is not whole records or a
+// text file with a number no reader can hold (then nothing is written to `out`).
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace fd::qzdump

@@ -224,6 +224,19 @@ TEST(Qzdump, SortMergeAndMessageFiles) {
   EXPECT_EQ(dump({"--csv", data.path("customer.s01")}).out, "customer_record,key\n3,B\n");
   EXPECT_EQ(dump({"--csv", data.path("MRGCON")}).out, "sort_name,passes\nB:CUSTOMER,2\n");
 
+  // A record number no record can have is shown as read, with a note.
+  data.write_file("HUGE.SRT", "999999999999999999999 ,\"X\"\r\n 4 ,\"Z\"\r\n");
+  Result huge = dump({data.path("HUGE.SRT")});
+  ASSERT_EQ(huge.status, 0) << huge.err;
+  EXPECT_EQ(huge.out, "entry 1 (no record)  1e+21, X\nentry 2 (customer 3)  4, Z\n");
+  EXPECT_NE(huge.err.find("entry 1: the record number is out of range"), std::string::npos) << huge.err;
+  // A number of 400 digits is more than any reader holds: refused, nothing dumped.
+  data.write_file("HUGE.SRT", " " + std::string(400, '9') + " ,\"X\"\r\n");
+  Result overflow = dump({data.path("HUGE.SRT")});
+  EXPECT_EQ(overflow.status, 2);
+  EXPECT_EQ(overflow.out, "");
+  EXPECT_NE(overflow.err.find("number text overflow (failure 6); nothing dumped"), std::string::npos) << overflow.err;
+
   std::string text;
   for (int i = 1; i <= 14; ++i) text += "LINE " + std::to_string(i) + "   \r\n";
   data.write_file("STMESS.QZD", text);
