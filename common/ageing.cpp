@@ -93,7 +93,9 @@ bool is_charge(char type, double total) {
 }
 
 double ageing_total(const std::string& item) {
-  if (item_type_of(item) == 'p') return -item::amount.get(item);
+  // A payment is the sum paid: tax fields a hand edit left on it are not money.
+  const char type = item_type_of(item);
+  if (type == 'P' || type == 'p') return -item::amount.get(item);
   return item_total(item);
 }
 

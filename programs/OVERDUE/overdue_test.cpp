@@ -78,6 +78,24 @@ TEST(OverdueAgeing, OneCentLeftIsOpenThoughTheBinarySumFallsShort) {
   }
 }
 
+// A payment counts as minus its amount alone; every other type, a blank one included,
+// as amount plus both taxes.
+TEST(OverdueAgeing, ItemTotals) {
+  struct Case {
+    const char* type;
+    double amount, state_tax, diesel_tax, total;
+  };
+  for (const Case& c : {Case{"P", 50, 1.5, 0.25, -50}, Case{"p", 50, 1.5, 0.25, -50}, Case{"I", 50, 1.5, 0.25, 51.75},
+                        Case{" ", 20, 1, 0, 21}, Case{"A", -5, -0.25, 0, -5.25}, Case{"L", 900, 0, 0, 900}}) {
+    std::string it = new_item_record();
+    item::item_type.set(it, c.type);
+    item::amount.set(it, c.amount);
+    item::state_tax.set(it, c.state_tax);
+    item::diesel_tax.set(it, c.diesel_tax);
+    EXPECT_DOUBLE_EQ(ageing::ageing_total(it), c.total) << c.type;
+  }
+}
+
 TEST(OverdueAgeing, CreditTakesTheOldestMoneyFirstAndSettles) {
   ageing::Buckets b{};
   ageing::add_charge(b, 100, 120);
