@@ -195,7 +195,10 @@ struct Overdue {
   }
 
   void new_page() {
-    print_items(paper, {std::string("\f"), tab(35), std::string("AGED ACCOUNTS RECEIVABLE")});
+    // The form feed is a line of its own, so the title lands in column 35 of the new
+    // page rather than a column early behind the feed byte.
+    print_items(paper, {std::string("\f")});
+    print_items(paper, {tab(35), std::string("AGED ACCOUNTS RECEIVABLE")});
     print_items(paper, {tab(40), report_date});
     print_items(paper, {std::string()});
     if (details)

@@ -224,6 +224,31 @@ TEST(Overdue, SummaryWritesBalancesAndSkipsWhatIsNotOpen) {
       << p;
 }
 
+// Printed details: after the line that takes the counter past 56 (heading 3, customer
+// line 1, 53 items) a new page with its own heading, and the customer line again.
+TEST(Overdue, PrintedDetailsBreakThePageAndRepeatTheCustomer) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("ALPHA"));
+  Ledger ledger(data);
+  for (int n = 1; n <= 60; ++n)
+    ledger.post({.customer = 1, .ticket = "T" + std::to_string(100 + n), .date = "03/01/92", .amount = 1});
+  auto run = data.run(overdue_main, keys("P", "D"));
+  const std::string& p = run.printer;
+  const std::string customer = "   1  ALPHA";
+  const std::string page2 = "\f\r\n" + std::string(34, ' ') + "AGED ACCOUNTS RECEIVABLE\r\n" + std::string(39, ' ') +
+                            "03/15/92\r\n\r\nINVOICE/CHECK TYPE   DATE       CURRENT     30-60    60-90    OVER 90  TOTAL\r\n" +
+                            customer;
+  const std::size_t at = p.find(page2);
+  ASSERT_NE(at, std::string::npos) << p;
+  EXPECT_EQ(p.find('\f'), at);  // the only feed before the closing one
+  const std::string before = p.substr(0, at), after = p.substr(at);
+  EXPECT_NE(before.find("  T153 "), std::string::npos) << p;
+  EXPECT_EQ(before.find("  T154 "), std::string::npos) << p;
+  EXPECT_NE(after.find("  T154 "), std::string::npos) << p;
+  EXPECT_NE(after.find("      60.00      0.00      0.00      0.00     60.00\r\n"), std::string::npos) << p;
+}
+
 TEST(Overdue, SortFileOrderAndAMissingFileAskedAgain) {
   Fixture data;
   data.control();
