@@ -5,11 +5,10 @@
 namespace fd {
 
 double signed_total(const std::string& item, Arithmetic arithmetic) {
-  const bool payment = item_type_of(item) == 'P';
   if (arithmetic == Arithmetic::double_precision) return item_total(item);
-  float t = static_cast<float>(item::amount.get(item)) + static_cast<float>(item::state_tax.get(item)) +
-            static_cast<float>(item::diesel_tax.get(item));
-  return payment ? -t : t;
+  if (is_payment(item)) return -static_cast<float>(item::amount.get(item));
+  return static_cast<float>(item::amount.get(item)) + static_cast<float>(item::state_tax.get(item)) +
+         static_cast<float>(item::diesel_tax.get(item));
 }
 
 double balance_total(const std::string& item, Arithmetic arithmetic) {

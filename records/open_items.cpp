@@ -109,9 +109,14 @@ char item_type_of(const std::string& item) {
   return static_cast<unsigned char>(c) <= ' ' ? 'I' : c;
 }
 
+bool is_payment(const std::string& item) {
+  const char t = item_type_of(item);
+  return t == 'P' || t == 'p';
+}
+
 double item_total(const std::string& item) {
-  double t = item::amount.get(item) + item::state_tax.get(item) + item::diesel_tax.get(item);
-  return item_type_of(item) == 'P' ? -t : t;
+  if (is_payment(item)) return -item::amount.get(item);
+  return item::amount.get(item) + item::state_tax.get(item) + item::diesel_tax.get(item);
 }
 
 bool is_deleted(const std::string& item, int owner_record) {

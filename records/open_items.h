@@ -105,7 +105,10 @@ std::vector<int> listed_items(const ItemLinks& links, int next_item);
 
 // The type letter as readers take it: a blank (or anything up to the space) is "I".
 char item_type_of(const std::string& item);
-// amount + state_tax + diesel_tax; negated for a payment ("P").
+// A payment, "P" or "p" (older files hold both).
+bool is_payment(const std::string& item);
+// amount + state_tax + diesel_tax; for a payment the negated amount alone (its tax fields
+// mean nothing), as the ageing run counts it.
 double item_total(const std::string& item);
 // Not the owner's item any more, or a ticket beginning with "KILL" or "kill".
 bool is_deleted(const std::string& item, int owner_record);

@@ -121,6 +121,9 @@ TEST(ItemTotal, SignsByType) {
            Case{{.type = "I", .amount = 100, .state_tax = 6, .diesel_tax = 1.5}, 107.5},
            Case{{.type = " ", .amount = 10}, 10},
            Case{{.type = "P", .amount = 50}, -50},
+           // A payment is its amount alone, whatever its tax fields hold, in either case.
+           Case{{.type = "P", .amount = 50, .state_tax = 3, .diesel_tax = 1}, -50},
+           Case{{.type = "p", .amount = 20, .state_tax = 1}, -20},
            Case{{.type = "A", .amount = -4, .state_tax = -0.25, .diesel_tax = -0.5}, -4.75},
        }) {
     std::string item = testing::item_record_bytes(c.item);
