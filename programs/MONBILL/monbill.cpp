@@ -79,10 +79,10 @@ struct Monbill {
     for (const Product& p : load_products(ctx.files()))
       labels.push_back({p.product_code.empty() ? ' ' : p.product_code[0], fit(p.product_name, 8)});
     const std::string items_name = ctx.data_drive + aropen_file_name;
-    if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name)) {
+    // The title counts the item file's records even when there is no link file.
+    item_count = static_cast<int>(std::min<std::uint64_t>(ctx.files().length(items_name) / item::record_length, 99999));
+    if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name))
       items.emplace(ctx.files(), items_name, arolink_file_name);
-      item_count = static_cast<int>(std::min<int>(items->items().records(), 99999));
-    }
     customers.emplace(open_customer_files(ctx));
     customer_records = customers->next_customer_record();
   }

@@ -398,6 +398,21 @@ TEST_F(Monbill, StatementDateIsAskedAgain) {
   EXPECT_GE(run.beeps, 1);
 }
 
+// The title counts the item file's whole records, with or without a link file; the
+// run creates neither file.
+TEST(MonbillStart, TitleCountsTheItemRecords) {
+  for (bool with_links : {true, false}) {
+    Fixture data;
+    data.control();
+    data.customer(1, person("ADAMS"));
+    data.write_file("AROPEN.QZD", std::string(64 * 3 + 10, ' '));
+    if (with_links) data.write_file("AROLINK.QZD", "");
+    auto run = data.run(monbill_main, "");
+    EXPECT_EQ(run.screen_row(2).substr(1, 19), "DETAIL RECORDS    3") << with_links << run.screen();
+    EXPECT_EQ(data.file_exists("AROLINK.QZD"), with_links);
+  }
+}
+
 TEST(MonbillStart, NoCustomerFileCreatesNothing) {
   Fixture data;
   data.control();
