@@ -79,10 +79,10 @@ struct Monbill {
     for (const Product& p : load_products(ctx.files()))
       labels.push_back({p.product_code.empty() ? ' ' : p.product_code[0], fit(p.product_name, 8)});
     const std::string items_name = ctx.data_drive + aropen_file_name;
-    if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name)) {
+    // The title counts the item file's records even when there is no link file.
+    item_count = static_cast<int>(std::min<std::uint64_t>(ctx.files().length(items_name) / item::record_length, 99999));
+    if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name))
       items.emplace(ctx.files(), items_name, arolink_file_name);
-      item_count = static_cast<int>(std::min<int>(items->items().records(), 99999));
-    }
     customers.emplace(open_customer_files(ctx));
     customer_records = customers->next_customer_record();
   }
@@ -219,9 +219,11 @@ struct Monbill {
       if (t == 0) continue;
       const char type = item_type_of(item);
       std::string ref = item::ticket.get(item);
+      // Told by the ticket as stored: cleaning it for the page must not turn an
+      // ordinary item into an unprinted balance forward.
+      const bool balance_forward = ref == "BALFWD  " || type == 'B';
       // Deleted items are marked in either case.
       if (ref.compare(0, 4, "KILL") == 0 || ref.compare(0, 4, "kill") == 0) continue;
-      if (type == 'L') continue;
       std::string description = label_of(type);
       if (type == 'P') {
         if (static_cast<unsigned char>(ref[0]) < ' ') ref = "CASH    ";
@@ -231,6 +233,9 @@ struct Monbill {
           case 'B':
             description = "OPEN BAL";
             break;
+          case 'L':
+            // A load is left off unless a product of the table carries its letter.
+            continue;
           case 'A':
           case 'I':
             description = "INVOICE";
@@ -259,7 +264,7 @@ struct Monbill {
       // A check number or date with control bytes must not reach the printer as such.
       ref = monbill::printable(ref);
       date = monbill::printable(date);
-      if (ref != "BALFWD  " && type != 'B') sheet.item_line(date, ref, description, t);
+      if (!balance_forward) sheet.item_line(date, ref, description, t);
       sheet.page_break_check();
       balance += t;
     }

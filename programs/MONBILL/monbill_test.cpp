@@ -243,6 +243,56 @@ TEST_F(Monbill, CashPaymentAndProductLabels) {
   EXPECT_EQ(index_of(p, "999"), -1);
 }
 
+// A load is left off the statement unless the product table names its letter; it is
+// counted for the balance that decides whether a statement is due either way.
+TEST_F(Monbill, LoadItemsAndTheProductTable) {
+  struct Case {
+    bool load_product;
+    const char* load_line;  // empty: not printed
+    std::string ages;
+  };
+  const Case cases[] = {
+      {false, "", ages_line(5, 0, 0, 0)},
+      {true, " 03/02/91   L1                    LOAD ACC      10.00", ages_line(15, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    Fixture fx;
+    fx.control();
+    fx.customer(1, person("ADAMS"));
+    Ledger l(fx);
+    l.messages(sample_messages());
+    if (c.load_product) l.products({{.code = "L", .name = "LOAD ACCOUNT"}});
+    const int invoice = l.post({.customer = 1, .ticket = "I1", .date = "03/01/91", .amount = 5});
+    // Loads are not linked when they are posted: this one is listed by hand.
+    const int load = l.post({.customer = 1, .ticket = "L1", .date = "03/02/91", .type = "L", .amount = 10});
+    l.link_record(1, {.first = {invoice, load}, .second = {}});
+    auto r = fx.run(monbill_main, keys({}));
+    auto p = lines_of(r.printer);
+    int h = index_of(p, heading);
+    ASSERT_GE(h, 0) << r.printer;
+    EXPECT_EQ(p[h + 1], " 03/01/91   I1                    INVOICE        5.00");
+    if (*c.load_line)
+      EXPECT_EQ(p[h + 2], c.load_line);
+    else
+      EXPECT_EQ(index_of(p, "L1"), -1) << r.printer;
+    int a = index_of(p, ages_heading);
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(p[a + 1], c.ages) << c.load_product;
+  }
+}
+
+// Only a ticket stored as "BALFWD" and two spaces is a balance forward; one padded with
+// NULs is an ordinary item, printed (its NULs as spaces) and not in the opening balance.
+TEST_F(Monbill, BalanceForwardIsToldByTheStoredTicket) {
+  ledger.post({.customer = 1, .ticket = std::string("BALFWD\0\0", 8), .date = "03/01/91", .amount = 40});
+  auto p = print();
+  int h = index_of(p, heading);
+  ASSERT_GE(h, 0) << run.printer;
+  EXPECT_EQ(index_of(p, "OPENING BALANCE"), -1);
+  EXPECT_EQ(p[h + 1], " 03/01/91   BALFWD                INVOICE       40.00");
+  expect_footer(p, ages_line(40, 0, 0, 0), "CURRENT");
+}
+
 TEST_F(Monbill, ItemOfAnotherCustomerIsNotBilled) {
   data.customer(2, person("BAKER"));
   ledger.post({.customer = 1, .ticket = "1", .date = "03/01/91", .amount = 10});
@@ -346,6 +396,21 @@ TEST_F(Monbill, StatementDateIsAskedAgain) {
   ASSERT_GE(p.size(), 3u);
   EXPECT_EQ(p[2], std::string(35, ' ') + "03/15/91");
   EXPECT_GE(run.beeps, 1);
+}
+
+// The title counts the item file's whole records, with or without a link file; the
+// run creates neither file.
+TEST(MonbillStart, TitleCountsTheItemRecords) {
+  for (bool with_links : {true, false}) {
+    Fixture data;
+    data.control();
+    data.customer(1, person("ADAMS"));
+    data.write_file("AROPEN.QZD", std::string(64 * 3 + 10, ' '));
+    if (with_links) data.write_file("AROLINK.QZD", "");
+    auto run = data.run(monbill_main, "");
+    EXPECT_EQ(run.screen_row(2).substr(1, 19), "DETAIL RECORDS    3") << with_links << run.screen();
+    EXPECT_EQ(data.file_exists("AROLINK.QZD"), with_links);
+  }
 }
 
 TEST(MonbillStart, NoCustomerFileCreatesNothing) {
