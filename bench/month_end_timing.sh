@@ -97,9 +97,9 @@ sort_run() {  # name, keys
   done
   echo "$best"
 }
-for spec in "BYNAME|1{Enter}{Enter}0{Enter}|KEYORDER by name" \
+for sort_job in "BYNAME|1{Enter}{Enter}0{Enter}|KEYORDER by name" \
             "BYZIP|7{Enter}{Enter}1{Enter}{Enter}0{Enter}|KEYORDER by ZIP + name"; do
-  IFS='|' read -r name keys label <<<"$spec"
+  IFS='|' read -r name keys label <<<"$sort_job"
   t=$(sort_run "$name" "$name{Enter}$keys")
   # A sort of several passes writes each part, MRGCON, then the merged file (reading the
   # parts back); the floor does the same.
