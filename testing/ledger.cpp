@@ -191,4 +191,26 @@ int Ledger::next_item_record() const {
                   static_cast<int>(fs.length(name(aropen_file_name)) / item::record_length) + 1);
 }
 
+void ticket_entry_ledger(const DataDir& data, Ledger& ledger) {
+  data.control();
+  CustomerSpec c;
+  c.name = "ADAMS";
+  c.tank_size = 275;
+  data.customer(1, c);
+  c.name = "BAKER";
+  c.tax_state = "NY";
+  c.discount_terms = "2%";
+  c.discount_days = "10";
+  data.customer(2, c);
+  c = {};
+  c.name = "DIESEL DAN";
+  c.fuel_type = "DIESEL";
+  data.customer(3, c);
+  c = {};
+  c.name = "OIL SUPPLY";  // the customer numbered like vendor 4
+  data.customer(4, c);
+  ledger.item_header({.next_item = 2, .prices = {.last_price_fuel = 1.099, .last_cost_fuel = 0.7}});
+  ledger.state_tax("NY,.06\r\n");
+}
+
 }  // namespace fd::testing

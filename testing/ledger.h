@@ -107,4 +107,10 @@ class Ledger {
   std::string drive_;
 };
 
+// The ledger a ticket-entry test starts from: the control record; customers 1 ADAMS
+// (275-gallon tank), 2 BAKER (NY tax, 2% in 10 days), 3 DIESEL DAN (diesel) and
+// 4 OIL SUPPLY (numbered like vendor 4); an item header with the fuel's remembered
+// price 1.099 and cost 0.70; and NY's state tax of .06.
+void ticket_entry_ledger(const DataDir& data, Ledger& ledger);
+
 }  // namespace fd::testing

@@ -23,27 +23,7 @@ using testing::RunResult;
 
 class Tickent : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data.control();
-    CustomerSpec c;
-    c.name = "ADAMS";
-    c.tank_size = 275;
-    data.customer(1, c);
-    c.name = "BAKER";
-    c.tax_state = "NY";
-    c.discount_terms = "2%";
-    c.discount_days = "10";
-    data.customer(2, c);
-    c = {};
-    c.name = "DIESEL DAN";
-    c.fuel_type = "DIESEL";
-    data.customer(3, c);
-    c = {};
-    c.name = "OIL SUPPLY";  // the customer numbered like vendor 4
-    data.customer(4, c);
-    ledger.item_header({.next_item = 2, .prices = {.last_price_fuel = 1.099, .last_cost_fuel = 0.7}});
-    ledger.state_tax("NY,.06\r\n");
-  }
+  void SetUp() override { testing::ticket_entry_ledger(data, ledger); }
 
   RunResult run(const std::string& keys) { return data.run(tickent_main, keys); }
   std::string item(int record) const { return data.record(aropen_file_name, 64, record); }

@@ -56,25 +56,7 @@ struct LineCase {
 };
 
 void tickent_setup(Fixture& data, Ledger& ledger) {
-  data.control();
-  CustomerSpec c;
-  c.name = "ADAMS";
-  c.tank_size = 275;
-  data.customer(1, c);
-  c.name = "BAKER";
-  c.tax_state = "NY";
-  c.discount_terms = "2%";
-  c.discount_days = "10";
-  data.customer(2, c);
-  c = {};
-  c.name = "DIESEL DAN";
-  c.fuel_type = "DIESEL";
-  data.customer(3, c);
-  c = {};
-  c.name = "OIL SUPPLY";
-  data.customer(4, c);
-  ledger.item_header({.next_item = 2, .prices = {.last_price_fuel = 1.099, .last_cost_fuel = 0.7}});
-  ledger.state_tax("NY,.06\r\n");
+  testing::ticket_entry_ledger(data, ledger);
   ledger.vendor(4, "OIL SUPPLY");
 }
 
