@@ -218,19 +218,11 @@ std::string TerminalKeyboard::read_key(bool wait) {
       held_.pop_front();
       return k;
     }
-    wtimeout(stdscr, wait ? -1 : 0);
-    wint_t ch = 0;
-    int status = wget_wch(stdscr, &ch);
-    if (status == ERR) {
+    std::string k;
+    if (!next_input(wait ? -1 : 0, k)) {
       if (!wait) return {};
       continue;  // interrupted by a signal
     }
-    bool function_key = status == KEY_CODE_YES;
-    if (function_key && ch == KEY_RESIZE) {
-      terminal_.resized();
-      continue;
-    }
-    std::string k = pc_key(function_key, static_cast<std::uint32_t>(ch));
     if (k.empty()) continue;
     if (terminal_.too_small()) {
       held_.push_back(k);
@@ -248,20 +240,27 @@ void TerminalKeyboard::hold(int milliseconds) {
     if (!held_.empty()) return;  // a key typed before the hold already ends it
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - steady_clock::now()).count();
     if (left <= 0) return;
-    wtimeout(stdscr, static_cast<int>(left));
-    wint_t ch = 0;
-    int status = wget_wch(stdscr, &ch);
-    if (status == ERR) continue;  // the time is up, or a signal: the clock decides
-    bool function_key = status == KEY_CODE_YES;
-    if (function_key && ch == KEY_RESIZE) {
-      terminal_.resized();
-      continue;
-    }
-    std::string k = pc_key(function_key, static_cast<std::uint32_t>(ch));
+    std::string k;
+    if (!next_input(static_cast<int>(left), k)) continue;  // the time is up, or a signal: the clock decides
     if (k.empty()) continue;
     held_.push_back(k);
     return;
   }
+}
+
+bool TerminalKeyboard::next_input(int timeout, std::string& key) {
+  wtimeout(stdscr, timeout);
+  wint_t ch = 0;
+  int status = wget_wch(stdscr, &ch);
+  if (status == ERR) return false;
+  bool function_key = status == KEY_CODE_YES;
+  if (function_key && ch == KEY_RESIZE) {
+    terminal_.resized();
+    key.clear();
+    return true;
+  }
+  key = pc_key(function_key, static_cast<std::uint32_t>(ch));
+  return true;
 }
 
 }  // namespace fd

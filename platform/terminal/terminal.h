@@ -72,6 +72,11 @@ class TerminalKeyboard : public Keyboard {
   void hold(int milliseconds) override;
 
  private:
+  // Waits up to `timeout` ms (-1: as long as it takes) for input. False when none came
+  // (the time ran out, or a signal); otherwise `key` is the key as the PC named it, or
+  // empty for a resize (handled here) or a key it had no name for.
+  bool next_input(int timeout, std::string& key);
+
   Terminal& terminal_;
   std::deque<std::string> held_;
 };
