@@ -29,11 +29,6 @@ using namespace clntedit;
 // Esc on any field: the customer on screen is given up.
 struct Abandon {};
 
-int whole_number(std::string_view text) {
-  const double v = std::nearbyint(text_to_number(text));
-  return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
-}
-
 // A number's text without its leading blank, padded to `width`.
 std::string digits(Number n, std::size_t width) {
   std::string t = number_to_text(n);
