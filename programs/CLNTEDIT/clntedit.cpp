@@ -452,6 +452,14 @@ struct Clntedit {
     return a;
   }
 
+  // An int16 item, offered as its digits in a field of `width`.
+  After int_item(int k, int row, int col, const Int16Field& f, std::size_t width) {
+    set_hint(item_hints[static_cast<std::size_t>(k)]);
+    const After a = ending(ask(row, col, digits(i16(f.get(rec())), width)));
+    if (a == After::stored) store_int(f, ctx.edit_text);
+    return a;
+  }
+
   After edit_item(int k) {
     std::string& c = rec();
     switch (k) {
@@ -512,24 +520,16 @@ struct Clntedit {
         // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
         return text_item(14, 15, 5, customer::furnace_type, false, blank_nuls(customer::furnace_type.get(c)),
                          true);
-      case 15: {
-        set_hint(item_hints[15]);
-        const After a = ending(ask(15, 28, digits(i16(customer::delivery_days.get(c)), 3)));
-        if (a == After::stored) store_int(customer::delivery_days, ctx.edit_text);
-        return a;
-      }
+      case 15:
+        return int_item(15, 15, 28, customer::delivery_days, 3);
       case 16:
         return text_item(16, 15, 38, customer::fuel_type, false, fit(customer::fuel_type.get(c), 10), true);
       case 17:
         return tax_item();
       case 18:
         return text_item(18, 18, 5, customer::last_delivery, false, customer::last_delivery.get(c));
-      case 19: {
-        set_hint(item_hints[19]);
-        const After a = ending(ask(18, 17, digits(i16(customer::gl_account.get(c)), 4)));
-        if (a == After::stored) store_int(customer::gl_account, ctx.edit_text);
-        return a;
-      }
+      case 19:
+        return int_item(19, 18, 17, customer::gl_account, 4);
       case 20:
         return text_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
       case 21: {
