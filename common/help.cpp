@@ -11,17 +11,6 @@ namespace fd {
 
 namespace {
 
-std::string framed(std::string_view line) {
-  std::string text(line.substr(0, 60));
-  text.resize(60, ' ');
-  return std::string(" ║"_cp437) + text + std::string("║ "_cp437);
-}
-
-void page_top(Context& ctx) {
-  ctx.at(2, 10, std::string(64, ' '));
-  ctx.at(3, 10, std::string(" ╔"_cp437) + double_rule(60) + std::string("╗ "_cp437));
-}
-
 void page_bottom(Context& ctx) {
   ctx.at(18, 10, std::string(" ╚"_cp437) + double_rule(60) + std::string("╝ "_cp437));
 }
@@ -29,24 +18,43 @@ void page_bottom(Context& ctx) {
 void page_through(Context& ctx, const std::vector<std::string>& lines) {
   std::size_t next = 0;
   for (;;) {
-    page_top(ctx);
+    framed_page_top(ctx);
     int row = 4;
-    while (row < 18 && next < lines.size()) ctx.at(row++, 10, framed(lines[next++]));
+    while (row < 18 && next < lines.size()) ctx.at(row++, 10, framed_line(lines[next++]));
     if (next < lines.size()) {
-      page_bottom(ctx);
-      ctx.at(19, 10, "Press any key, or ESC to exit");
-      if (ctx.keyboard().read_key(true) == "\x1b") return;
+      if (!framed_page_next(ctx)) return;
       continue;
     }
-    while (row <= 17) ctx.at(row++, 10, framed(""));
-    page_bottom(ctx);
-    ctx.locate(19, 10);
-    line_input(ctx, "Press a return to EXIT          ", false);
+    framed_page_last(ctx, row);
     return;
   }
 }
 
 }  // namespace
+
+std::string framed_line(std::string_view line) {
+  std::string text(line.substr(0, 60));
+  text.resize(60, ' ');
+  return std::string(" ║"_cp437) + text + std::string("║ "_cp437);
+}
+
+void framed_page_top(Context& ctx) {
+  ctx.at(2, 10, std::string(64, ' '));
+  ctx.at(3, 10, std::string(" ╔"_cp437) + double_rule(60) + std::string("╗ "_cp437));
+}
+
+bool framed_page_next(Context& ctx) {
+  page_bottom(ctx);
+  ctx.at(19, 10, "Press any key, or ESC to exit");
+  return ctx.keyboard().read_key(true) != "\x1b";
+}
+
+void framed_page_last(Context& ctx, int row) {
+  while (row <= 17) ctx.at(row++, 10, framed_line(""));
+  page_bottom(ctx);
+  ctx.locate(19, 10);
+  line_input(ctx, "Press a return to EXIT          ", false);
+}
 
 // The viewer reads no customer record, so the program's customer buffer is as it was.
 void show_help(Context& ctx) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "records/number.h"
 
 namespace fd {
 
@@ -54,6 +55,11 @@ double round_cents(double amount) {
   double h = std::floor(amount / 10000);
   double c = std::floor((amount - h * 10000) * 100 + 0.5);
   return h * 10000 + c / 100;
+}
+
+int whole_number(std::string_view text) {
+  const double v = std::nearbyint(text_to_number(text));
+  return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
 }
 
 std::string blank_nuls(std::string text) {

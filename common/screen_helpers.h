@@ -23,6 +23,9 @@ void message_box(Context& ctx, std::string_view prompt);
 void show_message(Context& ctx);      // message_text at row 23, column 2; date_error = 1
 int centre_col(std::string_view text);
 double round_cents(double amount);
+// A typed number as a whole one: rounded to the nearest (a half to even), held to
+// -32768..32767.
+int whole_number(std::string_view text);
 // A record's bytes past the end of its file read as NUL; they show as blanks.
 std::string blank_nuls(std::string text);
 

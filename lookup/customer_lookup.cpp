@@ -3,11 +3,11 @@
 #include <cmath>
 #include <optional>
 
+#include "common/screen_helpers.h"
 #include "common/screen_save.h"
 #include "lookup/namrtn.h"
 #include "lookup/pick_list.h"
 #include "platform/failure.h"
-#include "common/screen_helpers.h"
 #include "records/customer.h"
 #include "records/number.h"
 
@@ -34,6 +34,12 @@ std::string no_customer_file_message(Context& ctx) {
   // A long directory keeps its end, which tells the most.
   if (dir.size() > room) dir = "..." + dir.substr(dir.size() - (room - 3));
   return head + dir;
+}
+
+void leave_without_customer_file(Context& ctx, const std::string& next_program) {
+  message_box(ctx, no_customer_file_message(ctx));
+  ctx.keyboard().hold(last_message_hold_ms);
+  chain_to(ctx, next_program);
 }
 
 void find_by_id(Context& ctx, LookupVars& v) {

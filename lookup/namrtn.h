@@ -8,6 +8,7 @@
 
 #include "common/context.h"
 #include "common/editor.h"
+#include "common/frame.h"
 #include "records/customer.h"
 #include "records/data_file.h"
 #include "records/links.h"
@@ -22,6 +23,8 @@ CustomerFiles open_customer_files(Context& ctx);
 bool customer_master_exists(Context& ctx);
 // What such a program says when it is missing, naming the directory (fits the message box).
 std::string no_customer_file_message(Context& ctx);
+// Says so in the message box, holds the message a moment and chains to `next_program`.
+[[noreturn]] void leave_without_customer_file(Context& ctx, const std::string& next_program = menu_program);
 
 // The calling variables of the lookup, set by the caller before each call (the link
 // upkeep takes the customer record from current_record).

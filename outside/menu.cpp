@@ -30,7 +30,8 @@ void draw_menu(Context& ctx, const Menu& menu) {
 
 constexpr int nothing_typed = -2;
 
-// The entry chosen by number or by name; -1 to leave, 0 when nothing fits.
+// The entry chosen by number or by name; -1 to leave, 0 when nothing fits, nothing_typed
+// for an empty answer.
 int choice_of(const Menu& menu, const std::string& answer) {
   std::string a = upper_case(used_part(answer + "  "));
   if (a.empty()) return nothing_typed;

@@ -8,6 +8,7 @@
 #include "common/screen_save.h"
 #include "common/trap.h"
 #include "lookup/namrtn.h"
+#include "records/fields.h"
 #include "records/number.h"
 #include "records/tables.h"
 #include "schedule/messages.h"
@@ -19,10 +20,6 @@ namespace {
 // White on red while the pop-up is up; the editor draws its fields from these too.
 constexpr int popup_fg = 15;
 constexpr int popup_bg = 4;
-
-std::string before_double_space(const std::string& text) {
-  return text.substr(0, (text + "  ").find("  "));
-}
 
 std::string trimmed(const std::string& text) {
   std::size_t b = text.find_first_not_of(' ');
@@ -50,7 +47,7 @@ struct OrderPopUp {
       ctx.at(4, 13, "CUSTOMER: ");
       edit_at(ctx, 4, 24, std::string(12, ' '));
       if (ctx.edit_result == edit::esc) return false;
-      const std::string answer = before_double_space(ctx.edit_text);
+      const std::string answer = used_part(ctx.edit_text + "  ");
       const double value = text_to_number(answer);
       // An empty answer or 0 names no customer: record 1 is the master's header.
       if (trimmed(answer).empty() || trimmed(answer) == "0") return false;

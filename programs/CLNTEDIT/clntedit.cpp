@@ -29,11 +29,6 @@ using namespace clntedit;
 // Esc on any field: the customer on screen is given up.
 struct Abandon {};
 
-int whole_number(std::string_view text) {
-  const double v = std::nearbyint(text_to_number(text));
-  return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
-}
-
 // A number's text without its leading blank, padded to `width`.
 std::string digits(Number n, std::size_t width) {
   std::string t = number_to_text(n);
@@ -352,17 +347,28 @@ struct Clntedit {
   std::string& anx() { return files->annex_record(); }
 
   // Values the form cannot hold are shown and kept as 0 (or blanks).
+  void correct_k_factor() {
+    const double k = customer::k_factor.get(rec());
+    if (!(k >= 0 && k <= 50)) customer::k_factor.set(rec(), 0);
+  }
+  void correct_reserve() {
+    const int reserve = customer::reserve.get(rec());
+    if (reserve < 0 || reserve > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+  }
+  void correct_bill_to() {
+    const int bill = customer::bill_to.get(rec());
+    if (bill < 1 || bill >= next_free) customer::bill_to.set(rec(), 0);
+  }
+  void correct_budget() {
+    const double budget = customer::budget_limit.get(rec());
+    if (!(budget >= 0 && budget <= 4000)) customer::budget_limit.set(rec(), 0);
+  }
+
   void correct_ranges() {
-    std::string& c = rec();
-    const double k = customer::k_factor.get(c);
-    if (!(k >= 0 && k <= 50)) customer::k_factor.set(c, 0);
-    const int tank = customer::tank_size.get(c);
-    const int reserve = customer::reserve.get(c);
-    if (reserve < 0 || reserve > tank) customer::reserve.set(c, 0);
-    const int bill = customer::bill_to.get(c);
-    if (bill < 1 || bill >= next_free) customer::bill_to.set(c, 0);
-    const double budget = customer::budget_limit.get(c);
-    if (!(budget >= 0 && budget <= 4000)) customer::budget_limit.set(c, 0);
+    correct_k_factor();
+    correct_reserve();
+    correct_bill_to();
+    correct_budget();
     if (text_to_number(annex::discount_terms.get(anx())) < 0.001) annex::discount_terms.set(anx(), "      ");
   }
 
@@ -446,6 +452,14 @@ struct Clntedit {
     return a;
   }
 
+  // An int16 item, offered as its digits in a field of `width`.
+  After int_item(int k, int row, int col, const Int16Field& f, std::size_t width) {
+    set_hint(item_hints[static_cast<std::size_t>(k)]);
+    const After a = ending(ask(row, col, digits(i16(f.get(rec())), width)));
+    if (a == After::stored) store_int(f, ctx.edit_text);
+    return a;
+  }
+
   After edit_item(int k) {
     std::string& c = rec();
     switch (k) {
@@ -488,8 +502,7 @@ struct Clntedit {
         const After a = ending(ask(7, 57, digits(sng(customer::k_factor.get(c)), 5)), true);
         if (a == After::stored) {
           store_single(customer::k_factor, ctx.edit_text);
-          const double k = customer::k_factor.get(rec());
-          if (!(k >= 0 && k <= 50)) customer::k_factor.set(rec(), 0);
+          correct_k_factor();
           ctx.locate(7, 57);
           ctx.print_using("###.#", {sng(customer::k_factor.get(rec())), semi});
         }
@@ -507,24 +520,16 @@ struct Clntedit {
         // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
         return text_item(14, 15, 5, customer::furnace_type, false, blank_nuls(customer::furnace_type.get(c)),
                          true);
-      case 15: {
-        set_hint(item_hints[15]);
-        const After a = ending(ask(15, 28, digits(i16(customer::delivery_days.get(c)), 3)));
-        if (a == After::stored) store_int(customer::delivery_days, ctx.edit_text);
-        return a;
-      }
+      case 15:
+        return int_item(15, 15, 28, customer::delivery_days, 3);
       case 16:
         return text_item(16, 15, 38, customer::fuel_type, false, fit(customer::fuel_type.get(c), 10), true);
       case 17:
         return tax_item();
       case 18:
         return text_item(18, 18, 5, customer::last_delivery, false, customer::last_delivery.get(c));
-      case 19: {
-        set_hint(item_hints[19]);
-        const After a = ending(ask(18, 17, digits(i16(customer::gl_account.get(c)), 4)));
-        if (a == After::stored) store_int(customer::gl_account, ctx.edit_text);
-        return a;
-      }
+      case 19:
+        return int_item(19, 18, 17, customer::gl_account, 4);
       case 20:
         return text_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
       case 21: {
@@ -532,8 +537,7 @@ struct Clntedit {
         const After a = ending(ask(18, 48, digits(sng(customer::budget_limit.get(c)), 8)), true);
         if (a == After::stored) {
           store_single(customer::budget_limit, ctx.edit_text);
-          const double b = customer::budget_limit.get(rec());
-          if (!(b >= 0 && b <= 4000)) customer::budget_limit.set(rec(), 0);
+          correct_budget();
         }
         return a;
       }
@@ -559,8 +563,7 @@ struct Clntedit {
       if (r == After::back) continue;  // the reserve part goes back to the tank part
       if (r == After::prompt) return r;
       store_int(customer::reserve, ctx.edit_text);
-      const int reserve = customer::reserve.get(rec());
-      if (reserve < 0 || reserve > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+      correct_reserve();
       return After::stored;
     }
   }
@@ -574,8 +577,7 @@ struct Clntedit {
     const int bill = customer::bill_to.get(rec());
     ask(15, 74, bill == 8224 ? std::string(5, ' ') : digits(i16(bill), 5));  // any key accepts
     store_int(customer::bill_to, ctx.edit_text);
-    const int stored = customer::bill_to.get(rec());
-    if (stored < 1 || stored >= next_free) customer::bill_to.set(rec(), 0);
+    correct_bill_to();
     return After::stored;
   }
 
@@ -664,15 +666,15 @@ struct Clntedit {
 
   void drop_links() {
     const int r = ctx.current_record;
-    auto drop = [&](const char* name, LinkKind kind, std::string& filed) {
+    auto drop = [&](const char* name, LinkKind kind, std::string& filed, bool as_far_as_stored = false) {
       if (filed.empty()) return;
       DataFile link(ctx.files(), ctx.data_drive + name, link_format(kind).record_length);
-      unfile_customer_entry(link, kind, filed, r, kind == LinkKind::Name && name == cusaddr_file_name);
+      unfile_customer_entry(link, kind, filed, r, as_far_as_stored);
       filed.clear();
     };
     drop(cusname_file_name, LinkKind::Name, linked.name);
     drop(custid_file_name, LinkKind::Id, linked.id);
-    drop(cusaddr_file_name, LinkKind::Name, linked.address);
+    drop(cusaddr_file_name, LinkKind::Name, linked.address, true);
   }
 };
 

@@ -2,6 +2,7 @@
 // the second menu choice.
 #include <string>
 
+#include "common/help.h"
 #include "common/input_line.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
@@ -15,22 +16,6 @@
 #include "records/sort_files.h"
 
 namespace fd::clntedit {
-
-namespace {
-
-const std::string frame_side = " ║"_cp437;
-const std::string frame_end = "║ "_cp437;
-
-void viewer_page_top(Context& ctx) {
-  ctx.at(2, 10, std::string(64, ' '));
-  ctx.at(3, 10, std::string(" ╔"_cp437) + double_rule(60) + std::string("╗ "_cp437));
-}
-
-std::string viewer_bottom() {
-  return std::string(" ╚"_cp437) + double_rule(60) + std::string("╝ "_cp437);
-}
-
-}  // namespace
 
 bool open_or_start_customer_file(Context& ctx, std::optional<CustomerFiles>& files) {
   if (!customer_master_exists(ctx)) {
@@ -61,7 +46,7 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
   int p = 2;
   int last_shown = 0;
   for (;;) {
-    viewer_page_top(ctx);
+    framed_page_top(ctx);
     int row = 4;
     while (row < 18 && p < end) {
       int r = p;
@@ -94,15 +79,10 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
       ++p;
     }
     if (p >= end) {
-      for (; row <= 17; ++row) ctx.at(row, 10, frame_side + std::string(60, ' ') + frame_end);
-      ctx.at(18, 10, viewer_bottom());
-      ctx.locate(19, 10);
-      line_input(ctx, "Press a return to EXIT          ", false);
+      framed_page_last(ctx, row);
       return;
     }
-    ctx.at(row, 10, viewer_bottom());
-    ctx.at(row + 1, 10, "Press any key, or ESC to exit");
-    if (ctx.keyboard().read_key(true) == "\x1b") return;
+    if (!framed_page_next(ctx)) return;
   }
 }
 

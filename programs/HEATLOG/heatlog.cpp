@@ -42,11 +42,6 @@ struct Heatlog {
     return t.compare(0, 3, upper) == 0 || t.compare(0, 3, lower) == 0;
   }
 
-  static int integer_value(const std::string& text) {
-    double v = std::nearbyint(text_to_number(text));
-    return v > 32767 ? 32767 : v < -32768 ? -32768 : static_cast<int>(v);
-  }
-
   int month_length() const { return month_lengths[static_cast<std::size_t>(month - 1)]; }
 
   void ask_date() {
@@ -73,7 +68,7 @@ struct Heatlog {
     edit_at(ctx, 5, 27, "  ");
     // A field without digits clears nothing: 0 is a year (2000) now.
     if (ctx.edit_text.find_first_of("0123456789") == std::string::npos) return;
-    const int yy = integer_value(ctx.edit_text);
+    const int yy = whole_number(ctx.edit_text);
     if (yy < 0 || yy > 99) return;
     if (!heatlog::zappable(yy)) {
       refusal = heatlog::zap_refusal;
@@ -174,7 +169,7 @@ struct Heatlog {
     for (;;) {
       std::string def = number_to_text(i16(shown.day[day - 1])).substr(1) + "  ";
       edit_at(ctx, 7, 22, def.substr(0, 3));
-      int value = integer_value(ctx.edit_text);
+      int value = whole_number(ctx.edit_text);
       if (storable(value)) {
         set_day(value);
         show_month();

@@ -101,9 +101,7 @@ struct Nameidx {
   void run() {
     if (!customer_master_exists(ctx)) {
       // Nothing is written: a run in the wrong directory must not leave empty files.
-      message_box(ctx, no_customer_file_message(ctx));
-      ctx.keyboard().hold(last_message_hold_ms);
-      chain_to(ctx, "CAREMENU");
+      leave_without_customer_file(ctx, "CAREMENU");
     }
     const int filed = rebuild();
     ctx.at(20, 3, nameidx::rebuilt_message(filed));

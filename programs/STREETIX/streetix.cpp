@@ -57,9 +57,7 @@ struct Streetix {
     });
     if (!have_customers) {
       // Nothing is written: a run in the wrong directory must not leave empty files.
-      message_box(ctx, no_customer_file_message(ctx));
-      ctx.keyboard().hold(last_message_hold_ms);
-      chain_to(ctx, "CAREMENU");
+      leave_without_customer_file(ctx, "CAREMENU");
     }
     std::unique_ptr<RecordFile> link;
     step(ctx, [&] {
