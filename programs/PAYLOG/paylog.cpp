@@ -295,7 +295,8 @@ struct Paylog {
           ctx.locate(23, 3);
           ctx.print({dbl(f.number), " AT LINE ", dbl(where), semi});
           ++failed_lines;
-          // A line cut short on paper is ended, so the next payment starts its own line.
+          // A D subtotal is two writes: when its figure is refused after its tab went out,
+          // that line is ended, so the next payment starts its own line.
           if (printer() && ctx.printer_out.column() > 1) {
             try {
               ctx.printer_out.line_end();

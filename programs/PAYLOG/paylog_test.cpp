@@ -159,6 +159,24 @@ TEST(Paylog, PrinterFaultOnALineGoesOnWithTheNext) {
   }
 }
 
+// A D subtotal is two writes, its tab and then its figure: when the figure's write is
+// refused, the tab's blanks are on paper and the line is ended before the listing goes on
+// (the payment whose turn brought the subtotal is lost with it, as a faulted line is).
+TEST(Paylog, PrinterFaultOnASubtotalsFigureEndsItsLine) {
+  March data;
+  data.printer_failures = 1;
+  data.printer_failures_after = lines(printer_heading).size() + line_b.size() + 2 + 1;
+  auto run = data.run(paylog_main, "P{Enter}031591{Enter}D{Enter}S{Enter}END{Enter}");
+  const std::string at47(46, ' ');
+  std::vector<std::string> expected = printer_heading;
+  for (const std::string& l : {line_b, at47, at47 + "    20.00 ~~~", line_a, at47 + "    50.00 ~~~", line_d})
+    expected.push_back(l);
+  expected.push_back(at47 + "        10.00 ~~");
+  expected.push_back("\f");
+  EXPECT_EQ(run.printer, lines(expected));
+  EXPECT_EQ(run.chained_to(), "HUBMENU");
+}
+
 // The heading and the closing total are not listed lines: a fault there shows the
 // printer dialog, and Enter prints them again in full.
 TEST(Paylog, PrinterFaultOutsideTheLinesShowsThePrinterDialog) {
