@@ -40,13 +40,6 @@ double value_of(const std::string& text) {
   return static_cast<float>(text_to_number(text));
 }
 
-// A stored text for the screen: NUL bytes of a never-written record show as blanks.
-std::string shown(std::string text) {
-  for (char& c : text)
-    if (c == '\0') c = ' ';
-  return text;
-}
-
 const std::string grid_row =
     std::string("║        │                │        │         │       │        │        │      ║"_cp437);
 
@@ -341,7 +334,7 @@ struct Paypost {
     l.customer = record;
     ctx.current_record = record;
     customers.read_customer(record);
-    ctx.at(row, 11, shown(customer::client_name.get(customers.record())));
+    ctx.at(row, 11, blank_nuls(customer::client_name.get(customers.record())));
   }
 
   // ---------------------------------------------------------------- pricing and taxes
@@ -544,7 +537,7 @@ void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
     } else {
       std::string vendor;
       step(ctx, [&] { vendor = read_vendor(ctx.files(), vendor_record); });
-      if (!vendor.empty()) ctx.at(4, 31, shown(vendor::vendor_name.get(vendor).substr(0, 27)));
+      if (!vendor.empty()) ctx.at(4, 31, blank_nuls(vendor::vendor_name.get(vendor).substr(0, 27)));
     }
     enum { type_field, gallons_field, cost_field, amount_field, finished } field = type_field;
     double* remembered = &prices.last_cost_fuel;

@@ -49,11 +49,6 @@ std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
-std::string nul_as_space(std::string s) {
-  for (char& c : s)
-    if (c == '\0') c = ' ';
-  return s;
-}
 
 struct Tickent {
   Context& ctx;
@@ -249,7 +244,7 @@ struct Tickent {
           if (c == 'L') {
             load_flag = true;
             std::string v = read_vendor(ctx.files(), line_customer);
-            ctx.at(21, 2, nul_as_space(vendor::vendor_name.get(v)));
+            ctx.at(21, 2, blank_nuls(vendor::vendor_name.get(v)));
             ctx.at(21, 22, "LOAD");
             ctx.beep();
             break;
@@ -351,7 +346,7 @@ struct Tickent {
           break;
         }
         case Step::state_tax: {
-          const bool taxed = !trimmed(nul_as_space(customer::tax_state.get(customer_rec))).empty();
+          const bool taxed = !trimmed(blank_nuls(customer::tax_state.get(customer_rec))).empty();
           if (taxed || std::string("KDTS").find(line_type) != std::string::npos)
             state_tax_lookup(line_amount);
           else
@@ -491,7 +486,7 @@ struct Tickent {
       customer_rec = customers.record();
       annex_rec = customers.annex_record();
       ctx.at(21, 2,
-             nul_as_space(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) + " IN " +
+             blank_nuls(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) + " IN " +
                           annex::discount_days.get(annex_rec)));
       ctx.locate(row, 2);
       ctx.print_using("#####      ", {i16(line_customer - 1), semi});
@@ -666,7 +661,7 @@ struct Tickent {
     item::discount_mark.set(d, 0);
     float tax_adjust = 0, diesel_adjust = 0;
     const char base_type = item_type_of(base);
-    const bool taxed = !trimmed(nul_as_space(customer::tax_state.get(customer_rec))).empty();
+    const bool taxed = !trimmed(blank_nuls(customer::tax_state.get(customer_rec))).empty();
     if (taxed || base_type == 'D' || base_type == 'K' || base_type == 'T') {
       StateTaxLookup r =
           look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
