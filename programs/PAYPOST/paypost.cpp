@@ -15,13 +15,14 @@
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
+#include "poptools/poptools.h"
 #include "programs/PAYPOST/messages.h"
-#include "programs/PAYPOST/popups.h"
 #include "programs/PAYPOST/route_rules.h"
 #include "records/links.h"
 #include "records/number.h"
 #include "records/open_items.h"
 #include "records/tables.h"
+#include "schedule/orderrtn.h"
 
 namespace fd {
 
@@ -64,8 +65,8 @@ struct Paypost {
   CustomerFiles customers;
   OpenItemFiles items;
   Posting posting;
-  HotKeys keys{{edit::ctrl('O'), [this] { open_orders(ctx); }},
-               {edit::ctrl('P'), [this] { open_tools(ctx); }}};
+  HotKeys keys{{edit::ctrl('O'), [this] { delivery_order(ctx); }},
+               {edit::ctrl('P'), [this] { pop_up_tools(ctx); }}};
 
   RememberedPrices prices;
   double diesel_rate = 0;  // the last "DI" rate read; kept from line to line

@@ -16,11 +16,12 @@
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
+#include "poptools/poptools.h"
 #include "programs/TICKENT/messages.h"
-#include "programs/TICKENT/popups.h"
 #include "programs/TICKENT/pricing.h"
 #include "records/number.h"
 #include "records/tables.h"
+#include "schedule/orderrtn.h"
 
 namespace fd {
 
@@ -93,8 +94,8 @@ struct Tickent {
     products = load_products(ctx.files());
     items.ensure_header();
     prices = read_remembered_prices(items.read_header());
-    keys.set(edit::ctrl('O'), [this] { delivery_order_popup(ctx); });
-    keys.set(edit::ctrl('P'), [this] { tools_popup(ctx); });
+    keys.set(edit::ctrl('O'), [this] { delivery_order(ctx); });
+    keys.set(edit::ctrl('P'), [this] { pop_up_tools(ctx); });
     keys.set(edit::question, [this] { show_help(ctx); });
     draw_screen();
     ctx.at(2, 2, number_to_text(i16(items.next_item())));
