@@ -132,6 +132,8 @@ struct Tickent {
 
   // --- the product a price or cost belongs to -------------------------------------
   bool diesel_customer() const { return customer::fuel_type.get(customer_rec).compare(0, 2, "DI") == 0; }
+  // A customer with a tax state: its state tax is looked up for every line.
+  bool taxed_customer() const { return !trimmed(blank_nuls(customer::tax_state.get(customer_rec))).empty(); }
   enum class Fuel { none, fuel, diesel, kero };
   Fuel fuel_of(char type) const {
     if (type == 'I' || type == 'T') return Fuel::fuel;
@@ -347,7 +349,7 @@ struct Tickent {
           break;
         }
         case Step::state_tax: {
-          const bool taxed = !trimmed(blank_nuls(customer::tax_state.get(customer_rec))).empty();
+          const bool taxed = taxed_customer();
           if (taxed || std::string("KDTS").find(line_type) != std::string::npos)
             state_tax_lookup(line_amount);
           else
@@ -629,8 +631,7 @@ struct Tickent {
       message_box(ctx);
       answer = line_input(ctx, take_discount, false);
     }
-    if ((answer == "Y" || answer == "y" || (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'))) &&
-        !base.empty())
+    if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y') && !base.empty())
       discount_procedure(row, base, true);
     line_type = type;
     line_amount = amount;
@@ -662,8 +663,7 @@ struct Tickent {
     item::discount_mark.set(d, 0);
     float tax_adjust = 0, diesel_adjust = 0;
     const char base_type = item_type_of(base);
-    const bool taxed = !trimmed(blank_nuls(customer::tax_state.get(customer_rec))).empty();
-    if (taxed || base_type == 'D' || base_type == 'K' || base_type == 'T') {
+    if (taxed_customer() || base_type == 'D' || base_type == 'K' || base_type == 'T') {
       StateTaxLookup r =
           look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
       if (r.missing_file) {
@@ -693,10 +693,6 @@ struct Tickent {
     item::amount.set(d, -discount);
     item::state_tax.set(d, -tax_adjust);
     item::diesel_tax.set(d, -diesel_adjust);
-    if (std::string why = items.refusal(&links, 2); !why.empty()) {
-      refuse(why);
-      return;
-    }
     pending_discount = d;
     float net = static_cast<float>(item::amount.get(base)) + static_cast<float>(item::state_tax.get(base)) +
                 static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
