@@ -187,7 +187,7 @@ struct Paypost {
           if (field[0] == ' ') break;
           const std::string text = used_part(field);
           if (l.letter == 'L') {
-            truck_load(row, l, text);
+            truck_load(l, text);
             return false;
           }
           int record = 0;
@@ -280,7 +280,7 @@ struct Paypost {
             ctx.at(row, 1, grid_row);
             return false;
           }
-          if (post(row, l)) return true;
+          if (post(l)) return true;
           break;  // refused: the line stays on screen at its OK question, to be abandoned
         }
         case Stage::done:
@@ -484,7 +484,7 @@ struct Paypost {
 
   // The whole line in one posting: its items, the link record once, the header, then
   // the customer's dates and balance. A refusal writes nothing; false then.
-  bool post(int, const Line& l) {
+  bool post(const Line& l) {
     const bool payment_only = l.letter == 'P';
     std::vector<std::string> line_items;
     if (!payment_only) line_items.push_back(charge_item(l));
@@ -512,11 +512,11 @@ struct Paypost {
 
   // ---------------------------------------------------------------- truck load
 
-  void truck_load(int row, Line& l, const std::string& vendor_text);
+  void truck_load(Line& l, const std::string& vendor_text);
   int quick_add();
 };
 
-void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
+void Paypost::truck_load(Line& l, const std::string& vendor_text) {
   const int vendor_number = static_cast<int>(std::nearbyint(std::fmax(std::fmin(text_to_number(vendor_text), 32766), -32768)));
   const int vendor_record = vendor_number + 1;
   double gallons = 0, cost = 0, amount = 0;
