@@ -520,14 +520,15 @@ struct ItemEdit {
     if (!is_new_line()) {
       const int number = links.item_slots[slot];
       step(ctx, [&] {
-        const std::string before = items.read_item(number);
+        // The balance moves by the counted totals (a killed item counts nothing), so the
+        // item is rewritten here rather than through the posting's change.
+        const double by =
+            static_cast<float>(counted_total(record)) - static_cast<float>(counted_total(items.read_item(number)));
+        items.change_item(number, record);
         CustomerChange c = balance_change();
         c.date = item::item_date.get(record);
         c.set_last_paid = raw_type(record) == 'P';
-        c.move_balance = false;
-        (void)posting.change_item(number, record, c);
-        const double by = static_cast<float>(counted_total(record)) - static_cast<float>(counted_total(before));
-        move_balance(by);
+        posting.update_customer(c, by);
       });
       return true;
     }
