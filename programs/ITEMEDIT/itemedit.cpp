@@ -49,10 +49,6 @@ bool is_load(const std::string& item) {
   return raw_type(item) == 'L' || raw_type(item) == 'l';
 }
 
-bool is_payment_type(char type) {
-  return type == 'P' || type == 'p';
-}
-
 // What an item adds to the customer's balance: nothing once it is killed, and nothing
 // for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
@@ -231,8 +227,7 @@ struct ItemEdit {
     ctx.normal_colours();
     ctx.screen().clear();
     const std::string& c = customers.record();
-    std::string id = customer::customer_id.get(c);
-    std::replace(id.begin(), id.end(), '\0', ' ');
+    const std::string id = blank_nuls(customer::customer_id.get(c));
     ctx.at(1, 3, customer::client_name.get(c));
     ctx.at(1, 50, id);
     ctx.print({i16(customer_number(customer)), semi});
@@ -257,7 +252,7 @@ struct ItemEdit {
       if (killed(it) || is_load(it)) continue;
       double amount = item::amount.get(it);
       float taxes = 0, gallons = 0;
-      if (is_payment_type(raw_type(it))) {
+      if (is_payment(it)) {
         amount = -amount;
       } else {
         taxes = static_cast<float>(item::state_tax.get(it)) + static_cast<float>(item::diesel_tax.get(it));
@@ -274,7 +269,7 @@ struct ItemEdit {
     if (static_cast<unsigned char>(date[0]) <= ' ') return;
     char type = item_type_of(it);
     if (type == 'A') type = 'I';
-    const bool payment = is_payment_type(type);
+    const bool payment = is_payment(it);
     std::string ticket = item::ticket.get(it);
     if (payment && (static_cast<unsigned char>(ticket[0]) < ' ' || ticket.find_first_not_of(' ') == std::string::npos))
       ticket = "CASH    ";
@@ -423,7 +418,7 @@ struct ItemEdit {
     clear_row(row);
   }
 
-  bool payment_line() const { return is_payment_type(raw_type(record)); }
+  bool payment_line() const { return is_payment(record); }
 
   // One field of the line after the ticket (0 type ... 8 cost); returns the editor's
   // code. A number field left as it was offered keeps the value it had, so passing
@@ -525,14 +520,15 @@ struct ItemEdit {
     if (!is_new_line()) {
       const int number = links.item_slots[slot];
       step(ctx, [&] {
-        const std::string before = items.read_item(number);
+        // The balance moves by the counted totals (a killed item counts nothing), so the
+        // item is rewritten here rather than through the posting's change.
+        const double by =
+            static_cast<float>(counted_total(record)) - static_cast<float>(counted_total(items.read_item(number)));
+        items.change_item(number, record);
         CustomerChange c = balance_change();
         c.date = item::item_date.get(record);
         c.set_last_paid = raw_type(record) == 'P';
-        c.move_balance = false;
-        (void)posting.change_item(number, record, c);
-        const double by = static_cast<float>(counted_total(record)) - static_cast<float>(counted_total(before));
-        move_balance(by);
+        posting.update_customer(c, by);
       });
       return true;
     }

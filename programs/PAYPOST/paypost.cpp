@@ -15,13 +15,14 @@
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
+#include "poptools/poptools.h"
 #include "programs/PAYPOST/messages.h"
-#include "programs/PAYPOST/popups.h"
 #include "programs/PAYPOST/route_rules.h"
 #include "records/links.h"
 #include "records/number.h"
 #include "records/open_items.h"
 #include "records/tables.h"
+#include "schedule/orderrtn.h"
 
 namespace fd {
 
@@ -38,13 +39,6 @@ bool is_back(int code) {
 
 double value_of(const std::string& text) {
   return static_cast<float>(text_to_number(text));
-}
-
-// A stored text for the screen: NUL bytes of a never-written record show as blanks.
-std::string shown(std::string text) {
-  for (char& c : text)
-    if (c == '\0') c = ' ';
-  return text;
 }
 
 const std::string grid_row =
@@ -71,8 +65,8 @@ struct Paypost {
   CustomerFiles customers;
   OpenItemFiles items;
   Posting posting;
-  HotKeys keys{{edit::ctrl('O'), [this] { open_orders(ctx); }},
-               {edit::ctrl('P'), [this] { open_tools(ctx); }}};
+  HotKeys keys{{edit::ctrl('O'), [this] { delivery_order(ctx); }},
+               {edit::ctrl('P'), [this] { pop_up_tools(ctx); }}};
 
   RememberedPrices prices;
   double diesel_rate = 0;  // the last "DI" rate read; kept from line to line
@@ -193,7 +187,7 @@ struct Paypost {
           if (field[0] == ' ') break;
           const std::string text = used_part(field);
           if (l.letter == 'L') {
-            truck_load(row, l, text);
+            truck_load(l, text);
             return false;
           }
           int record = 0;
@@ -286,7 +280,7 @@ struct Paypost {
             ctx.at(row, 1, grid_row);
             return false;
           }
-          if (post(row, l)) return true;
+          if (post(l)) return true;
           break;  // refused: the line stays on screen at its OK question, to be abandoned
         }
         case Stage::done:
@@ -341,7 +335,7 @@ struct Paypost {
     l.customer = record;
     ctx.current_record = record;
     customers.read_customer(record);
-    ctx.at(row, 11, shown(customer::client_name.get(customers.record())));
+    ctx.at(row, 11, blank_nuls(customer::client_name.get(customers.record())));
   }
 
   // ---------------------------------------------------------------- pricing and taxes
@@ -490,7 +484,7 @@ struct Paypost {
 
   // The whole line in one posting: its items, the link record once, the header, then
   // the customer's dates and balance. A refusal writes nothing; false then.
-  bool post(int, const Line& l) {
+  bool post(const Line& l) {
     const bool payment_only = l.letter == 'P';
     std::vector<std::string> line_items;
     if (!payment_only) line_items.push_back(charge_item(l));
@@ -518,11 +512,11 @@ struct Paypost {
 
   // ---------------------------------------------------------------- truck load
 
-  void truck_load(int row, Line& l, const std::string& vendor_text);
+  void truck_load(Line& l, const std::string& vendor_text);
   int quick_add();
 };
 
-void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
+void Paypost::truck_load(Line& l, const std::string& vendor_text) {
   const int vendor_number = static_cast<int>(std::nearbyint(std::fmax(std::fmin(text_to_number(vendor_text), 32766), -32768)));
   const int vendor_record = vendor_number + 1;
   double gallons = 0, cost = 0, amount = 0;
@@ -544,7 +538,7 @@ void Paypost::truck_load(int, Line& l, const std::string& vendor_text) {
     } else {
       std::string vendor;
       step(ctx, [&] { vendor = read_vendor(ctx.files(), vendor_record); });
-      if (!vendor.empty()) ctx.at(4, 31, shown(vendor::vendor_name.get(vendor).substr(0, 27)));
+      if (!vendor.empty()) ctx.at(4, 31, blank_nuls(vendor::vendor_name.get(vendor).substr(0, 27)));
     }
     enum { type_field, gallons_field, cost_field, amount_field, finished } field = type_field;
     double* remembered = &prices.last_cost_fuel;

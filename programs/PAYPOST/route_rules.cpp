@@ -20,16 +20,21 @@ char reclassify(char letter, std::string_view fuel_type) {
   return type;
 }
 
-std::string number_default(double value, std::size_t width) {
+namespace {
+// A single's text without the blank of a positive number: a negative keeps its sign.
+std::string without_sign_blank(double value) {
   std::string t = number_to_text(sng(value));
-  // Only the blank of a positive number goes: a negative default keeps its sign.
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return fit(t, width);
+  return t;
+}
+}  // namespace
+
+std::string number_default(double value, std::size_t width) {
+  return fit(without_sign_blank(value), width);
 }
 
 std::string money_text(double value, std::size_t width) {
-  std::string t = number_to_text(sng(value));
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  std::string t = without_sign_blank(value);
   if (auto point = t.find('.'); point != std::string::npos)
     t = (t + "00").substr(0, point + 3);
   else

@@ -16,11 +16,12 @@
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
+#include "poptools/poptools.h"
 #include "programs/TICKENT/messages.h"
-#include "programs/TICKENT/popups.h"
 #include "programs/TICKENT/pricing.h"
 #include "records/number.h"
 #include "records/tables.h"
+#include "schedule/orderrtn.h"
 
 namespace fd {
 
@@ -47,11 +48,6 @@ float value_of(const std::string& text) {
 }
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-std::string nul_as_space(std::string s) {
-  for (char& c : s)
-    if (c == '\0') c = ' ';
   return s;
 }
 
@@ -98,8 +94,8 @@ struct Tickent {
     products = load_products(ctx.files());
     items.ensure_header();
     prices = read_remembered_prices(items.read_header());
-    keys.set(edit::ctrl('O'), [this] { delivery_order_popup(ctx); });
-    keys.set(edit::ctrl('P'), [this] { tools_popup(ctx); });
+    keys.set(edit::ctrl('O'), [this] { delivery_order(ctx); });
+    keys.set(edit::ctrl('P'), [this] { pop_up_tools(ctx); });
     keys.set(edit::question, [this] { show_help(ctx); });
     draw_screen();
     ctx.at(2, 2, number_to_text(i16(items.next_item())));
@@ -136,6 +132,8 @@ struct Tickent {
 
   // --- the product a price or cost belongs to -------------------------------------
   bool diesel_customer() const { return customer::fuel_type.get(customer_rec).compare(0, 2, "DI") == 0; }
+  // A customer with a tax state: its state tax is looked up for every line.
+  bool taxed_customer() const { return !trimmed(blank_nuls(customer::tax_state.get(customer_rec))).empty(); }
   enum class Fuel { none, fuel, diesel, kero };
   Fuel fuel_of(char type) const {
     if (type == 'I' || type == 'T') return Fuel::fuel;
@@ -249,7 +247,7 @@ struct Tickent {
           if (c == 'L') {
             load_flag = true;
             std::string v = read_vendor(ctx.files(), line_customer);
-            ctx.at(21, 2, nul_as_space(vendor::vendor_name.get(v)));
+            ctx.at(21, 2, blank_nuls(vendor::vendor_name.get(v)));
             ctx.at(21, 22, "LOAD");
             ctx.beep();
             break;
@@ -351,7 +349,7 @@ struct Tickent {
           break;
         }
         case Step::state_tax: {
-          const bool taxed = !trimmed(nul_as_space(customer::tax_state.get(customer_rec))).empty();
+          const bool taxed = taxed_customer();
           if (taxed || std::string("KDTS").find(line_type) != std::string::npos)
             state_tax_lookup(line_amount);
           else
@@ -491,7 +489,7 @@ struct Tickent {
       customer_rec = customers.record();
       annex_rec = customers.annex_record();
       ctx.at(21, 2,
-             nul_as_space(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) + " IN " +
+             blank_nuls(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) + " IN " +
                           annex::discount_days.get(annex_rec)));
       ctx.locate(row, 2);
       ctx.print_using("#####      ", {i16(line_customer - 1), semi});
@@ -633,8 +631,7 @@ struct Tickent {
       message_box(ctx);
       answer = line_input(ctx, take_discount, false);
     }
-    if ((answer == "Y" || answer == "y" || (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y'))) &&
-        !base.empty())
+    if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y') && !base.empty())
       discount_procedure(row, base, true);
     line_type = type;
     line_amount = amount;
@@ -666,8 +663,7 @@ struct Tickent {
     item::discount_mark.set(d, 0);
     float tax_adjust = 0, diesel_adjust = 0;
     const char base_type = item_type_of(base);
-    const bool taxed = !trimmed(nul_as_space(customer::tax_state.get(customer_rec))).empty();
-    if (taxed || base_type == 'D' || base_type == 'K' || base_type == 'T') {
+    if (taxed_customer() || base_type == 'D' || base_type == 'K' || base_type == 'T') {
       StateTaxLookup r =
           look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
       if (r.missing_file) {
@@ -697,10 +693,6 @@ struct Tickent {
     item::amount.set(d, -discount);
     item::state_tax.set(d, -tax_adjust);
     item::diesel_tax.set(d, -diesel_adjust);
-    if (std::string why = items.refusal(&links, 2); !why.empty()) {
-      refuse(why);
-      return;
-    }
     pending_discount = d;
     float net = static_cast<float>(item::amount.get(base)) + static_cast<float>(item::state_tax.get(base)) +
                 static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;

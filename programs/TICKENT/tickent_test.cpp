@@ -44,16 +44,9 @@ TEST_F(Tickent, AFuelLinePostsItemLinkHeaderCustomerAndBalance) {
   RunResult r = run(fuel_line + "END{Enter}");
   ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
   ASSERT_EQ(next_item(), 3);
-  std::string expected = new_item_record();
-  item::customer_rec.set(expected, 2);
-  item::ticket.set(expected, "1001");
-  item::item_date.set(expected, "01/15/91");
-  item::item_type.set(expected, "I");
-  item::amount.set(expected, 164.85f);
-  item::price_per_gal.set(expected, 1.099f);
-  item::gallons.set(expected, 150);
-  item::cost_per_gal.set(expected, 0.7f);
-  item::in_tank.set(expected, 125);
+  const std::string expected =
+      item_record_bytes({.customer = 1, .ticket = "1001", .date = "01/15/91", .amount = 164.85f,
+                         .price_per_gal = 1.099f, .gallons = 150, .cost_per_gal = 0.7f, .in_tank = 125});
   EXPECT_EQ(item(2), expected);
   EXPECT_EQ(ledger.links_of(1).item_slots[1], 2);
   EXPECT_EQ(ledger.links_of(1).last_slot, 1);
@@ -225,28 +218,13 @@ TEST_F(Tickent, DiscountFromTheWindowOnAChargeLineKeepsTheChargesOwnFigures) {
   ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
   ASSERT_EQ(next_item(), 6);
   // The discount is against the newest charge (500), not the newer payment.
-  std::string d = new_item_record();
-  item::customer_rec.set(d, 3);
-  item::ticket.set(d, "500");
-  item::item_date.set(d, "01/15/91");
-  item::item_type.set(d, "A");
-  item::amount.set(d, -3.0f);
-  item::price_per_gal.set(d, 2.0f);
-  item::state_tax.set(d, -0.5f);
-  item::diesel_tax.set(d, -1.0f);
+  std::string d = item_record_bytes({.customer = 2, .ticket = "500", .date = "01/15/91", .type = "A", .amount = -3.0,
+                                     .price_per_gal = 2.0, .state_tax = -0.5, .diesel_tax = -1.0});
   item::discount_mark.set(d, 0);
   EXPECT_EQ(item(4), d);
-  std::string c = new_item_record();
-  item::customer_rec.set(c, 3);
-  item::ticket.set(c, "600");
-  item::item_date.set(c, "01/15/91");
-  item::item_type.set(c, "I");
-  item::amount.set(c, 109.9f);
-  item::price_per_gal.set(c, 1.099f);
-  item::gallons.set(c, 100);
-  item::state_tax.set(c, 6.59f);
-  item::cost_per_gal.set(c, 0.7f);
-  item::in_tank.set(c, 175);  // a tank of 275
+  const std::string c =
+      item_record_bytes({.customer = 2, .ticket = "600", .date = "01/15/91", .amount = 109.9f, .price_per_gal = 1.099f,
+                         .gallons = 100, .state_tax = 6.59f, .cost_per_gal = 0.7f, .in_tank = 175});  // a tank of 275
   EXPECT_EQ(item(5), c);
   const ItemLinks links = ledger.links_of(2);
   EXPECT_EQ(links.last_slot, 4);
