@@ -106,9 +106,11 @@ std::string part_file_name(std::string_view name, int pass) {
   return std::string(name) + ".S" + digits;
 }
 
-void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes) {
-  fs.write_text(merge_control_file_name,
-                std::string(sort_name) + "\r\n" + number_to_text(dbl(passes)) + "\r\n");
+void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes,
+                         std::string_view key_fields) {
+  std::string text = std::string(sort_name) + "\r\n" + number_to_text(dbl(passes)) + "\r\n";
+  if (!key_fields.empty()) text += std::string(key_fields) + "\r\n";
+  fs.write_text(merge_control_file_name, text);
 }
 
 MessageLines read_messages(const FileSystem& fs) {

@@ -46,8 +46,11 @@ void write_sort_entry(TextOut& file, int record, std::string_view key);
 // Pass k of a multi-pass sort writes <name>.Sxx, xx the last two characters of k's
 // plain text with the blank as "0": pass 1 gives .S01, pass 12 .S12.
 std::string part_file_name(std::string_view name, int pass);
-// MRGCON: the sort file name (data drive in front, no ".SRT") and the number of passes.
-void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes);
+// MRGCON: the sort file name (data drive in front, no ".SRT") and the number of passes;
+// then, when the keys do not sort as their texts do, a third line with the key fields
+// (records/sort_order.h).
+void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes,
+                         std::string_view key_fields = {});
 
 // Five statement messages of three lines: the sales message, then the dunning
 // messages for current, 30, 60 and over 90 days.

@@ -1,6 +1,8 @@
 #include "outside/JOINCLT/joinclt.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <queue>
 #include <tuple>
 
@@ -9,8 +11,11 @@
 #include "common/screen_helpers.h"
 #include "common/trap.h"
 #include "platform/failure.h"
+#include "records/customer.h"
 #include "records/number.h"
+#include "records/record_image.h"
 #include "records/sort_files.h"
+#include "records/sort_order.h"
 
 namespace fd {
 
@@ -31,7 +36,11 @@ std::vector<SortLine> read_sort_lines(std::string_view text) {
     const std::size_t open = comma == std::string_view::npos ? comma : body.find('"', comma);
     const std::size_t close = body.rfind('"');
     if (open == std::string_view::npos || close <= open) throw Failure(failure::input_past_end, "bad sort line");
-    out.push_back({std::string(body.substr(open + 1, close - open - 1)), std::string(body) + "\r\n"});
+    const double record = text_to_number(body.substr(0, comma));
+    std::string key(body.substr(open + 1, close - open - 1));
+    std::string order = key;
+    out.push_back({std::move(key), std::string(body) + "\r\n",
+                   record >= 1 && record <= INT16_MAX ? static_cast<int>(record) : 0, std::move(order)});
   }
   return out;
 }
@@ -45,7 +54,7 @@ std::string merge_parts(const std::vector<std::vector<SortLine>>& parts) {
   std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
   std::size_t size = 0;
   for (std::size_t p = 0; p < parts.size(); ++p) {
-    if (!parts[p].empty()) heads.emplace(&parts[p][0].key, p, 0);
+    if (!parts[p].empty()) heads.emplace(&parts[p][0].order, p, 0);
     for (const SortLine& l : parts[p]) size += l.line.size();
   }
   std::string out;
@@ -54,7 +63,7 @@ std::string merge_parts(const std::vector<std::vector<SortLine>>& parts) {
     auto [key, p, i] = heads.top();
     heads.pop();
     out += parts[p][i].line;
-    if (i + 1 < parts[p].size()) heads.emplace(&parts[p][i + 1].key, p, i + 1);
+    if (i + 1 < parts[p].size()) heads.emplace(&parts[p][i + 1].order, p, i + 1);
   }
   return out;
 }
@@ -70,6 +79,23 @@ bool sound_sort_name(const std::string& name) {
   return base.find_first_of(" .\\:/") == std::string::npos;
 }
 
+// Each entry's order made again from the customer it names, as the sort made it.
+void order_by_fields(Context& ctx, const std::vector<SortField>& key_fields,
+                     std::vector<std::vector<SortLine>>& parts) {
+  const std::string master_name = ctx.data_drive + customer_file_name;
+  if (!ctx.files().exists(master_name)) throw Failure(failure::file_not_found, master_name);
+  CustomerFiles customers(ctx.files(), ctx.data_drive);
+  const RecordImage master(customers.master()), annex(customers.annex());
+  const std::string no_master(customer::record_length, '\0'), no_annex(annex::record_length, '\0');
+  for (auto& part : parts)
+    for (SortLine& l : part) {
+      const bool named = l.record >= 1;
+      l.order = make_sort_key(named ? master.record(l.record) : no_master,
+                              named ? annex.record(l.record) : no_annex, key_fields)
+                    .order;
+    }
+}
+
 void merge(Context& ctx) {
   FileSystem& fs = ctx.files();
   auto control = fs.read_text(merge_control_file_name);
@@ -81,6 +107,11 @@ void merge(Context& ctx) {
   if (!sound_sort_name(name) || !(passes_value >= 1 && passes_value <= 99))
     throw Failure(failure::bad_file_name, "MRGCON: " + name);
   const int passes = static_cast<int>(passes_value);
+  std::optional<std::vector<SortField>> key_fields;
+  if (!fields.at_end()) {
+    key_fields = parse_sort_fields(fields.read_line());
+    if (!key_fields) throw Failure(failure::bad_file_name, "MRGCON: key fields");
+  }
 
   ctx.at(5, 3, "MERGING " + name + ".SRT");
   std::vector<std::vector<SortLine>> parts;
@@ -89,6 +120,7 @@ void merge(Context& ctx) {
     if (!text) throw Failure(failure::file_not_found, part_file_name(name, p));
     parts.push_back(read_sort_lines(*text));
   }
+  if (key_fields && !key_fields->empty()) order_by_fields(ctx, *key_fields, parts);
   // The sort file is whole on disk before anything it was made from goes.
   fs.write_text(name + ".SRT", merge_parts(parts));
   for (int p = 1; p <= passes; ++p) fs.remove(part_file_name(name, p));

@@ -21,6 +21,7 @@
 #include "records/number.h"
 #include "records/record_image.h"
 #include "records/sort_files.h"
+#include "records/sort_order.h"
 
 namespace fd {
 
@@ -54,6 +55,18 @@ std::string sort_base_name(std::string typed) {
     if (at != std::string::npos) typed.resize(at);
   }
   return typed;
+}
+
+// A key's field number as typed: "19", or "19-" for the largest first.
+std::string field_text(const KeyDef& key) {
+  return plain(key.field).substr(1) + (key.descending ? "-" : "");
+}
+
+// A "-" after the field number sorts that key descending.
+bool typed_descending(const std::string& answer) {
+  const std::string used = used_part(answer);
+  const auto last = used.find_last_not_of(' ');
+  return last != std::string::npos && used[last] == '-';
 }
 
 struct Keyorder {
@@ -128,7 +141,7 @@ struct Keyorder {
         message_box(ctx, refused ? keyorder::no_such_field : keyorder::field_prompt);
         if (refused) ctx.beep();
         refused = false;
-        const int code = ask_field(ctx, k + 6, 10, plain(key.field).substr(1) + "  ", keys);
+        const int code = ask_field(ctx, k + 6, 10, field_text(key) + "  ", keys);
         if (k > 1 && code < 6) {
           --k;
           continue;
@@ -146,6 +159,7 @@ struct Keyorder {
           continue;
         }
         key.field = static_cast<int>(field);
+        key.descending = typed_descending(ctx.edit_text);
       }
       ask_field_number = true;
       message_box(ctx, keyorder::selection_prompt);
@@ -186,7 +200,10 @@ struct Keyorder {
     for (int i = 1; i <= n; ++i) {
       const KeyDef& d = defs[static_cast<std::size_t>(i - 1)];
       ctx.locate(i + 6, 21);
-      ctx.print({i16(d.field), std::string(" "), std::string(keyorder::sorting_name(d.field)), semi});
+      // " 19  OPEN BALANCE", or " 19- OPEN BALANCE" for the largest first.
+      ctx.print(
+          {number_to_text(i16(d.field)) + (d.descending ? "- " : "  ") + keyorder::sorting_name(d.field),
+           semi});
       ctx.at(i + 6, 44, d.selection);
     }
   }
@@ -202,8 +219,7 @@ struct Keyorder {
     do {
       ctx.locate(line, 1);
       ctx.print({std::string(". . . . L O A D I N G , Please wait....."), comma, time_of_day(ctx)});
-      std::vector<std::string> sort_keys(1);
-      std::vector<int> sort_recs(1);
+      std::vector<keyorder::SortEntry> entries;
       int n = 0, longest = 1, loaded = 1;
       const long capacity = key_memory / 2 - 50;
       ctx.locate(23, 1);
@@ -220,12 +236,11 @@ struct Keyorder {
           stopped = true;
           break;
         }
-        std::optional<std::string> key = keyorder::build_key(master.record(r), annex.record(r), defs);
+        std::optional<SortKey> key = keyorder::build_key(master.record(r), annex.record(r), defs);
         if (!key) continue;
-        longest = std::max(longest, static_cast<int>(key->size()));
+        longest = std::max(longest, static_cast<int>(key->text.size()));
         ++n;
-        sort_keys.push_back(std::move(*key));
-        sort_recs.push_back(r);
+        entries.push_back({std::move(*key), r});
       }
       if (!stopped) {
         next_record = customer_records;
@@ -235,17 +250,14 @@ struct Keyorder {
       ctx.locate(sorting_line, 1);
       ctx.print({std::string("SORTING,"), i16(n), std::string("RECORDS, PLEASE WAIT"), std::string(" "),
                  time_of_day(ctx)});
-      sort_keys.emplace_back();
-      sort_recs.push_back(0);
-      keyorder::partition_sort(sort_keys, sort_recs);
+      keyorder::partition_sort(entries);
       ctx.print({std::string("DONE SORT"), std::string(" "), time_of_day(ctx)});
       ctx.print({std::string(" SAVING SORTED FILE, Please wait.....")});
       ctx.print({time_of_day(ctx)});
       const std::string part = part_file_name(sort_name, pass_count);
       ctx.print({part});
       std::string bytes;
-      for (int i = 1; i <= n; ++i)
-        bytes += sort_entry_line(sort_recs[static_cast<std::size_t>(i)], sort_keys[static_cast<std::size_t>(i)]);
+      for (const keyorder::SortEntry& e : entries) bytes += sort_entry_line(e.record, e.key.text);
       step(ctx, [&] { ctx.files().write_text(part, bytes); });
       line = ctx.screen_out.row();
     } while (next_record < customer_records);
@@ -257,7 +269,10 @@ struct Keyorder {
       });
       exit_to_menu(ctx);
     }
-    step(ctx, [&] { write_merge_control(ctx.files(), sort_name, pass_count); });
+    // The merge is told the fields only when their order is not that of the key texts.
+    const std::vector<SortField> fields = keyorder::sort_fields(defs);
+    const std::string order = orders_beyond_text(fields) ? sort_fields_text(fields) : std::string();
+    step(ctx, [&] { write_merge_control(ctx.files(), sort_name, pass_count, order); });
     chain_to(ctx, "JOINCLT");
   }
 
