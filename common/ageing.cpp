@@ -93,9 +93,8 @@ bool is_charge(char type, double total) {
 }
 
 double ageing_total(const std::string& item) {
-  // A payment is the sum paid: tax fields a hand edit left on it are not money.
-  const char type = item_type_of(item);
-  if (type == 'P' || type == 'p') return -item::amount.get(item);
+  // The one item total every reader takes: a payment ("P" or "p") is the sum paid, tax
+  // fields a hand edit left on it are not money.
   return item_total(item);
 }
 
@@ -112,9 +111,9 @@ AgedCustomer age_customer(const std::vector<std::string>& items, const std::vect
   for (std::size_t i = 0; i < items.size(); ++i) {
     test_balance += ageing_total(items[i]);
     const std::string& d = dates[i];
-    const int m = date_month(d), dd = date_day(d), y = full_year(date_year(d));
+    const int m = date_month(d), y = full_year(date_year(d));
     if (y > report_full || (y == report_full && m > report_month)) continue;
-    listed.push_back({i, static_cast<long>(y) * 10000 + m * 100 + dd});
+    listed.push_back({i, date_order_key(d)});
   }
   // The items are cent amounts: their binary sum can fall a hair inside the cent (a
   // customer owing .01 would sum to .00999...) and be taken for settled.

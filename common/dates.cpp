@@ -72,6 +72,10 @@ int days_between(const Context& ctx, std::string_view from, std::string_view to)
   return 365 * (y2 - y1) + cum(m2) - cum(m1) + d2 - d1;
 }
 
+long date_order_key(std::string_view date) {
+  return static_cast<long>(full_year(date_year(date))) * 10000 + date_month(date) * 100 + date_day(date);
+}
+
 std::string today_text(Context& ctx) {
   DateTime t = ctx.p.clock.now();
   char buf[16];

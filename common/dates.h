@@ -23,6 +23,10 @@ int date_month(std::string_view date);
 int date_day(std::string_view date);
 int date_year(std::string_view date);
 
+// A number that puts dates in order: the windowed year, month and day as YYYYMMDD, so
+// 12/31/99 comes before 01/01/00.
+long date_order_key(std::string_view date);
+
 // Today as the system writes it: "MM-DD-YY".
 std::string today_text(Context& ctx);
 

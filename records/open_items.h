@@ -110,7 +110,9 @@ bool is_payment(const std::string& item);
 // amount + state_tax + diesel_tax; for a payment the negated amount alone (its tax fields
 // mean nothing), as the ageing run counts it.
 double item_total(const std::string& item);
-// Not the owner's item any more, or a ticket beginning with "KILL" or "kill".
+// Marked deleted: a ticket beginning with "KILL" or "kill".
+bool is_killed(const std::string& item);
+// Not the owner's item any more, or killed. Every reader of a customer's items skips these.
 bool is_deleted(const std::string& item, int owner_record);
 
 // An item record before its fields are set: spaces, the numbers 0.

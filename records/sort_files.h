@@ -12,6 +12,9 @@
 namespace fd {
 
 inline constexpr const char* stmess_file_name = "STMESS.QZD";
+// Sort files live in the current directory, whatever the data drive: the sort writes
+// them there and every reader looks there. An empty name answer means this one.
+inline constexpr const char* default_sort_name = "CUSTOMER";
 inline constexpr const char* merge_control_file_name = "MRGCON";
 
 // Reads a text file value by value as the old runtime's input statement did: values

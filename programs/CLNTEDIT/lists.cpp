@@ -163,7 +163,7 @@ struct Listing {
     if (!sorted_choice.empty() && sorted_choice[0] == 'Y') {
       ctx.locate(17, 2);
       std::string name = line_input(ctx, "ENTER SORTED FILE NAME ");
-      if (name.empty()) name = ctx.data_drive + "CUSTOMER";
+      if (name.empty()) name = default_sort_name;
       name += ".SRT";
       sort_file = open_sort_file(ctx.files(), name);
       if (!sort_file) throw Failure(failure::file_not_found, name);

@@ -151,14 +151,14 @@ struct Histview {
     for (int number : listed_items(l, item_next)) {
       items->read(number);
       const std::string& it = items->buffer();
-      const char type = item_type_of(it);
+      // A deleted item was never a sale; a payment is none either, in either case.
+      if (is_deleted(it, r) || is_payment(it)) continue;
       const auto amount = static_cast<float>(item::amount.get(it));
       const auto gallons = static_cast<float>(item::gallons.get(it));
-      if (type != 'A' && type != 'P') {
+      if (item_type_of(it) != 'A') {
         total_dollars += amount;
         total_gallons += gallons;
       }
-      if (type == 'P') continue;
       int m = static_cast<int>(std::fabs(text_to_number(item::item_date.get(it).substr(0, 2))));
       if (m > 12) continue;
       month_dollars[static_cast<std::size_t>(m)] += amount;

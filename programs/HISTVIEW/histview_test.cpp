@@ -56,9 +56,12 @@ struct Customers : Fixture {
     small.name = "SMALL BUYER";
     customer(2, small);
     Ledger ledger(*this);
-    ledger.post({.customer = 1, .ticket = "1001", .date = "01/05/90", .amount = 700, .gallons = 100});
+    ledger.post({.customer = 1, .ticket = "1001", .date = "01/05/90", .amount = 1200, .gallons = 100});
+    // Deleted items and payments in either case are no sales.
     ledger.post({.customer = 1, .ticket = "KILL", .date = "01/07/91", .type = "T", .amount = 500, .gallons = 50});
+    ledger.post({.customer = 1, .ticket = "kill", .date = "02/07/91", .amount = 300, .gallons = 20});
     ledger.post({.customer = 1, .ticket = "1003", .date = "01/20/91", .type = "P", .amount = 900});
+    ledger.post({.customer = 1, .ticket = "1004", .date = "02/20/91", .type = "p", .amount = 900});
     ledger.post({.customer = 2, .ticket = "2001", .date = "03/05/91", .amount = 40, .gallons = 30});
     ledger.post({.customer = 2, .ticket = "2002", .date = "04/05/91", .type = "A", .amount = -5});
     ledger.post({.customer = 2, .ticket = "2003", .date = "  /  /  ", .amount = 8});
@@ -69,7 +72,7 @@ struct Customers : Fixture {
 };
 
 // 1,200.00 in January and nothing else: the unit is 20, the January bar 60 long, the
-// axis $200 to $1400. A payment counts nowhere; a "KILL" ticket is counted.
+// axis $200 to $1400. Payments ("P" or "p") and killed items count nowhere.
 TEST(Histview, ChartOfALargeCustomerOnScreen) {
   Customers data;
   auto run = data.run(histview_main, "S{Enter}1{Enter}");
@@ -83,7 +86,7 @@ TEST(Histview, ChartOfALargeCustomerOnScreen) {
   EXPECT_EQ(row_of(run, 9), month_row(2, 0, "$0.00"));
   EXPECT_EQ(row_of(run, 19), month_row(12, 0, "$0.00"));
   EXPECT_EQ(run.screen_text(22),
-            " TOTAL GALLONS     150.00 Average/month: GALLONS     150.0  DOLLARS  $1,200.00");
+            " TOTAL GALLONS     100.00 Average/month: GALLONS     100.0  DOLLARS  $1,200.00");
   EXPECT_EQ(run.screen_text(23), " Press ENTER when ready");
 }
 

@@ -101,7 +101,7 @@ struct Keyorder {
     list_sort_files();
     ctx.locate(5, 2);
     const std::string base = sort_base_name(line_input(ctx, "ENTER NAME OF SORTED FILE (or RETURN for default)"));
-    sort_name = ctx.data_drive + (base.empty() ? std::string("CUSTOMER") : base);
+    sort_name = base.empty() ? std::string(default_sort_name) : base;
   }
 
   void key_screen() {

@@ -248,13 +248,15 @@ TEST(Keyorder, ManyCustomersSortInPassesThatTheMergeJoins) {
   data.write_file(std::string("data/") + annex_file_name, annex);
   auto run = data.run(keyorder_main, sort_keys("BIG", {{1, ""}}));
   EXPECT_EQ(run.chained_to(), "JOINCLT") << run.screen();
-  EXPECT_TRUE(data.file_exists("data/BIG.S01"));
-  EXPECT_TRUE(data.file_exists("data/BIG.S03"));
-  // The parts under the data drive, the hand-over in the current directory.
-  EXPECT_EQ(data.file_bytes(merge_control_file_name), "B:BIG\r\n 3\r\n");
+  // Sort files, their parts and the hand-over stay in the current directory, where
+  // every reader looks, whatever the data drive.
+  EXPECT_TRUE(data.file_exists("BIG.S01"));
+  EXPECT_TRUE(data.file_exists("BIG.S03"));
+  EXPECT_FALSE(data.file_exists("data/BIG.S01"));
+  EXPECT_EQ(data.file_bytes(merge_control_file_name), "BIG\r\n 3\r\n");
   // Passes of 3000, 3000 and 500 keys; every pass's count is on the one line below the box.
   EXPECT_EQ(run.screen_row(9).substr(0, 34), "SORTING, 500 RECORDS, PLEASE WAIT ") << run.screen();
-  EXPECT_EQ(run.screen_row(13).substr(0, 9), "B:BIG.S03") << run.screen();
+  EXPECT_EQ(run.screen_row(13).substr(0, 7), "BIG.S03") << run.screen();
   const std::string loading = ". . . . L O A D I N G , Please wait.....";
   EXPECT_EQ(run.screen_row(14).substr(0, loading.size()), loading) << run.screen();
 
@@ -263,9 +265,9 @@ TEST(Keyorder, ManyCustomersSortInPassesThatTheMergeJoins) {
   std::sort(expected.begin(), expected.end());
   std::string want;
   for (const auto& [key, rec] : expected) want += line(rec, key);
-  EXPECT_EQ(data.file_bytes("data/BIG.SRT"), want);
-  EXPECT_FALSE(data.file_exists("data/BIG.S01"));
-  EXPECT_FALSE(data.file_exists("data/BIG.S03"));
+  EXPECT_EQ(data.file_bytes("BIG.SRT"), want);
+  EXPECT_FALSE(data.file_exists("BIG.S01"));
+  EXPECT_FALSE(data.file_exists("BIG.S03"));
   EXPECT_FALSE(data.file_exists(merge_control_file_name));
 }
 

@@ -26,6 +26,10 @@ void apply_payment(Ages& age, double t) {
   if (carry < 0) age[1] += carry;
 }
 
+double printed_cents(double amount) {
+  return round_cents(amount) + 0.0;  // + 0.0 turns a rounded -0 into 0
+}
+
 int settle_ages(Ages& age) {
   for (int c = 1; c <= 3; ++c) {
     if (age[c] < 0) {
@@ -33,9 +37,16 @@ int settle_ages(Ages& age) {
       age[c] = 0;
     }
   }
+  // Cents summed in binary leave traces (0.10 + 0.20 - 0.30 is not 0): a column that
+  // prints 0.00 must not choose the dunning message.
+  for (int c = 1; c <= 4; ++c) age[c] = printed_cents(age[c]);
   for (int c = 4; c >= 1; --c)
     if (age[c] > 0) return c;
   return 1;
+}
+
+double total_due(const Ages& age) {
+  return printed_cents(age[1] + age[2] + age[3] + age[4]);
 }
 
 std::string statement_date_form(std::string_view date) {

@@ -17,9 +17,13 @@ int age_column(int days, double t);
 // A payment (t < 0) taken from over 90 first, then 60-90, then 30-60; what is left
 // comes off the current column.
 void apply_payment(Ages& age, double t);
-// Moves negative columns to the next older one; the dunning level is the oldest
-// column holding money, 1 when none does.
+// Moves negative columns to the next older one and rounds each to the cent; the dunning
+// level is the oldest column holding money, 1 when none does.
 int settle_ages(Ages& age);
+// What the statement prints as TOTAL DUE: the settled columns' sum, to the cent.
+double total_due(const Ages& age);
+// To the cent, and never "-0.00": what is left of cents that cancel is no money.
+double printed_cents(double amount);
 
 // An item date as the statement prints it: a one-digit month or day gets its zero.
 std::string statement_date_form(std::string_view date);

@@ -15,6 +15,7 @@ inline constexpr const char* output_hint = "Enter S to DISPLAY ON SCREEN  or P t
 inline constexpr const char* sort_hint = "You may print statements from a PRESORTED CUSTOMER FILE";
 inline constexpr const char* range_hint = "You may SELECT CUSTOMER RANGES for statements";
 inline constexpr const char* end_pause = "Press ENTER when ready";
+inline constexpr const char* bad_date = "BAD DATE";
 
 // Every message; the three questions are asked in the box and followed by "? ".
 inline std::vector<std::string> messages() {

@@ -43,7 +43,7 @@ constexpr std::size_t printer_piece = 64 * 1024;
 
 struct Collected {
   int record;
-  double key;  // the date as YYMMDD
+  long key;  // date_order_key: the windowed year, so 1999 comes before 2000
 };
 
 char first_char(const std::string& answer, char fallback) {
@@ -100,15 +100,18 @@ struct Monbill {
   }
 
   void ask_date() {
-    for (;;) {
+    for (bool refused = false;; refused = true) {
       title_screen();
+      if (refused) ctx.at(11, 2, monbill::bad_date);
       message_box(ctx, monbill::date_hint);
       ctx.edit_text = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
       check_date(ctx);
-      // A date the checker leaves longer than MM/DD/YY (a four-digit year) would age
-      // every item by the wrong year: it is asked again like a rejected one.
-      if (!ctx.date_error && ctx.edit_text.size() == 8) break;
+      // The checker passes an empty answer as 00/00/00, which would date and age every
+      // statement in month 0; a four-digit year would age every item by the wrong year.
+      const std::string& d = ctx.edit_text;
+      if (!ctx.date_error && d.size() == 8 && date_month(d) >= 1) break;
     }
+    ctx.at(11, 2, std::string(std::string_view(monbill::bad_date).size(), ' '));
     settings.statement_date = ctx.edit_text;
     ctx.month_days[2] = date_year(settings.statement_date) % 4 == 0 ? 29 : 28;
   }
@@ -130,13 +133,20 @@ struct Monbill {
     settings.preprinted = !(c == 'N' || c == 'n');
   }
 
+  // Clears a row inside the frame, so a shorter answer or message leaves nothing behind.
+  void clear_row(int row) { ctx.at(row, 2, std::string(78, ' ')); }
+
   void ask_sort_file() {
     for (;;) {
       message_box(ctx, monbill::sort_hint);
+      clear_row(18);
+      clear_row(19);
       char c = first_char(ask(18, 2, "ARE YOU PRINTING  FROM A SORTED CUSTOMER LIST"), 'N');
-      if (c != 'Y' && c != 'y') return;
-      std::string name = ask(18, 50, "ENTER SORT FILE NAME or return ");
-      if (name.empty()) name = "CUSTOMER";
+      if (c != 'Y' && c != 'y') break;
+      // The name is asked on the row below: after the question it would run over the
+      // frame's right edge.
+      std::string name = ask(19, 2, "ENTER SORT FILE NAME or return ");
+      if (name.empty()) name = default_sort_name;
       // A name the file system cannot use (a folder that is not there, a bad drive)
       // names no sort file either: the question is asked again.
       try {
@@ -144,13 +154,16 @@ struct Monbill {
       } catch (const Failure&) {
         sort_file.reset();
       }
-      if (sort_file) return;
+      if (sort_file) break;
+      clear_row(21);
       ctx.at(21, 3, name + " not found");
     }
+    clear_row(21);
   }
 
   void ask_range() {
     message_box(ctx, monbill::range_hint);
+    clear_row(19);
     first_record = whole_number(text_to_number(ask(19, 2, "ENTER LOWEST CUSTOMER NUMBER TO PRINT")) + 1);
     last_record = whole_number(text_to_number(ask(20, 2, "ENTER HIGHEST CUSTOMER NUMBER TO PRINT")) + 1);
     if (first_record < 2) first_record = 2;
@@ -162,8 +175,9 @@ struct Monbill {
   bool screen_pause = false;
 
   // The customer's items through its link record, with the balance that decides
-  // whether a statement is due. An item another customer owns is not listed: a
-  // damaged link record must never put it on this statement.
+  // whether a statement is due. Deleted items are not listed and count for nothing:
+  // neither a killed item nor one another customer owns (a damaged link record) may
+  // put money on this statement or make one due.
   std::vector<Collected> collect(int r, double& balance) {
     std::vector<Collected> list;
     balance = 0;
@@ -171,16 +185,13 @@ struct Monbill {
     const ItemLinks slots = read_links(links->record(r));
     for (int record : listed_items(slots, items->next_item())) {
       const std::string item = item_image->record(record);
-      if (item::customer_rec.get(item) != r) continue;
+      if (is_deleted(item, r)) continue;
       const double t = round_cents(item_total(item));
       balance = round_cents(balance + t);
       ctx.current_record = r;
       ctx.edit_text = item::item_date.get(item);
       check_date(ctx);
-      const std::string& d = ctx.edit_text;
-      const std::string key = d.substr(std::min<std::size_t>(6, d.size()), 2) + d.substr(0, 2) +
-                              d.substr(std::min<std::size_t>(3, d.size()), 2);
-      list.push_back({record, text_to_number(key)});
+      list.push_back({record, date_order_key(ctx.edit_text)});
     }
     return list;
   }
@@ -218,14 +229,13 @@ struct Monbill {
       double t = item_total(item);
       if (t == 0) continue;
       const char type = item_type_of(item);
+      const bool payment = is_payment(item);
       std::string ref = item::ticket.get(item);
       // Told by the ticket as stored: cleaning it for the page must not turn an
       // ordinary item into an unprinted balance forward.
       const bool balance_forward = ref == "BALFWD  " || type == 'B';
-      // Deleted items are marked in either case.
-      if (ref.compare(0, 4, "KILL") == 0 || ref.compare(0, 4, "kill") == 0) continue;
       std::string description = label_of(type);
-      if (type == 'P') {
+      if (payment) {
         if (static_cast<unsigned char>(ref[0]) < ' ') ref = "CASH    ";
         description = "PAYMENT ";
       } else if (description.empty()) {
@@ -254,7 +264,7 @@ struct Monbill {
         }
       }
       std::string date = monbill::statement_date_form(item::item_date.get(item));
-      if (type == 'P') {
+      if (payment) {
         monbill::apply_payment(age, t);
       } else {
         t = round_cents(t);
@@ -286,21 +296,27 @@ struct Monbill {
     item_image.emplace(items->items());
   }
 
+  void bill(int r) {
+    if (r < first_record || r > last_record) return;
+    double balance = 0;
+    std::vector<Collected> list = collect(r, balance);
+    if (list.empty() || (balance <= 0.01 && zero_balance_skip)) return;
+    order(list);
+    statement(r, list);
+  }
+
+  // In customer order the records of the range; with a sort file every entry of it, to
+  // its end: a customer listed late in the file may still be in the range.
   void customer_loop() {
-    for (int k = 2; k <= last_record; ++k) {
-      int r = k;
-      if (sort_file) {
-        std::optional<int> entry;
-        step(ctx, [&] { entry = read_sort_entry(*sort_file); });
-        if (!entry) return;
-        r = *entry;
-      }
-      if (r < first_record || r > last_record) continue;
-      double balance = 0;
-      std::vector<Collected> list = collect(r, balance);
-      if (list.empty() || (balance <= 0.01 && zero_balance_skip)) continue;
-      order(list);
-      statement(r, list);
+    if (!sort_file) {
+      for (int r = 2; r <= last_record; ++r) bill(r);
+      return;
+    }
+    for (;;) {
+      std::optional<int> entry;
+      step(ctx, [&] { entry = read_sort_entry(*sort_file); });
+      if (!entry) return;
+      bill(*entry);
     }
   }
 

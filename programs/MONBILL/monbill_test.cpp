@@ -188,11 +188,93 @@ TEST_F(Monbill, LeapYearAndCenturyCounts) {
   }
 }
 
+// Older files hold payments typed "p" as well: they are payments all the same.
 TEST_F(Monbill, PaymentsClearTheOldestColumnsFirst) {
-  ledger.post({.customer = 1, .date = "10/01/90", .amount = 100});
-  ledger.post({.customer = 1, .date = "03/01/91", .amount = 50});
-  ledger.post({.customer = 1, .date = "03/10/91", .type = "P", .amount = 120});
-  expect_footer(print(), ages_line(30, 0, 0, 0), "CURRENT");
+  for (const char* type : {"P", "p"}) {
+    Fixture fx;
+    fx.control();
+    fx.customer(1, person("ADAMS"));
+    Ledger l(fx);
+    l.messages(sample_messages());
+    l.post({.customer = 1, .date = "10/01/90", .amount = 100});
+    l.post({.customer = 1, .date = "03/01/91", .amount = 50});
+    l.post({.customer = 1, .ticket = "55", .date = "03/10/91", .type = type, .amount = 120});
+    run = fx.run(monbill_main, keys({}));
+    auto p = lines_of(run.printer);
+    EXPECT_GE(index_of(p, " 03/10/91   55                    PAYMENT                -120.00"), 0)
+        << type << "\n"
+        << run.printer;
+    expect_footer(p, ages_line(30, 0, 0, 0), "CURRENT");
+  }
+}
+
+// A ledger across the turn of the century, posted out of date order, on a statement of
+// 01/31/00 (a 29-day February in both month sums). Dated in order 09/20/99, 10/25/99,
+// 11/15/99, 01/10/00 and the payment of 01/15/00:
+//   09/20/99: 365 + 0 - 244 - 20 + 31 = 132 days, ceil(132 / 30) - 1 = 4: over 90
+//   10/25/99: 365 + 0 - 274 - 25 + 31 =  97 days, 4 - 1 = 3: 60-90
+//   11/15/99: 365 + 0 - 305 - 15 + 31 =  76 days, 3 - 1 = 2: 30-60
+//   01/10/00:   0 + 0 -   0 - 10 + 31 =  21 days: current
+// The payment of 120.00 comes after them all: over 90 30.00 - 120.00 leaves -90.00 to
+// carry, 60-90 100.00 - 90.00 = 10.00. Current 50.00, 30-60 40.00, total 100.00, the
+// 60-day message. Taken by the two-digit year, 2000's items would come first and the
+// payment would fall on an empty over-90 column.
+TEST_F(Monbill, LedgerAcrossTheCentury) {
+  ledger.post({.customer = 1, .ticket = "5", .date = "01/10/00", .amount = 50});
+  ledger.post({.customer = 1, .ticket = "1", .date = "09/20/99", .amount = 30});
+  ledger.post({.customer = 1, .ticket = "9", .date = "01/15/00", .type = "P", .amount = 120});
+  ledger.post({.customer = 1, .ticket = "3", .date = "11/15/99", .amount = 40});
+  ledger.post({.customer = 1, .ticket = "2", .date = "10/25/99", .amount = 100});
+  Answers a;
+  a.date = "01/31/00";
+  auto p = print(a);
+  int h = index_of(p, heading);
+  ASSERT_GE(h, 0) << run.printer;
+  const char* order[] = {" 09/20/99   1 ", " 10/25/99   2 ", " 11/15/99   3 ", " 01/10/00   5 ",
+                         " 01/15/00   9 "};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(p[h + 1 + i].substr(0, 14), order[i]) << run.printer;
+  expect_footer(p, ages_line(50, 40, 10, 0), "SIXTY");
+}
+
+// Cents summed in binary leave traces that must neither print as "-0.00" nor pick the
+// dunning message of a column that shows 0.00.
+TEST_F(Monbill, ColumnsAreTakenToTheCent) {
+  struct Case {
+    const char* what;
+    std::vector<ItemSpec> items;
+    std::string ages;
+    const char* dunning;
+  };
+  const Case cases[] = {
+      {"0.10 + 0.20 - 0.30 over 90 is nothing owed there",
+       {{.customer = 1, .date = "06/01/26", .amount = 0.10},
+        {.customer = 1, .date = "06/01/26", .amount = 0.20},
+        {.customer = 1, .date = "07/01/26", .type = "P", .amount = 0.30},
+        {.customer = 1, .date = "12/20/26", .amount = 50}},
+       ages_line(50, 0, 0, 0),
+       "CURRENT"},
+      {"0.30 - 0.10 - 0.20 is no credit",
+       {{.customer = 1, .date = "12/01/26", .amount = 0.30},
+        {.customer = 1, .date = "12/05/26", .type = "P", .amount = 0.10},
+        {.customer = 1, .date = "12/06/26", .type = "P", .amount = 0.20}},
+       ages_line(0, 0, 0, 0),
+       "CURRENT"},
+  };
+  for (const Case& c : cases) {
+    Fixture fx;
+    fx.control();
+    fx.customer(1, person("ADAMS"));
+    Ledger l(fx);
+    l.messages(sample_messages());
+    for (const ItemSpec& it : c.items) l.post(it);
+    Answers a;
+    a.date = "12/31/26";
+    a.zero = "Y";
+    run = fx.run(monbill_main, keys(a));
+    auto p = lines_of(run.printer);
+    EXPECT_EQ(index_of(p, "-0.00"), -1) << c.what << "\n" << run.printer;
+    expect_footer(p, c.ages, c.dunning);
+  }
 }
 
 TEST_F(Monbill, CreditBalanceEndsInTheOverNinetyColumn) {
@@ -303,23 +385,31 @@ TEST_F(Monbill, ItemOfAnotherCustomerIsNotBilled) {
   expect_footer(p, ages_line(10, 0, 0, 0), "CURRENT");
 }
 
+// A killed item is no item: it neither makes a statement due nor, alone, makes one at
+// all. A settled account gets a statement only when zero balances are asked for.
 TEST_F(Monbill, ZeroBalanceCustomers) {
   data.customer(2, person("BAKER"));
-  ledger.post({.customer = 1, .ticket = "KILL", .date = "03/01/91", .amount = 0.01});
+  data.customer(3, person("CARTER"));
+  ledger.post({.customer = 1, .ticket = "KILL", .date = "03/01/91", .amount = 500});
   ledger.post({.customer = 2, .ticket = "1", .date = "03/01/91", .amount = 10});
+  ledger.post({.customer = 3, .ticket = "2", .date = "03/01/91", .amount = 40});
+  ledger.post({.customer = 3, .ticket = "3", .date = "03/02/91", .type = "P", .amount = 40});
+  ledger.post({.customer = 3, .ticket = "kill", .date = "03/03/91", .amount = 500});
   Answers a;
-  a.high = "2";
+  a.high = "3";
   auto p = print(a);
-  EXPECT_EQ(index_of(p, "ADAMS"), -1);
+  EXPECT_EQ(index_of(p, "ADAMS"), -1) << run.printer;
   EXPECT_GE(index_of(p, "BAKER"), 0);
-  // With zero-balance statements the killed item still makes a statement, without lines.
+  EXPECT_EQ(index_of(p, "CARTER"), -1) << run.printer;
   a.zero = "Y";
   p = print(a);
-  int adams = index_of(p, "ADAMS");
-  ASSERT_GE(adams, 0);
-  int h = index_of(p, heading, static_cast<std::size_t>(adams));
-  EXPECT_EQ(p[h + 1], "");
-  EXPECT_LT(h, index_of(p, "BAKER"));
+  EXPECT_EQ(index_of(p, "ADAMS"), -1) << run.printer;
+  const int carter = index_of(p, "CARTER");
+  ASSERT_GT(carter, index_of(p, "BAKER"));
+  EXPECT_EQ(index_of(p, "500.00"), -1);
+  const int h = index_of(p, ages_heading, static_cast<std::size_t>(carter));
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(p[h + 1], ages_line(0, 0, 0, 0));
 }
 
 // Pre-printed forms, three address lines: the heading is the 17th line and the 23rd
@@ -388,14 +478,56 @@ TEST_F(Monbill, SortFileOrderAndMissingSortFile) {
   EXPECT_EQ(index_of(p, "BAKER"), -1);  // the run ends with the sort file
 }
 
+// With a range, the sort file is still read to its end: customers late in the file
+// may be in the range.
+TEST_F(Monbill, SortFileIsReadWholeWithARange) {
+  const char* names[] = {"", "ADAMS", "BAKER", "CARTER", "DAVIS", "EVANS"};
+  for (int c = 1; c <= 5; ++c) {
+    data.customer(c, person(names[c]));
+    ledger.post({.customer = c, .date = "03/01/91", .amount = 5});
+  }
+  ledger.sort_file("CUSTOMER.SRT", {{6, "E"}, {5, "D"}, {4, "C"}, {3, "B"}, {2, "A"}});
+  Answers a;
+  a.sorted = "Y{Enter}";  // the default name
+  a.low = "1";
+  a.high = "2";
+  auto p = print(a);
+  const int baker = index_of(p, "BAKER"), adams = index_of(p, "ADAMS");
+  EXPECT_GE(baker, 0) << run.printer;
+  EXPECT_GT(adams, baker);
+  EXPECT_EQ(index_of(p, "CARTER"), -1);
+}
+
+// The name is asked below the question, inside the frame; a shorter name's message
+// leaves nothing of a longer one's.
+TEST_F(Monbill, SortFileQuestionsStayInsideTheFrame) {
+  const std::string answers = "N{Enter}N{Enter}03/15/91{Enter}P{Enter}N{Enter}N{Enter}";
+  run = data.run(monbill_main, answers + "Y{Enter}NOSUCHFILE{Enter}Y{Enter}NOPE{Enter}Y{Enter}AB");
+  ASSERT_TRUE(run.keys_ran_out());
+  const std::string bar(std::string_view("║"_cp437.view()));
+  for (int row : {18, 19, 21}) EXPECT_EQ(run.screen_row(row).substr(79), bar) << row << "\n" << run.screen();
+  EXPECT_EQ(run.screen_text(18),
+            "║ARE YOU PRINTING  FROM A SORTED CUSTOMER LIST? Y" + std::string(30, ' ') + "║");
+  EXPECT_EQ(run.screen_text(19), "║ENTER SORT FILE NAME or return ? AB" + std::string(43, ' ') + "║");
+  EXPECT_EQ(run.screen_text(21), "║ NOPE not found" + std::string(63, ' ') + "║");
+}
+
+// Refused dates: a bad month, a four-digit year, an empty answer (which the checker
+// passes as 00/00/00) and month 0, each with "BAD DATE" under the question.
 TEST_F(Monbill, StatementDateIsAskedAgain) {
   ledger.post({.customer = 1, .date = "03/01/91", .amount = 5});
   Answers a;
-  a.date = "13/01/91{Enter}03/15/1991{Enter}3/15/91";  // bad month, four-digit year, then good
+  a.date = "13/01/91{Enter}03/15/1991{Enter}{Enter}00/15/91{Enter}3/15/91";
   auto p = print(a);
   ASSERT_GE(p.size(), 3u);
   EXPECT_EQ(p[2], std::string(35, ' ') + "03/15/91");
   EXPECT_GE(run.beeps, 1);
+  for (const char* refused : {"", "00/15/91"}) {
+    run = data.run(monbill_main, std::string("N{Enter}N{Enter}") + refused + "{Enter}");
+    ASSERT_TRUE(run.keys_ran_out()) << refused;
+    EXPECT_EQ(run.screen_text(10), "║ENTER STATEMENT DATE (MM/DD/YY) ? " + std::string(44, ' ') + "║");
+    EXPECT_EQ(run.screen_text(11).substr(0, 12), "║BAD DATE ") << refused << "\n" << run.screen();
+  }
 }
 
 // The title counts the item file's whole records, with or without a link file; the

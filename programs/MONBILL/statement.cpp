@@ -157,7 +157,7 @@ void StatementLayout::footer(const Ages& age, double balance, int dunning_level)
     });
     line([&](Channel& ch) {
       print_items(ch, {tab(21), semi});
-      print_using(ch, age_picture, {dbl(age[1]), dbl(age[3]), dbl(balance)});
+      print_using(ch, age_picture, {dbl(age[1]), dbl(age[3]), dbl(printed_cents(balance))});
     });
     line([&](Channel& ch) {
       print_items(ch, {tab(31), semi});
@@ -176,8 +176,7 @@ void StatementLayout::footer(const Ages& age, double balance, int dunning_level)
   });
   line([&](Channel& ch) {
     print_items(ch, {tab(2), semi});
-    print_using(ch, age_picture,
-                {dbl(age[1]), dbl(age[2]), dbl(age[3]), dbl(age[4]), dbl(age[1] + age[2] + age[3] + age[4])});
+    print_using(ch, age_picture, {dbl(age[1]), dbl(age[2]), dbl(age[3]), dbl(age[4]), dbl(total_due(age))});
   });
   line([](Channel& ch) { print_items(ch, {std::string()}); });
   line_count_ += 4;

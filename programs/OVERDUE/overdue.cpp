@@ -139,7 +139,7 @@ struct Overdue {
       ctx.at(9, 3, std::string(75, ' '));
       if (first_upper(ask(9, 3, "DO YOU WANT TO PRINT FROM A SORTED FILE "), 'N') != 'Y') return;
       std::string name = ask(9, 44, "ENTER THE SORTED FILE NAME ");
-      if (name.empty()) name = ctx.data_drive + "CUSTOMER";
+      if (name.empty()) name = default_sort_name;
       try {
         sort_file = open_sort_file(ctx.files(), name + ".SRT");
       } catch (const Failure&) {

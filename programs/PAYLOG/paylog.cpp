@@ -144,7 +144,7 @@ struct Paylog {
       ctx.locate(13, 2);
       std::string name = line_input(ctx, "ENTER SORT FILE NAME ");
       if (name == "END") exit_to_menu(ctx);
-      if (name.empty()) name = "CUSTOMER";
+      if (name.empty()) name = default_sort_name;
       std::optional<InputFields> file;
       try {
         file = open_sort_file(ctx.files(), name + ".SRT");
@@ -172,8 +172,7 @@ struct Paylog {
   bool wanted(int record, Receipt& r) {
     items->read(record);
     const std::string& it = items->buffer();
-    const std::string type = item::item_type.get(it);
-    if (type != "P" && type != "p") return false;
+    if (!is_payment(it) || is_killed(it)) return false;
     const int owner = item::customer_rec.get(it);
     if (owner < 2 || owner > 8000) return false;
     if (filter_mode == 'Y') {

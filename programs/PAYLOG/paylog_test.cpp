@@ -23,7 +23,8 @@ std::string lines(const std::vector<std::string>& ls) {
 }
 
 // A month of payments: customers 1, 2 and 256, dates in the three shapes found in old
-// files, a payment of the year before and a delivery of the month.
+// files, a payment of the year before, a delivery of the month and two deleted payments
+// (killed, their customer still set) that no report lists.
 struct March : Fixture {
   March() {
     for (auto [n, name] : {std::pair{1, "ABLE"}, {2, "BAKER"}, {256, "ZED"}}) {
@@ -38,6 +39,8 @@ struct March : Fixture {
     ledger.post({.customer = 2, .ticket = "3001", .date = "03/31/91", .type = "P", .amount = 10});
     ledger.post({.customer = 1, .ticket = "1003", .date = "03/15/90", .type = "P", .amount = 99});
     ledger.post({.customer = 1, .ticket = "1004", .date = "03/10/91", .type = "I", .amount = 500});
+    ledger.post({.customer = 2, .ticket = "KILL", .date = "03/05/91", .type = "P", .amount = 70});
+    ledger.post({.customer = 256, .ticket = "kill3002", .date = "03/05/91", .type = "p", .amount = 80});
   }
 };
 

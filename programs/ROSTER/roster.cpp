@@ -211,7 +211,7 @@ struct Roster {
       ctx.screen().show_cursor(true);
       const std::string answer = line_input(ctx, "ENTER SORTED FILE NAME ", false);
       if (answer == "END" || answer == "end") exit_to_menu(ctx);
-      const std::string name = answer.empty() ? ctx.data_drive + "CUSTOMER" + ".SRT" : answer + ".SRT";
+      const std::string name = (answer.empty() ? std::string(default_sort_name) : answer) + ".SRT";
       try {
         sort_file = open_sort_file(ctx.files(), name);
       } catch (const Failure&) {
