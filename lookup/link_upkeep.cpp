@@ -16,7 +16,9 @@ enum class Purpose { Filing, Removing };
 
 // The next free record: for the ID link the header's value when it is plausible, else
 // the file length; for the name links the file length (whole records when filing,
-// rounded when removing).
+// rounded when removing). Past the ID link's header only removal sentinels (customer
+// record 0) belong; an entry found there is a customer a short header left out, and is
+// counted again rather than written over.
 int next_free(DataFile& file, LinkKind kind, Purpose purpose) {
   const LinkFormat f = link_format(kind);
   const double per_length = static_cast<double>(file.length()) / f.record_length;
@@ -24,7 +26,13 @@ int next_free(DataFile& file, LinkKind kind, Purpose purpose) {
     file.read(1);
     int n = Int16Field{f.record_offset}.get(file.buffer());
     if (n < 2 || n > per_length + 1) n = static_cast<int>(std::floor(per_length)) + 1;
-    return n;
+    const int whole = static_cast<int>(std::floor(per_length));
+    int last_entry = n - 1;
+    for (int r = n; r <= whole; ++r) {
+      file.read(r);
+      if (Int16Field{f.record_offset}.get(file.buffer()) != 0) last_entry = r;
+    }
+    return last_entry + 1;
   }
   if (purpose == Purpose::Filing) return static_cast<int>(std::floor(per_length)) + 1;
   return static_cast<int>(std::nearbyint(per_length + 1));
@@ -101,7 +109,9 @@ std::string_view key_at(const std::string& block, std::size_t i, const LinkForma
 }
 
 // Closes up entry i of entries 2..n-1 and puts the sentinel where the order wants it:
-// at the end, unless keys above "~" (CP437 letters) follow, which it must precede.
+// at the end, unless keys above "~" (CP437 letters) follow, which it must precede. The
+// header leaves out only a sentinel that ended last: one among the entries stays
+// counted, so the entries after it do too.
 void remove_at(DataFile& file, LinkKind kind, const std::string& block, std::size_t i, int n) {
   const LinkFormat f = link_format(kind);
   const auto len = static_cast<std::size_t>(f.record_length);
@@ -114,7 +124,7 @@ void remove_at(DataFile& file, LinkKind kind, const std::string& block, std::siz
   rest.insert(p * len, sentinel);
   const std::size_t from = std::min(i, p);
   write_at_record(file, static_cast<int>(from) + 2, rest.substr(from * len));
-  set_header(file, kind, n - 1);
+  set_header(file, kind, p == count - 1 ? n - 1 : n);
 }
 
 // The stored key agrees with `key` as far as its text goes (trailing blanks cut).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -31,7 +32,13 @@ int reference_next_free(DataFile& f, LinkKind kind, bool filing) {
     f.read(1);
     int n = Int16Field{fmt.record_offset}.get(f.buffer());
     if (n < 2 || n > per + 1) n = static_cast<int>(std::floor(per)) + 1;
-    return n;
+    // An entry past the header (not a sentinel) is counted.
+    int next = n;
+    for (int r = n; r <= static_cast<int>(std::floor(per)); ++r) {
+      f.read(r);
+      if (Int16Field{fmt.record_offset}.get(f.buffer()) != 0) next = r + 1;
+    }
+    return next;
   }
   return filing ? static_cast<int>(std::floor(per)) + 1 : static_cast<int>(std::nearbyint(per + 1));
 }
@@ -90,7 +97,8 @@ void reference_unfile(DataFile& f, LinkKind kind, const std::string& key) {
     f.write(j + 1);
   }
   f.write(q, sentinel);
-  reference_set_header(f, kind, n - 1);
+  // Only a sentinel that ended last is left out of the count.
+  reference_set_header(f, kind, q == n - 1 ? n - 1 : n);
 }
 
 class LinkUpkeep : public ::testing::Test {
@@ -230,19 +238,95 @@ TEST_F(LinkUpkeep, BlockMovesLeaveTheSameBytesAsRecordByRecordShifting) {
   }
 }
 
-TEST_F(LinkUpkeep, RemovalPutsTheSentinelBeforeKeysAboveTilde) {
-  const std::string tilde(30, '~');
-  Ledger(data, "").link_file_as_is(cusname_file_name, LinkKind::Name,
-                                   {{"BAKER", 3}, {"ZORN", 4}, {"ÑEZ", 5}});  // Ñ is 0xA5
+// Keys above "~" (CP437 letters such as Ñ, 0xA5) sort after the sentinel, which goes
+// before them; the header then still counts them, so the next filing (which the ID link
+// counts by its header) moves them up instead of writing over the last.
+TEST_F(LinkUpkeep, RemovalBeforeKeysAboveTildeKeepsThemCounted) {
+  for (LinkKind kind : {LinkKind::Id, LinkKind::Name}) {
+    SCOPED_TRACE(kind == LinkKind::Id ? "id link" : "name link");
+    auto entry = [&](const std::string& key, int rec) { return link_entry(kind, key, rec); };
+    const std::string tilde = sentinel_key(kind);
+    Ledger(data, "").link_file_as_is("LINK.QZD", kind, {{"BAKER", 3}, {"ZORN", 4}, {"ÑEZ", 5}});
+    FileSystem fs(data.dir());
+    DataFile f(fs, "LINK.QZD", link_format(kind).record_length);
+    unfile_entry(f, kind, "BAKER");
+    EXPECT_EQ(data.file_bytes("LINK.QZD"),
+              link_header(kind, 5) + entry("ZORN", 4) + entry(tilde, 0) + entry("\xa5" "EZ", 5));
+    file_entry(f, kind, "ADAMS", 6);
+    EXPECT_EQ(data.file_bytes("LINK.QZD"), link_header(kind, 6) + entry("ADAMS", 6) + entry("ZORN", 4) +
+                                               entry(tilde, 0) + entry("\xa5" "EZ", 5));
+    // Removing the high key leaves the sentinels last: they are left out of the count.
+    unfile_entry(f, kind, "\xa5" "EZ");
+    EXPECT_EQ(data.file_bytes("LINK.QZD"), link_header(kind, 5) + entry("ADAMS", 6) + entry("ZORN", 4) +
+                                               entry(tilde, 0) + entry(tilde, 0));
+  }
+}
+
+// An ID link whose header leaves out its last entry (as an earlier removal could leave
+// it): the entry is counted again, by filing and removal alike.
+TEST_F(LinkUpkeep, AnEntryPastAShortIdHeaderIsCountedAgain) {
+  auto entry = [](const std::string& key, int rec) { return link_entry(LinkKind::Id, key, rec); };
+  const std::string damaged =
+      link_header(LinkKind::Id, 4) + entry("111", 2) + entry("~~~~~~~~~~", 0) + entry("\xa5" "1", 3);
+  data.write_file(custid_file_name, damaged);
   FileSystem fs(data.dir());
-  DataFile f(fs, cusname_file_name, name_link::record_length);
-  unfile_entry(f, LinkKind::Name, "BAKER");
-  EXPECT_EQ(data.file_bytes(cusname_file_name),
-            name_header(4) + name_entry("ZORN", 4) + name_entry(tilde, 0) + name_entry("\xa5" "EZ", 5));
-  // A second removal (the name link counts by length, so the header stays 4).
-  unfile_entry(f, LinkKind::Name, "\xa5" "EZ");
-  EXPECT_EQ(data.file_bytes(cusname_file_name),
-            name_header(4) + name_entry("ZORN", 4) + name_entry(tilde, 0) + name_entry(tilde, 0));
+  DataFile f(fs, custid_file_name, id_link::record_length);
+  file_entry(f, LinkKind::Id, "222", 4);
+  EXPECT_EQ(data.file_bytes(custid_file_name), link_header(LinkKind::Id, 6) + entry("111", 2) + entry("222", 4) +
+                                                   entry("~~~~~~~~~~", 0) + entry("\xa5" "1", 3));
+  data.write_file(custid_file_name, damaged);
+  unfile_entry(f, LinkKind::Id, "\xa5" "1");
+  EXPECT_EQ(data.file_bytes(custid_file_name),
+            link_header(LinkKind::Id, 4) + entry("111", 2) + entry("~~~~~~~~~~", 0) + entry("~~~~~~~~~~", 0));
+}
+
+// Random filings and removals over keys on both sides of "~": after every step the
+// entries the file counts (by header for IDs, by length for names) are exactly those
+// filed and not removed, in filing order among equal keys, and all counted keys ascend.
+TEST_F(LinkUpkeep, NoFilingOrRemovalLosesAnEntry) {
+  std::mt19937 rng(19910115);
+  const std::vector<std::string> keys = {"ADAMS", "BAKER", "baker", "ZZ", "~A", "\x81X", "\xa5" "1", "\xa5" "EZ",
+                                         "\xe1", std::string("55\0 1", 5), "55  1"};
+  for (LinkKind kind : {LinkKind::Id, LinkKind::Name}) {
+    const LinkFormat fmt = link_format(kind);
+    const auto width = static_cast<std::size_t>(fmt.key_width);
+    for (int round = 0; round < 10; ++round) {
+      FileSystem fs(data.dir());
+      DataFile f(fs, "RAND.QZD", fmt.record_length);
+      f.file().truncate(0);
+      std::vector<std::pair<std::string, int>> model;  // in file order
+      auto fitted = [&](const std::string& k) { return fit(k, width); };
+      for (int op = 0; op < 80; ++op) {
+        const std::string key = fitted(keys[rng() % keys.size()]);
+        if (rng() % 3 == 0) {
+          unfile_entry(f, kind, key);
+          auto it = std::find_if(model.begin(), model.end(),
+                                 [&](const auto& e) { return compare_link_keys(kind, e.first, key) == 0; });
+          if (it != model.end()) model.erase(it);
+        } else {
+          const int rec = static_cast<int>(rng() % 50) + 2;
+          file_entry(f, kind, key, rec);
+          auto it = std::find_if(model.begin(), model.end(),
+                                 [&](const auto& e) { return compare_link_keys(kind, e.first, key) > 0; });
+          model.insert(it, {key, rec});
+        }
+        const std::string bytes = data.file_bytes("RAND.QZD");
+        const std::size_t len = static_cast<std::size_t>(fmt.record_length);
+        int next = static_cast<int>(bytes.size() / len) + 1;
+        if (kind == LinkKind::Id) next = Int16Field{fmt.record_offset}.get(bytes.substr(0, len));
+        std::vector<std::pair<std::string, int>> counted;
+        std::string previous;
+        for (int r = 2; r < next; ++r) {
+          const std::string e = bytes.substr(static_cast<std::size_t>(r - 1) * len, len);
+          const std::string k = e.substr(0, width);
+          ASSERT_LE(compare_link_keys(kind, previous, k), 0) << "op " << op << " record " << r;
+          previous = k;
+          if (const int rec = Int16Field{fmt.record_offset}.get(e); rec != 0) counted.emplace_back(k, rec);
+        }
+        ASSERT_EQ(counted, model) << "kind " << static_cast<int>(kind) << " round " << round << " op " << op;
+      }
+    }
+  }
 }
 
 TEST_F(LinkUpkeep, CustomerEntryRemovalLeavesOtherCustomersWithTheSameKey) {

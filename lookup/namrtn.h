@@ -58,7 +58,8 @@ void unfile_link(Context& ctx, LookupVars& v);
 // The same on an open link file. Filing puts the entry after every entry whose key does
 // not sort after it (equal keys keep their filing order) and shifts the rest up one
 // record; removal closes up the first entry with the key and leaves the "~" sentinel in
-// the last place; both set the header. The file is moved in one read and one write.
+// the last place (before any keys above "~"); both set the header, which never leaves out
+// an entry. The file is moved in one read and one write.
 void file_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record);
 void unfile_entry(DataFile& file, LinkKind kind, std::string_view key);
 // Removes the entry of `customer_record` filed under `key`, leaving another customer's

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "common/editor.h"
+#include "common/frame.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
 #include "common/trap.h"
@@ -30,9 +31,19 @@ std::string trimmed(const std::string& text) {
 struct OrderPopUp {
   Context& ctx;
   CustomerFiles customers;
+  const CustomerOnForm* on_form;
   int record = 0;
 
-  explicit OrderPopUp(Context& c) : ctx(c), customers(open_customer_files(c)) {}
+  OrderPopUp(Context& c, const CustomerOnForm* form)
+      : ctx(c), customers(open_customer_files(c)), on_form(form) {}
+
+  // Record 1 is the master's header; past the file there is no customer.
+  bool in_file(int r) { return r >= 2 && r < customers.next_customer_record(); }
+
+  void refuse(const std::string& message) {
+    ctx.beep();
+    message_box(ctx, message);
+  }
 
   void draw_ticket() {
     ctx.normal_colours();
@@ -66,20 +77,30 @@ struct OrderPopUp {
         LookupVars v;
         v.search_key = answer;
         find_by_id(ctx, v);
-        if (v.found_record >= 1 && v.found_record < customers.next_customer_record()) {
+        if (in_file(v.found_record)) {
           record = v.found_record;
           return true;
         }
+        // Longer than any customer number: a phone number nobody has, not a number.
+        refuse(schedule::no_such_id(trimmed(answer)));
+        continue;
       }
       const double number = std::nearbyint(value + 1);
-      if (number > 32767) return false;  // no record number holds it
-      record = static_cast<int>(number);
-      return true;
+      if (number < customers.next_customer_record()) {
+        record = static_cast<int>(number);
+        return true;
+      }
+      refuse(schedule::no_such_customer(trimmed(answer)));
     }
   }
 
   void show_customer() {
-    customers.read_customer(record);
+    if (on_form && record == on_form->record) {
+      customers.record() = on_form->master;
+      customers.annex_record() = on_form->annex;
+    } else {
+      customers.read_customer(record);
+    }
     const std::string& c = customers.record();
     ctx.at(5, 13, blank_nuls(customer::client_name.get(c)));
     ctx.at(6, 13, blank_nuls(customer::address_1.get(c)));
@@ -120,13 +141,18 @@ struct OrderPopUp {
     ctx.at(10, 60, "PRICE:");
     edit_at(ctx, 10, 67, std::string(5, ' '));
     const float price = static_cast<float>(text_to_number(ctx.edit_text));
-    step(ctx, [&] { append_order(ctx.files(), record, order, price, today_text(ctx)); });
+    bool written = false;
+    step(ctx, [&] {
+      append_order(ctx.files(), record, order, price, today_text(ctx));
+      written = true;
+    });
+    if (!written) return;
+    message_box(ctx, schedule::order_written(customer_number(record)));
+    ctx.keyboard().hold(last_message_hold_ms);
   }
 };
 
-}  // namespace
-
-void delivery_order(Context& ctx) {
+void take_order(Context& ctx, const CustomerOnForm* on_form) {
   // The host's field opens again on the screen, even one it had at row or column 0
   // (destroyed after `host`, so it sees what `host` put back).
   struct FieldOnScreen {
@@ -143,12 +169,22 @@ void delivery_order(Context& ctx) {
   ctx.fg_colour = popup_fg;
   ctx.bg_colour = popup_bg;
   step(ctx, [&] {
-    OrderPopUp popup(ctx);
+    OrderPopUp popup(ctx, on_form);
     popup.run();
   });
   ctx.fg_colour = host.fg();
   ctx.bg_colour = host.bg();
   ctx.normal_colours();
+}
+
+}  // namespace
+
+void delivery_order(Context& ctx) {
+  take_order(ctx, nullptr);
+}
+
+void delivery_order_from_form(Context& ctx, const CustomerOnForm& on_form) {
+  take_order(ctx, &on_form);
 }
 
 }  // namespace fd

@@ -3,10 +3,22 @@
 // sees the name, address, fuel and open balance, types FILL or gallons and a price, and
 // the order goes to SCHEDULE.QZD. The host's screen, colours, field and current
 // customer are exactly as they were when it closes.
+#include <string>
+
 #include "common/context.h"
 
 namespace fd {
 
+// A customer as the host's form holds it, unsaved changes and all.
+struct CustomerOnForm {
+  int record = 0;
+  std::string master, annex;
+};
+
+// Orders are taken only for customers in the file; the pop-up says when one is written.
 void delivery_order(Context& ctx);
+// The same from a form showing a customer: that customer is shown as the form holds it,
+// and nothing of it is written anywhere.
+void delivery_order_from_form(Context& ctx, const CustomerOnForm& on_form);
 
 }  // namespace fd

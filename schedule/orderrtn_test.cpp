@@ -7,6 +7,7 @@
 #include "common/editor.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "records/customer.h"
 #include "records/data_file.h"
 #include "records/tables.h"
 #include "testing/fixture.h"
@@ -171,6 +172,71 @@ TEST_F(OrderPopUp, TheHostIsGivenBackExactly) {
   EXPECT_EQ(vp->screen.cursor_row(), 12);
   EXPECT_EQ(vp->screen.cursor_col(), 33);
   EXPECT_EQ(schedule_records(), 2);
+}
+
+// Only customers in the file are ordered for: a number past the last customer, or a
+// long answer that is nobody's ID (a mistyped phone number is not a customer number), is
+// refused with a message and the customer asked again.
+TEST_F(OrderPopUp, CustomersNotInTheFileAreRefused) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"999", "*** NO CUSTOMER 999 IN THE FILE - Press ESC to cancel"},
+      {"4", "*** NO CUSTOMER 4 IN THE FILE - Press ESC to cancel"},  // the next free number
+      {"555-9999", "*** NO CUSTOMER HAS THE ID 555-9999 - Press ESC to cancel"},
+      {"123456", "*** NO CUSTOMER HAS THE ID 123456 - Press ESC to cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::remove(data.path(schedule_file_name).c_str());
+    EXPECT_THROW(delivery_order(start(std::string(c.typed) + "{Enter}")), KeysExhausted);
+    EXPECT_EQ(vp->screen.text(23, 3, 75), fit(c.message, 75));
+    EXPECT_EQ(vp->screen.beeps(), 1);
+    EXPECT_EQ(vp->screen.text(5, 13, 10), std::string(10, ' '));  // no customer shown
+    // Asked again, an existing customer takes the order.
+    delivery_order(start(std::string(c.typed) + "{Enter}3{Enter}FILL{Enter}{Enter}"));
+    ASSERT_EQ(schedule_records(), 2);
+    EXPECT_EQ(order::customer_rec.get(schedule_record(2)), 4);
+  }
+}
+
+// What the pop-up shows while it holds its last message, the key script's hold taking no time.
+struct WatchingKeyboard : Keyboard {
+  WatchingKeyboard(std::string_view keys, Screen& s) : script(keys), screen(s) {}
+  std::string read_key(bool wait) override { return script.read_key(wait); }
+  void hold(int) override { held.push_back(screen.text(23, 3, 75)); }
+  ScriptKeyboard script;
+  Screen& screen;
+  std::vector<std::string> held;
+};
+
+TEST_F(OrderPopUp, AWrittenOrderIsConfirmed) {
+  start("");
+  WatchingKeyboard keys("2{Enter}FILL{Enter}{Enter}1{Enter}{Enter}", vp->screen);
+  Platform p{vp->screen, keys, vp->printer, vp->files, vp->clock, vp->programs};
+  Context c(p);
+  delivery_order(c);
+  EXPECT_EQ(keys.held, std::vector<std::string>{fit("ORDER WRITTEN FOR CUSTOMER 2", 75)});
+  delivery_order(c);  // cancelled: nothing to confirm
+  EXPECT_EQ(keys.held.size(), 1u);
+  EXPECT_EQ(schedule_records(), 2);
+}
+
+// From a form: its customer is shown as the form holds it, and the file is not touched.
+TEST_F(OrderPopUp, TheFormsCustomerIsShownAsTheFormHoldsIt) {
+  const std::string master = data.record(customer_file_name, customer::record_length, 2);
+  CustomerOnForm form{2, master, data.record(annex_file_name, annex::record_length, 2)};
+  customer::client_name.set(form.master, "SMITH JANE");
+  annex::open_balance.set(form.annex, "99.5");
+  const std::string files_before = data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name);
+  EXPECT_THROW(delivery_order_from_form(start("1{Enter}FILL{Enter}"), form), KeysExhausted);
+  EXPECT_EQ(vp->screen.text(5, 13, 10), "SMITH JANE");
+  EXPECT_EQ(vp->screen.text(8, 44, 9), "    99.50");
+  EXPECT_EQ(data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name), files_before);
+  // Another customer still comes from the file.
+  EXPECT_THROW(delivery_order_from_form(start("2{Enter}FILL{Enter}"), form), KeysExhausted);
+  EXPECT_EQ(vp->screen.text(5, 13, 10), "ADAMS MARY");
 }
 
 // A host field loop: a field with text, Ctrl+O takes an order, the field opens again

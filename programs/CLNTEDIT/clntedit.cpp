@@ -2,8 +2,10 @@
 // for name, ID and address, and the hot keys of row 25 on every field.
 #include "programs/CLNTEDIT/clntedit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "common/dates.h"
 #include "common/editor.h"
@@ -57,8 +59,9 @@ struct Clntedit {
   int item = 0;
   int browse_number = 0;
   bool form_dirty = false;
-  bool reuse_abandoned = false;  // the next addition takes the record given back
-  LinkedKeys linked;             // as filed for current_record
+  bool name_edited = false;  // item 1 was stored: the name is filed again on saving
+  LinkedKeys linked;         // as filed for current_record
+  std::string pending;       // a refusal shown in place of the next customer prompt
 
   explicit Clntedit(Context& c) : ctx(c) {
     keys.set(edit::ctrl('A'), [this] { viewer(ListMode::names); });
@@ -89,11 +92,18 @@ struct Clntedit {
     if (files) files->record() = master, files->annex_record() = annex;
   }
 
+  // A customer of the file is on the form (an addition is not in the file until saved).
+  bool customer_on_form() const { return editing && !adding; }
+
   void viewer(ListMode mode) {
     if (!files) return;
     const std::string on_screen = files->record();
     keeping_buffers([&] {
-      step(ctx, [&] { list_customers(ctx, *files, mode, next_free, editing ? &on_screen : nullptr); });
+      step(ctx, [&] {
+        // Nothing past the file is listed, whatever LIMIT says.
+        const int end = std::min(next_free, files->next_customer_record());
+        list_customers(ctx, *files, mode, end, customer_on_form() ? &on_screen : nullptr);
+      });
     });
   }
 
@@ -103,33 +113,37 @@ struct Clntedit {
     if (hint) hint();
   }
 
-  // The order pop-up reads the customer from the file: the one on screen is written for
-  // it, and the saved record put back afterwards, so Esc still drops unsaved changes.
+  // The order pop-up is handed the customer on the form as it stands, unsaved changes and
+  // all; nothing is written for it, so however the pop-up ends the file is as it was.
   void order() {
     keeping_buffers([&] {
-      const int r = ctx.current_record;
-      std::optional<std::string> saved;
-      if (editing && r > 0 && files) {
-        step(ctx, [&] {
-          const std::string on_screen = files->record();
-          files->master().read(r);
-          saved = files->record();
-          files->record() = on_screen;
-          files->master().write(r);
-        });
+      if (files && customer_on_form()) {
+        const CustomerOnForm form{ctx.current_record, files->record(), files->annex_record()};
+        pop_ups().order(ctx, &form);
+      } else {
+        pop_ups().order(ctx, nullptr);
       }
-      pop_ups().order(ctx);
-      if (saved) step(ctx, [&] { files->master().write(r, *saved); });
     });
   }
 
+  // A FILL order for the customer of the file on the form, and only for it.
   void scheduling_ticket() {
-    if (ctx.current_record < 2) return;
-    ctx.at(23, 3, scheduling_ticket_message(customer_number(ctx.current_record)));
+    if (!customer_on_form()) {
+      ctx.beep();
+      message_box(ctx, adding ? ticket_needs_saved_customer : ticket_needs_customer);
+      return;
+    }
+    const int number = customer_number(ctx.current_record);
+    message_box(ctx, scheduling_ticket_message(number));
     ctx.colour(16, 15);
     ctx.at(25, 55, " WAIT.. ");
     ctx.normal_colours();
-    step(ctx, [&] { append_order(ctx.files(), ctx.current_record, "FILL", 0, today_text(ctx)); });
+    bool written = false;
+    step(ctx, [&] {
+      append_order(ctx.files(), ctx.current_record, "FILL", 0, today_text(ctx));
+      written = true;
+    });
+    if (written) message_box(ctx, scheduling_ticket_written(number));
     hot_key_line();
   }
 
@@ -212,24 +226,16 @@ struct Clntedit {
     files.reset();
   }
 
-  // Esc: an addition is taken back (its record is offered again), a change is dropped
-  // and the links are made to agree with what the file holds.
+  // Esc: the customer on the form is given up. Nothing was written for it, an addition
+  // included, so the files stay exactly as they were.
   void abandon() {
-    if (editing) {
-      step(ctx, [&] {
-        if (adding) {
-          drop_links();
-          next_free -= 1;
-          write_header();
-          reuse_abandoned = true;
-        } else {
-          files->read_customer(ctx.current_record);
-          sync_name(true), sync_id(), sync_address();
-        }
-      });
-    }
     adding = false;
     draw_form();
+  }
+
+  void refuse(std::string why) {
+    ctx.beep();
+    pending = std::move(why);
   }
 
   // One pass of the customer prompt; false for END.
@@ -239,7 +245,10 @@ struct Clntedit {
       message_box(ctx);
       ctx.at(23, 5, customer_prompt);
     };
-    hint();
+    if (const std::string refusal = std::exchange(pending, ""); !refusal.empty())
+      message_box(ctx, refusal);
+    else
+      hint();
     const int code = ask(23, 57, std::string(13, ' '));
     int record = 0;
     if (code == edit::page_up || code == edit::page_down) {
@@ -274,16 +283,17 @@ struct Clntedit {
         return true;
       }
     }
-    ctx.current_record = record;
     if (form_dirty) draw_form();
     if (record < 2) {
       draw_form();
       return true;
     }
-    if (record >= next_free) {
-      add_customer();
+    // Past the file there is no customer to show; ADD makes one.
+    if (record >= files->next_customer_record()) {
+      refuse(no_such_customer(customer_number(record)));
       return true;
     }
+    ctx.current_record = record;
     step(ctx, [&] { files->read_customer(record); });
     browse_number = customer_number(record);
     show_customer();
@@ -297,41 +307,39 @@ struct Clntedit {
     const double value = text_to_number(line_input(ctx, ""));
     if (value > 1 && value <= 32767) {
       next_free = static_cast<int>(std::nearbyint(value));
+      // Additions still go by the file: a raised limit leaves no gap of unwritten
+      // records, a lowered one never writes over a customer.
       step(ctx, [&] { write_header(); });
-      // The next addition goes by the file again: a raised limit must not leave a gap of
-      // unwritten records, a lowered one must not write over a customer.
-      reuse_abandoned = false;
     }
     draw_form();
   }
 
   // ---- adding ----
 
+  // The new customer is entered on the form only: its records are written when it is
+  // saved, so an addition given up (or cut short) leaves nothing in any file.
   void add_customer() {
-    adding = true;
+    int record = 0;
     step(ctx, [&] {
-      // The record given back is taken again only while it is still the file's last.
-      const int file_next = files->next_customer_record();
-      if (!reuse_abandoned || next_free != file_next - 1) next_free = file_next;
-      if (next_free < 2) {
+      record = files->next_customer_record();
+      if (record < 2) {
         files->master().write(1, customer_header_record(2));
-        next_free = 2;
+        record = 2;
       }
-      reuse_abandoned = false;
-      ctx.current_record = next_free;
-      files->record() = new_customer_record();
-      files->annex_record() = new_annex_record();
-      files->write_customer(ctx.current_record);
-      files->read_customer(ctx.current_record);
-      next_free += 1;
-      write_header();
-      // Every program keeps the item links in the current directory, whatever the data drive.
-      DataFile links(ctx.files(), arolink_file_name, item_link::record_length);
-      links.write(ctx.current_record, empty_link_record());
     });
+    if (record < 2) return;
+    if (record > customer_record(max_customers)) {
+      refuse(customer_file_full);
+      return;
+    }
+    adding = true;
+    ctx.current_record = record;
+    files->record() = new_customer_record();
+    files->annex_record() = new_annex_record();
     if (form_dirty) draw_form();
     editing = true;
     linked = {};
+    name_edited = false;
     show_number();
     item_loop(1);
   }
@@ -417,6 +425,7 @@ struct Clntedit {
     show_fields();
     const std::string& c = rec();
     linked = {customer::client_name.get(c), customer::customer_id.get(c), customer::address_1.get(c)};
+    name_edited = false;
     item_prompt_and_edit();
   }
 
@@ -465,14 +474,11 @@ struct Clntedit {
     switch (k) {
       case 1: {
         const After a = text_item(1, 3, 14, customer::client_name, false, customer::client_name.get(c));
-        if (a == After::stored) step(ctx, [&] { sync_name(); });
+        if (a == After::stored) name_edited = true;
         return a;
       }
-      case 2: {
-        const After a = text_item(2, 5, 14, customer::address_1, false, customer::address_1.get(c));
-        if (a == After::stored && !adding) step(ctx, [&] { sync_address(); });
-        return a;
-      }
+      case 2:
+        return text_item(2, 5, 14, customer::address_1, false, customer::address_1.get(c));
       case 3:
         return text_item(3, 7, 14, customer::address_2, false, customer::address_2.get(c));
       case 4: {
@@ -490,11 +496,8 @@ struct Clntedit {
       }
       case 6:
         return text_item(6, 9, 67, customer::zip, false, customer::zip.get(c));
-      case 7: {
-        const After a = text_item(7, 3, 58, customer::customer_id, false, blank_nuls(customer::customer_id.get(c)));
-        if (a == After::stored && !adding) step(ctx, [&] { sync_id(); });
-        return a;
-      }
+      case 7:
+        return text_item(7, 3, 58, customer::customer_id, false, blank_nuls(customer::customer_id.get(c)));
       case 8:
         return text_item(8, 5, 58, customer::phone_2, false, customer::phone_2.get(c));
       case 9: {
@@ -628,12 +631,25 @@ struct Clntedit {
 
   // ---- saving and links ----
 
+  // The record first, then its links: until the record is saved the link files hold
+  // what the master holds.
   void save() {
     step(ctx, [&] {
-      const int file_next = files->next_customer_record();
-      if (ctx.current_record > file_next) ctx.current_record = file_next;
-      files->write_customer(ctx.current_record);
-      if (adding) sync_name(), sync_id(), sync_address();
+      if (adding) {
+        // The file's next record, written now for the first time.
+        ctx.current_record = files->next_customer_record();
+        files->write_customer(ctx.current_record);
+        // Every program keeps the item links in the current directory, whatever the data drive.
+        DataFile links(ctx.files(), arolink_file_name, item_link::record_length);
+        links.write(ctx.current_record, empty_link_record());
+        next_free = ctx.current_record + 1;
+        write_header();
+        sync_name(), sync_id(), sync_address();
+      } else {
+        files->write_customer(ctx.current_record);
+        if (name_edited) sync_name();
+        sync_id(), sync_address();
+      }
     });
     adding = false;
     editing = false;
@@ -654,27 +670,14 @@ struct Clntedit {
     filed = now;
   }
 
-  // The name is filed after every edit of item 1 (an entry found missing is filed
-  // again); the ID and the address only when they change.
-  void sync_name(bool on_change = false) {
-    relink(cusname_file_name, LinkKind::Name, linked.name, customer::client_name.get(rec()), on_change);
+  // The name is filed again when item 1 was edited (an entry found missing is filed
+  // again); the ID and the address only when they changed.
+  void sync_name() {
+    relink(cusname_file_name, LinkKind::Name, linked.name, customer::client_name.get(rec()), false);
   }
   void sync_id() { relink(custid_file_name, LinkKind::Id, linked.id, customer::customer_id.get(rec()), true); }
   void sync_address() {
     relink(cusaddr_file_name, LinkKind::Name, linked.address, customer::address_1.get(rec()), true, true);
-  }
-
-  void drop_links() {
-    const int r = ctx.current_record;
-    auto drop = [&](const char* name, LinkKind kind, std::string& filed, bool as_far_as_stored = false) {
-      if (filed.empty()) return;
-      DataFile link(ctx.files(), ctx.data_drive + name, link_format(kind).record_length);
-      unfile_customer_entry(link, kind, filed, r, as_far_as_stored);
-      filed.clear();
-    };
-    drop(cusname_file_name, LinkKind::Name, linked.name);
-    drop(custid_file_name, LinkKind::Id, linked.id);
-    drop(cusaddr_file_name, LinkKind::Name, linked.address, true);
   }
 };
 

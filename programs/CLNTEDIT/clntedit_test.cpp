@@ -103,19 +103,33 @@ TEST_F(Clntedit, NoCustomerFileIsCreatedOnlyWhenAsked) {
   EXPECT_EQ(data.file_bytes(annex_file_name).size(), 2u * 128);
 }
 
-TEST_F(Clntedit, AbandonedAdditionIsOfferedAgainAndLeavesNoLinks) {
+// An addition is written when it is saved: given up with Esc, or cut short by keys that
+// run out (a lost terminal), it leaves every file byte for byte as it was.
+TEST_F(Clntedit, AbandonedAdditionLeavesNothingBehind) {
   two_customers();
-  // Esc on item 5 after the name was filed.
-  auto run = data.run(clntedit_main,
-                      "1{Enter}ADD{Enter}CARTER{Enter}{Enter}{Enter}{Enter}{Esc}ADD{Enter}DOYLE{Enter}@0{Enter}END{Enter}0{Enter}");
+  data.write_record(arolink_file_name, item_link::record_length, 3, empty_link_record());
+  const char* files[] = {customer_file_name, annex_file_name,  arolink_file_name,
+                         cusname_file_name,  custid_file_name, cusaddr_file_name};
+  std::vector<std::string> before;
+  for (const char* f : files) before.push_back(data.file_bytes(f));
+  for (const char* keys :
+       {"1{Enter}ADD{Enter}CARTER{Enter}1 ASH RD{Enter}{Enter}{Enter}{Esc}END{Enter}0{Enter}",
+        "1{Enter}ADD{Enter}CARTER{Enter}@",
+        "1{Enter}ADD{Enter}CARTER{Enter}1 ASH RD{Enter}{Enter}{Enter}{Enter}{Enter}555-0000{Enter}"}) {
+    data.run(clntedit_main, keys);
+    for (std::size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(data.file_bytes(files[i]), before[i]) << files[i] << " after " << keys;
+  }
+  // The next addition takes the number the abandoned one showed.
+  auto run =
+      data.run(clntedit_main, "1{Enter}ADD{Enter}{Esc}ADD{Enter}DOYLE{Enter}@0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_EQ(data.file_bytes(customer_file_name).size(), 4u * 256);
   EXPECT_EQ(master(1), customer_header_record(5));
   EXPECT_EQ(used_part(customer::client_name.get(master(4))), "DOYLE");
-  // The name link counts by its length: the removal's sentinel moved up with the filing.
-  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 6) + name_entry("ADAMS", 2) +
-                                                    name_entry("BAKER", 3) + name_entry("DOYLE", 4) +
-                                                    name_entry(std::string(30, '~'), 0));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 4), empty_link_record());
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 5) + name_entry("ADAMS", 2) +
+                                                    name_entry("BAKER", 3) + name_entry("DOYLE", 4));
 }
 
 TEST_F(Clntedit, NameChangeLeavesOneEntryAndSparesNamesakes) {
@@ -132,22 +146,55 @@ TEST_F(Clntedit, NameChangeLeavesOneEntryAndSparesNamesakes) {
   EXPECT_EQ(used_part(customer::client_name.get(master(4))), "ZEBRA");
 }
 
-TEST_F(Clntedit, EscOnAChangedCustomerPutsRecordAndLinksBack) {
+// The links follow a change when it is saved, not before: Esc, or keys that run out
+// before saving, leave master and link files byte for byte as they were.
+TEST_F(Clntedit, LinksChangeOnlyWhenTheCustomerIsSaved) {
   two_customers();
-  const std::string record = master(2);
-  auto run = data.run(clntedit_main,
-                      "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}7{Enter}999{Enter}2{Enter}1 NEW RD{Enter}{Esc}END{Enter}0{Enter}");
+  const char* files[] = {customer_file_name, cusname_file_name, custid_file_name, cusaddr_file_name};
+  std::vector<std::string> before;
+  for (const char* f : files) before.push_back(data.file_bytes(f));
+  const std::string edits = "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}7{Enter}999{Enter}2{Enter}1 NEW RD{Enter}";
+  for (const std::string end : {"{Esc}END{Enter}0{Enter}", "", "{Ctrl+A}{Enter}", "{Ctrl+L}{Enter}"}) {
+    auto run = data.run(clntedit_main, edits + end);
+    for (std::size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(data.file_bytes(files[i]), before[i]) << files[i] << " after " << end << "\n" << run.screen();
+  }
+  auto run = data.run(clntedit_main, edits + "0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
-  EXPECT_EQ(master(2), record);
-  const std::string names = data.file_bytes(cusname_file_name);
-  const std::string ids = data.file_bytes(custid_file_name);
-  const std::string addresses = data.file_bytes(cusaddr_file_name);
-  EXPECT_NE(names.find(name_entry("ADAMS", 2)), std::string::npos);
-  EXPECT_EQ(names.find("ZORRO"), std::string::npos);
-  EXPECT_NE(ids.find(link_entry(LinkKind::Id, "555-1234", 2)), std::string::npos);
-  EXPECT_EQ(ids.find("999"), std::string::npos);
-  EXPECT_NE(addresses.find(name_entry("4 ELM ST", 2)), std::string::npos);
-  EXPECT_EQ(addresses.find("1 NEW RD"), std::string::npos);
+  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ZORRO");
+  EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 5) + name_entry("BAKER", 3) +
+                                                    name_entry("ZORRO", 2) +
+                                                    name_entry(std::string(30, '~'), 0));
+  EXPECT_EQ(data.file_bytes(custid_file_name), link_header(LinkKind::Id, 4) +
+                                                   link_entry(LinkKind::Id, "12", 3) +
+                                                   link_entry(LinkKind::Id, "999-1234", 2));  // typed over
+  EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 5) + name_entry("1 NEW RD", 2) +
+                                                    name_entry("9 OAK ST", 3) +
+                                                    name_entry(std::string(30, '~'), 0));
+  // Saved unchanged, a customer's links are not written at all.
+  before.clear();
+  for (const char* f : files) before.push_back(data.file_bytes(f));
+  data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}{Enter}7{Enter}{Enter}0{Enter}END{Enter}0{Enter}");
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(data.file_bytes(files[i]), before[i]) << files[i];
+}
+
+// An ID above "~" in the code page, then another customer's ID changed: every customer
+// keeps its entry in CUSTID.QZD and is found by it.
+TEST_F(Clntedit, AnIdAboveTildeSurvivesAnotherIdChange) {
+  two_customers();
+  CustomerSpec c;
+  c.name = "CARTER";
+  c.customer_id = "555-7777";
+  data.customer(3, c);
+  Ledger(data).id_link({{"12", 3}, {"555-1234", 2}, {"555-7777", 4}});
+  data.run(
+      clntedit_main,
+      "1{Enter}#2{Enter}7{Enter}Ñ1{Enter}0{Enter}#3{Enter}7{Enter}555-8888{Enter}0{Enter}END{Enter}0{Enter}");
+  for (auto [id, row1] :
+       {std::pair{"Ñ1", "CUSTOMER    2"}, {"555-8888", "CUSTOMER    3"}, {"555-1234", "CUSTOMER    1"}}) {
+    auto run = data.run(clntedit_main, std::string("1{Enter}") + id + "{Enter}");
+    EXPECT_EQ(run.screen_text(1).substr(0, 13), row1) << id << "\n" << run.screen();
+  }
 }
 
 TEST_F(Clntedit, IdAndAddressLinksFollowAChange) {
@@ -172,13 +219,10 @@ TEST_F(Clntedit, AnswersAtTheCustomerPrompt) {
     const char* keys;
     const char* row1;
   } cases[] = {
-      {"#2{Enter}", "CUSTOMER    2"},     // "#": the number, not the ID 12
-      {"12{Enter}", "CUSTOMER    2"},     // ID 12 is customer 2
-      {"555-1234{Enter}", "CUSTOMER    1"},
-      {"*9 OAK{Enter}{Enter}", "CUSTOMER    2"},
-      {"BAK{Enter}{Enter}", "CUSTOMER    2"},
-      {"50{Enter}", "CUSTOMER    3"},     // far beyond the last: the next free number
-      {"{PgUp}", "CUSTOMER    1"},
+      {"#2{Enter}", "CUSTOMER    2"},  // "#": the number, not the ID 12
+      {"12{Enter}", "CUSTOMER    2"},  // ID 12 is customer 2
+      {"555-1234{Enter}", "CUSTOMER    1"},   {"*9 OAK{Enter}{Enter}", "CUSTOMER    2"},
+      {"BAK{Enter}{Enter}", "CUSTOMER    2"}, {"{PgUp}", "CUSTOMER    1"},
   };
   for (const Case& c : cases) {
     auto run = data.run(clntedit_main, std::string("1{Enter}") + c.keys);
@@ -193,12 +237,49 @@ TEST_F(Clntedit, AnswersAtTheCustomerPrompt) {
   EXPECT_EQ(data.file_bytes(customer_file_name).size(), size);
 }
 
-TEST_F(Clntedit, PageDownOnTheLastCustomerStartsAnAddition) {
+// A number past the last customer names nobody: it is refused in place of the prompt,
+// and nothing is shown, added or written.
+TEST_F(Clntedit, NumbersPastTheFileAreRefused) {
   two_customers();
-  auto run = data.run(clntedit_main, "1{Enter}#2{Enter}0{Enter}{PgDn}");
-  EXPECT_EQ(run.screen_text(1).substr(0, 13), "CUSTOMER    3") << run.screen();
-  EXPECT_EQ(master(1), customer_header_record(5));
-  EXPECT_EQ(master(4), new_customer_record());
+  Ledger(data).id_link({{"12", 3}, {"555-1234", 2}, {"555-9999", 9}});  // a stale entry
+  const std::string files = data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name);
+  struct Case {
+    const char* keys;
+    const char* refusal;
+  } cases[] = {
+      {"50{Enter}", "*** NO CUSTOMER 50 IN THE FILE - TRY AGAIN"},
+      {"#3{Enter}", "*** NO CUSTOMER 3 IN THE FILE - TRY AGAIN"},
+      {"#2{Enter}0{Enter}{PgDn}", "*** NO CUSTOMER 3 IN THE FILE - TRY AGAIN"},  // Page Down on the last
+      {"LIMIT{Enter}100{Enter}#50{Enter}", "*** NO CUSTOMER 50 IN THE FILE - TRY AGAIN"},
+      {"555-9999{Enter}", "*** NO CUSTOMER 8 IN THE FILE - TRY AGAIN"},
+  };
+  for (const Case& c : cases) {
+    auto run = data.run(clntedit_main, std::string("1{Enter}") + c.keys);
+    // In place of the prompt, before its field at column 57.
+    EXPECT_EQ(run.screen_row(23).substr(2, 54), fit(c.refusal, 54)) << c.keys << "\n" << run.screen();
+    EXPECT_EQ(run.screen_text(1).substr(0, 13), "CUSTOMER     ") << c.keys;
+    EXPECT_GE(run.beeps, 1) << c.keys;
+    EXPECT_EQ(data.file_bytes(customer_file_name).substr(256) + data.file_bytes(annex_file_name),
+              files.substr(256))
+        << c.keys;
+    // The prompt takes the next answer as usual.
+    run = data.run(clntedit_main, std::string("1{Enter}") + c.keys + "#1{Enter}");
+    EXPECT_EQ(run.screen_text(1).substr(0, 13), "CUSTOMER    1") << c.keys;
+  }
+}
+
+// Customer numbers stop at 9999: with customer 9999 in the file ADD is refused.
+TEST_F(Clntedit, TheTenThousandthCustomerIsRefused) {
+  CustomerSpec last;
+  last.name = "LAST";
+  data.customer(9999, last);
+  const std::size_t size = data.file_bytes(customer_file_name).size();
+  auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}");
+  EXPECT_TRUE(run.shows("*** THE FILE HOLDS 9999 CUSTOMERS - NO MORE FIT")) << run.screen();
+  EXPECT_TRUE(run.keys_ran_out());
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), size);
+  run = data.run(clntedit_main, "1{Enter}#9999{Enter}");
+  EXPECT_EQ(run.screen_text(1).substr(0, 13), "CUSTOMER 9999") << run.screen();
 }
 
 TEST_F(Clntedit, UpOnItemSevenEditsTheNameThenGoesOnWithItemEight) {
@@ -206,8 +287,6 @@ TEST_F(Clntedit, UpOnItemSevenEditsTheNameThenGoesOnWithItemEight) {
   auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}N{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Up}M{Enter}X");
   EXPECT_EQ(run.screen_row(5).substr(57, 1), "X") << run.screen();
   EXPECT_EQ(run.screen_row(3).substr(13, 2), "M ");
-  EXPECT_EQ(data.file_bytes(cusname_file_name),
-            link_header(LinkKind::Name, 4) + name_entry("M", 2) + name_entry(std::string(30, '~'), 0));
 }
 
 TEST_F(Clntedit, OutOfRangeValuesShowAndSaveAsZero) {
@@ -255,30 +334,40 @@ TEST_F(Clntedit, ItemsStoreTheirValues) {
 TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   two_customers();
   int order_record = -1;
-  std::string order_saw;
+  std::string order_saw, file_held;
   struct Restore {
     clntedit::PopUps saved = clntedit::pop_ups();
     ~Restore() { clntedit::pop_ups() = saved; }
   } restore;
-  clntedit::pop_ups().order = [&](Context& ctx) {
-    order_record = ctx.current_record;
-    order_saw = data.record(customer_file_name, 256, 2).substr(26, 5);
+  clntedit::pop_ups().order = [&](Context&, const CustomerOnForm* form) {
+    order_record = form ? form->record : 0;
+    order_saw = form ? used_part(customer::client_name.get(form->master)) : "";
+    file_held = data.record(customer_file_name, 256, 2).substr(26, 5);
   };
-  // Name changed, then Ctrl+A's list and Ctrl+O's pop-up before saving.
+  // Name changed, then Ctrl+A's list and Ctrl+O's pop-up before saving: the pop-up is
+  // handed the form's record, the file is not written.
   auto run = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}{Enter}{Ctrl+O}4");
   EXPECT_EQ(order_record, 2);
   EXPECT_EQ(order_saw, "ZORRO");
+  EXPECT_EQ(file_held, "ADAMS");
   EXPECT_EQ(data.record(customer_file_name, 256, 2).substr(26, 5), "ADAMS");  // not saved yet
   EXPECT_EQ(run.screen_row(23).substr(73, 1), "4") << run.screen();  // the item prompt again
   EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
-  // The lists show the unsaved name, where the name link already files it.
+  // The lists show the unsaved name, where the name link files the customer until it is saved.
   auto list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+A}");
-  EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    2 BAKER"_cp437)) << list.screen();
-  EXPECT_EQ(list.screen_row(5).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
+  EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    1 ZORRO"_cp437)) << list.screen();
+  EXPECT_EQ(list.screen_row(5).substr(9, 13), std::string(" ║    2 BAKER"_cp437));
   list = data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+N}");
   EXPECT_EQ(list.screen_row(4).substr(9, 13), std::string(" ║    1 ZORRO"_cp437));
+  // No customer of the file on the form (the prompt, an addition): the pop-up gets none.
+  for (const char* keys :
+       {"1{Enter}{Ctrl+O}", "1{Enter}#1{Enter}0{Enter}{Ctrl+O}", "1{Enter}ADD{Enter}X{Enter}{Ctrl+O}"}) {
+    order_record = -1;
+    data.run(clntedit_main, keys);
+    EXPECT_EQ(order_record, 0) << keys;
+  }
   // After the order Esc still drops the change, and 0 still saves it.
-  clntedit::pop_ups().order = [](Context&) {};
+  clntedit::pop_ups().order = [](Context&, const CustomerOnForm*) {};
   data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}{Esc}END{Enter}0{Enter}");
   EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ADAMS");
   data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
@@ -299,7 +388,7 @@ TEST_F(Clntedit, HotKeysFromEveryFieldGiveItBack) {
       {"bill-to part of item 17", "1{Enter}#2{Enter}17{Enter}NY{Enter}"},
       {"pick list", "1{Enter}A{Enter}"},
   };
-  // A run that stops in the middle of an addition leaves its record: each run starts afresh.
+  // Each run starts from the same files.
   std::vector<std::pair<const char*, std::string>> files;
   for (const char* name : {customer_file_name, annex_file_name, cusname_file_name, custid_file_name})
     files.push_back({name, data.file_bytes(name)});
@@ -337,11 +426,28 @@ TEST_F(Clntedit, ListViewerModes) {
   EXPECT_TRUE(run.shows("ENTER #, CUSTOMER ID"));
 }
 
+// Ctrl+T orders only for a customer of the file on the form, and says what it did.
 TEST_F(Clntedit, SchedulingTicketOnlyForACustomerShown) {
   two_customers();
-  data.run(clntedit_main, "1{Enter}{Ctrl+T}END{Enter}0{Enter}");
-  EXPECT_FALSE(data.file_exists(schedule_file_name));
-  data.run(clntedit_main, "1{Enter}#2{Enter}{Ctrl+T}0{Enter}END{Enter}0{Enter}");
+  struct Case {
+    const char* keys;
+    const char* says;
+  } refused[] = {
+      {"1{Enter}{Ctrl+T}", "*** NO CUSTOMER ON THE FORM - NO TICKET WRITTEN"},
+      {"1{Enter}#2{Enter}0{Enter}{Ctrl+T}",
+       "*** NO CUSTOMER ON THE FORM - NO TICKET WRITTEN"},  // saved, form cleared
+      {"1{Enter}#2{Enter}{Esc}{Ctrl+T}", "*** NO CUSTOMER ON THE FORM - NO TICKET WRITTEN"},
+      {"1{Enter}ADD{Enter}CARTER{Enter}{Ctrl+T}", "*** SAVE THE NEW CUSTOMER FIRST - NO TICKET WRITTEN"},
+      {"1{Enter}ADD{Enter}CARTER{Enter}{Esc}{Ctrl+T}", "*** NO CUSTOMER ON THE FORM - NO TICKET WRITTEN"},
+  };
+  for (const Case& c : refused) {
+    auto run = data.run(clntedit_main, c.keys);
+    EXPECT_TRUE(run.shows(c.says)) << c.keys << "\n" << run.screen();
+    EXPECT_TRUE(run.keys_ran_out()) << c.keys;
+    EXPECT_FALSE(data.file_exists(schedule_file_name)) << c.keys;
+  }
+  auto run = data.run(clntedit_main, "1{Enter}#2{Enter}{Ctrl+T}");
+  EXPECT_EQ(run.screen_row(23).substr(2, 31), "SCHEDULING TICKET FOR 2 WRITTEN") << run.screen();
   const std::string r = data.record(schedule_file_name, 32, 2);
   EXPECT_EQ(r.substr(0, 2), std::string("\x03\x00", 2));
   EXPECT_EQ(r.substr(11, 4), "FILL");
@@ -354,10 +460,9 @@ TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
   // An addition given up, then a raised limit: the next addition follows the file's last
   // record, leaving no unwritten records between.
   data.run(clntedit_main, "1{Enter}ADD{Enter}{Esc}LIMIT{Enter}9{Enter}ADD{Enter}EVANS{Enter}@0{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 5u * 256);
-  EXPECT_EQ(master(4), new_customer_record());
-  EXPECT_EQ(used_part(customer::client_name.get(master(5))), "EVANS");
-  EXPECT_EQ(master(1), customer_header_record(6));
+  EXPECT_EQ(data.file_bytes(customer_file_name).size(), 4u * 256);
+  EXPECT_EQ(used_part(customer::client_name.get(master(4))), "EVANS");
+  EXPECT_EQ(master(1), customer_header_record(5));
 }
 
 }  // namespace
@@ -450,6 +555,13 @@ TEST(ClnteditPopUps, OrderAndToolsGiveTheFormBackExactly) {
     }
   EXPECT_EQ(data.record(schedule_file_name, order::record_length, 2).substr(11, 4), "FILL");
   EXPECT_EQ(tools.children, std::vector<std::string>{"SHELL"}) << tools.screen();
+  // An unsaved name is what the ticket shows; the run ending inside the pop-up leaves
+  // the file holding the saved one.
+  auto cut_short = data.run(clntedit_main, to_form + "1{Enter}ZORRO{Enter}{Ctrl+O}1{Enter}");
+  EXPECT_TRUE(cut_short.keys_ran_out());
+  EXPECT_EQ(cut_short.screen_row(5).substr(12, 5), "ZORRO") << cut_short.screen();
+  EXPECT_EQ(used_part(customer::client_name.get(data.record(customer_file_name, customer::record_length, 2))),
+            "ADAMS");
 }
 
 }  // namespace

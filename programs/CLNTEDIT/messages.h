@@ -48,12 +48,36 @@ inline constexpr std::array<const char*, 26> item_hints = {
 inline std::string scheduling_ticket_message(int customer_number) {
   return "SCHEDULING TICKET FOR " + std::to_string(customer_number);
 }
+inline std::string scheduling_ticket_written(int customer_number) {
+  return scheduling_ticket_message(customer_number) + " WRITTEN";
+}
+inline constexpr const char* ticket_needs_customer = "*** NO CUSTOMER ON THE FORM - NO TICKET WRITTEN";
+inline constexpr const char* ticket_needs_saved_customer =
+    "*** SAVE THE NEW CUSTOMER FIRST - NO TICKET WRITTEN";
+
+// Customer numbers run 1-9999.
+inline constexpr int max_customers = 9999;
+// Refusals shown in place of the customer prompt, whose field starts at column 57.
+inline std::string no_such_customer(int customer_number) {
+  return "*** NO CUSTOMER " + std::to_string(customer_number) + " IN THE FILE - TRY AGAIN";
+}
+inline constexpr const char* customer_file_full = "*** THE FILE HOLDS 9999 CUSTOMERS - NO MORE FIT";
+// The room those have before the prompt's field.
+inline constexpr std::size_t refusal_width = 54;
 
 // Every message, with its numbers at their widest. The customer prompt is shown from
 // column 5, two columns into the box.
 inline std::vector<std::string> messages() {
-  std::vector<std::string> all = {menu_prompt, "  " + std::string(customer_prompt), item_prompt, bill_to_hint,
-                                  new_file_question, scheduling_ticket_message(9998)};
+  std::vector<std::string> all = {menu_prompt,
+                                  "  " + std::string(customer_prompt),
+                                  item_prompt,
+                                  bill_to_hint,
+                                  new_file_question,
+                                  scheduling_ticket_written(9998),
+                                  ticket_needs_customer,
+                                  ticket_needs_saved_customer,
+                                  no_such_customer(32767),
+                                  customer_file_full};
   for (std::size_t i = 1; i < item_hints.size(); ++i) all.push_back(item_hints[i]);
   return all;
 }

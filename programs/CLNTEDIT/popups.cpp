@@ -6,7 +6,13 @@
 namespace fd::clntedit {
 
 PopUps& pop_ups() {
-  static PopUps current{delivery_order, pop_up_tools};
+  static PopUps current{[](Context& ctx, const CustomerOnForm* on_form) {
+                          if (on_form)
+                            delivery_order_from_form(ctx, *on_form);
+                          else
+                            delivery_order(ctx);
+                        },
+                        pop_up_tools};
   return current;
 }
 

@@ -4,11 +4,14 @@
 #include <functional>
 
 #include "common/context.h"
+#include "schedule/orderrtn.h"
 
 namespace fd::clntedit {
 
 struct PopUps {
-  std::function<void(Context&)> order, tools;
+  // The order pop-up is handed the customer on the form, when one of the file is there.
+  std::function<void(Context&, const CustomerOnForm*)> order;
+  std::function<void(Context&)> tools;
 };
 
 // The pop-ups in use; tests replace them and put them back.
