@@ -128,7 +128,8 @@ struct Keyorder {
         message_box(ctx, refused ? keyorder::no_such_field : keyorder::field_prompt);
         if (refused) ctx.beep();
         refused = false;
-        const int code = ask_field(ctx, k + 6, 10, plain(key.field).substr(1) + "  ", keys);
+        const int code =
+            ask_field(ctx, k + 6, 10, plain(key.field).substr(1) + "  ", keys, FieldKind::number);
         if (k > 1 && code < 6) {
           --k;
           continue;
