@@ -112,6 +112,10 @@ bool is_payment(const std::string& item);
 double item_total(const std::string& item);
 // Not the owner's item any more, or a ticket beginning with "KILL" or "kill".
 bool is_deleted(const std::string& item, int owner_record);
+// A ticket every reader takes as a deleted item's.
+inline bool is_kill_ticket(const std::string& ticket) {
+  return ticket.starts_with("KILL") || ticket.starts_with("kill");
+}
 
 // An item record before its fields are set: spaces, the numbers 0.
 std::string new_item_record();
