@@ -31,17 +31,20 @@ void finish(Context& ctx, int code) {
 
 }  // namespace
 
-void edit_field(Context& ctx) {
+void edit_field(Context& ctx, FieldKind kind) {
   std::string& text = ctx.edit_text;
   const std::size_t len = text.size();
   ctx.edit_key.clear();
   std::size_t pos = 1;
+  bool first_key = true;
   for (;;) {
     redraw(ctx);
     show_cursor_cell(ctx, pos);
     std::string k = ctx.keyboard().read_key(true);
     ctx.edit_key = k;
     ctx.normal_colours();
+    const bool replaces_default = first_key && kind == FieldKind::number;
+    first_key = false;
     if (k.size() == 2 && k[0] == '\0') {
       switch (k[1]) {
         case scan::end:
@@ -115,16 +118,17 @@ void edit_field(Context& ctx) {
       ctx.beep();
       continue;
     }
+    if (replaces_default) text.assign(len, ' ');
     text[pos - 1] = static_cast<char>(c);
     if (pos < len) ++pos;
   }
 }
 
-void edit_at(Context& ctx, int row, int col, std::string default_text) {
+void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind) {
   ctx.edit_row = row;
   ctx.edit_col = col;
   ctx.edit_text = std::move(default_text);
-  edit_field(ctx);
+  edit_field(ctx, kind);
 }
 
 HotKeys::HotKeys(std::initializer_list<std::pair<const int, Handler>> keys) {
@@ -135,9 +139,9 @@ void HotKeys::set(int code, Handler handler, AfterKey after) {
   keys_[code] = Entry{std::move(handler), after};
 }
 
-int ask_field(Context& ctx, const HotKeys& keys) {
+int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind) {
   for (;;) {
-    edit_field(ctx);
+    edit_field(ctx, kind);
     auto hot = keys.keys_.find(ctx.edit_result);
     if (hot == keys.keys_.end()) return ctx.edit_result;
     const EditorState interrupted = ctx.editor();
@@ -147,11 +151,11 @@ int ask_field(Context& ctx, const HotKeys& keys) {
   }
 }
 
-int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys) {
+int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys, FieldKind kind) {
   ctx.edit_row = row;
   ctx.edit_col = col;
   ctx.edit_text = std::move(default_text);
-  return ask_field(ctx, keys);
+  return ask_field(ctx, keys, kind);
 }
 
 }  // namespace fd

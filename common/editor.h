@@ -29,10 +29,16 @@ inline constexpr int ctrl(char letter) {
 }
 }  // namespace edit
 
-void edit_field(Context& ctx);
+// How the first key typed treats the default. Text is typed over in place (a name is
+// corrected letter by letter); in a number field the first character typed at the first
+// position replaces the whole default, so "50" over "164.85" is 50, not 504.85. Any
+// other key first (Right, End, Enter, ...) keeps the default for editing in place.
+enum class FieldKind { text, number };
+
+void edit_field(Context& ctx, FieldKind kind = FieldKind::text);
 
 // Sets the calling variables and edits: the common way to ask for one field.
-void edit_at(Context& ctx, int row, int col, std::string default_text);
+void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind = FieldKind::text);
 
 // What the field loop does once a hot key's handler has run.
 enum class AfterKey {
@@ -52,7 +58,7 @@ class HotKeys {
   bool empty() const { return keys_.empty(); }
 
  private:
-  friend int ask_field(Context& ctx, const HotKeys& keys);
+  friend int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind);
   struct Entry {
     Handler handler;
     AfterKey after = AfterKey::reopen;
@@ -64,7 +70,8 @@ class HotKeys {
 // edit_col; a code with a handler runs it and, by default, opens the field again with
 // the editor's state (position, text, ...) as it was when the key was pressed. Returns
 // the code that ended the edit (also in edit_result).
-int ask_field(Context& ctx, const HotKeys& keys);
-int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys);
+int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind = FieldKind::text);
+int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys,
+              FieldKind kind = FieldKind::text);
 
 }  // namespace fd

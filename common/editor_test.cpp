@@ -14,6 +14,7 @@ struct EditCase {
   const char* keys;
   std::string text;
   int result;
+  FieldKind kind = FieldKind::text;
 };
 
 // Names the case in test names instead of dumping its bytes.
@@ -24,7 +25,7 @@ class EditorCases : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditorCases, GivesTextAndCode) {
   const EditCase& c = GetParam();
   testing::Machine m(c.keys);
-  edit_at(m.ctx, 5, 10, c.default_text);
+  edit_at(m.ctx, 5, 10, c.default_text, c.kind);
   EXPECT_EQ(m.ctx.edit_text, c.text);
   EXPECT_EQ(m.ctx.edit_result, c.result);
 }
@@ -49,7 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlP", "AB", "{Ctrl+P}", "AB", 26}, EditCase{"TabIsControlKey", "AB", "{Tab}", "AB", 19},
         EditCase{"F1IsEnter", "AB", "Z{F1}", "ZB", 99}, EditCase{"EscCode", "AB", "{Esc}", "AB", 1},
         EditCase{"CaretIsEsc", "AB", "^", "AB", 1}, EditCase{"AtSign", "AB", "@", "AB", 3},
-        EditCase{"Question", "AB", "?", "AB", 98}, EditCase{"UpperHalfTypes", "A", "é{Enter}", "\x82", 99}),
+        EditCase{"Question", "AB", "?", "AB", 98}, EditCase{"UpperHalfTypes", "A", "é{Enter}", "\x82", 99},
+        // A number's first typed character replaces the default; a text is typed over.
+        EditCase{"NumberTypedOverAmount", "164.85  ", "50{Enter}", "50      ", 99, FieldKind::number},
+        EditCase{"NumberTypedOverPrice", " 1.099 ", "1.000{Enter}", "1.000  ", 99, FieldKind::number},
+        EditCase{"TextTypedOverKeepsTail", "164.85  ", "50{Enter}", "504.85  ", 99},
+        EditCase{"NumberEnterKeepsDefault", "164.85", "{Enter}", "164.85", 99, FieldKind::number},
+        EditCase{"NumberRightFirstEditsInPlace", "164.85", "{Right}{Left}2{Enter}", "264.85", 99,
+                 FieldKind::number},
+        EditCase{"NumberEndStaysEnd", "164.85", "{End}", "END.85", 99, FieldKind::number},
+        EditCase{"NumberBackspaceFirstEditsInPlace", "164.85", "{Bksp}2{Enter}", "264.85", 99,
+                 FieldKind::number},
+        EditCase{"NumberControlKeyKeepsDefault", "164.85", "{Ctrl+P}", "164.85", 26, FieldKind::number}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Editor, BackspaceAtFirstPositionBlanksAndBeeps) {

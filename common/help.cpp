@@ -33,8 +33,8 @@ void page_through(Context& ctx, const std::vector<std::string>& lines) {
 }  // namespace
 
 std::string framed_line(std::string_view line) {
-  std::string text(line.substr(0, 60));
-  text.resize(60, ' ');
+  std::string text(line.substr(0, help_line_width));
+  text.resize(help_line_width, ' ');
   return std::string(" ║"_cp437) + text + std::string("║ "_cp437);
 }
 

@@ -8,6 +8,9 @@
 
 namespace fd {
 
+// The width of a help file's line inside the viewer's frame; a longer line is cut.
+inline constexpr std::size_t help_line_width = 60;
+
 // A missing help file shows "NO HELP" on row 25 and returns at once.
 void show_help(Context& ctx);
 

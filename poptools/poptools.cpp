@@ -73,9 +73,9 @@ struct ToolsMenu {
     for (int n = tool::colour_first_line; n <= tool::colour_last_line; ++n)
       ctx.at(2 + n - tool::colour_first_line, 59, texts.text(n, 20));
     const std::string now = colour_record(texts.fg, texts.bg);
-    edit_at(ctx, 4, 64, now.substr(0, 2));
+    edit_at(ctx, 4, 64, now.substr(0, 2), FieldKind::number);
     const double fg = text_to_number(ctx.edit_text);
-    edit_at(ctx, 4, 76, now.substr(2, 2));
+    edit_at(ctx, 4, 76, now.substr(2, 2), FieldKind::number);
     const double bg = text_to_number(ctx.edit_text);
     // Numbers that no record can hold leave the colours as they were.
     if (std::fabs(fg) > 99 || std::fabs(bg) > 99) return;

@@ -3,28 +3,32 @@
 // messages.h; add the list here when a program is added.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/data_lock.h"
+#include "common/help.h"
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
+#include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/HISTVIEW/messages.h"
+#include "programs/ITEMEDIT/messages.h"
 #include "programs/KEYORDER/messages.h"
 #include "programs/MONBILL/messages.h"
-#include "programs/ITEMEDIT/messages.h"
 #include "programs/NAMEIDX/messages.h"
 #include "programs/OVERDUE/messages.h"
 #include "programs/PAYLOG/messages.h"
-#include "programs/ROSTER/messages.h"
 #include "programs/PAYPOST/messages.h"
+#include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "programs/TICKENT/messages.h"
-#include "poptools/messages.h"
-#include "schedule/messages.h"
 #include "records/open_items.h"
+#include "schedule/messages.h"
 
 namespace fd {
 namespace {
@@ -69,6 +73,28 @@ TEST(Messages, EveryMessageFitsTheMessageBox) {
             << p.program << ": only the system's own wide prompt may pass 75 characters";
       }
     }
+}
+
+// The help files of the installation are shown in the help viewer's frame: a longer
+// line would lose its end.
+TEST(Messages, EveryHelpLineFitsTheHelpFrame) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(FUELDESK_SOURCE_DIR) + "/install"))
+    if (entry.path().extension() == ".HLP") files.push_back(entry.path());
+  ASSERT_FALSE(files.empty()) << "no help files in install/";
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::istringstream lines(text.str());
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      EXPECT_LE(line.size(), help_line_width)
+          << file.filename() << " line " << number << ": \"" << line << "\"";
+    }
+  }
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ double item_total(const std::string& item);
 bool is_killed(const std::string& item);
 // Not the owner's item any more, or killed. Every reader of a customer's items skips these.
 bool is_deleted(const std::string& item, int owner_record);
+// A ticket every reader takes as a deleted item's.
+inline bool is_kill_ticket(const std::string& ticket) {
+  return ticket.starts_with("KILL") || ticket.starts_with("kill");
+}
 
 // An item record before its fields are set: spaces, the numbers 0.
 std::string new_item_record();

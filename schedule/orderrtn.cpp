@@ -139,7 +139,7 @@ struct OrderPopUp {
     const std::string order = ask_order();
     if (order.empty()) return;
     ctx.at(10, 60, "PRICE:");
-    edit_at(ctx, 10, 67, std::string(5, ' '));
+    edit_at(ctx, 10, 67, std::string(5, ' '), FieldKind::number);
     const float price = static_cast<float>(text_to_number(ctx.edit_text));
     bool written = false;
     step(ctx, [&] {

@@ -75,8 +75,8 @@ struct Clntedit {
 
   // ---- the field dispatcher ----
 
-  int ask(int row, int col, std::string default_text) {
-    const int code = ask_field(ctx, row, col, std::move(default_text), keys);
+  int ask(int row, int col, std::string default_text, FieldKind kind = FieldKind::text) {
+    const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind);
     if (code == edit::esc) throw Abandon{};
     if (code == edit::at_sign) ctx.normal_colours();
     return code;
@@ -166,7 +166,7 @@ struct Clntedit {
       ctx.at(10, 2, "ENTER SELECTION:");
       int choice = 1;
       try {
-        ask(10, 20, "1");
+        ask(10, 20, "1", FieldKind::number);
         choice = whole_number(ctx.edit_text);
       } catch (const Abandon&) {
         choice = 1;  // Esc goes to the customer form, as on every field
@@ -454,9 +454,9 @@ struct Clntedit {
   }
 
   After text_item(int k, int row, int col, const TextField& f, bool in_annex, std::string default_text,
-                  bool as_typed = false) {
+                  bool as_typed = false, FieldKind kind = FieldKind::text) {
     set_hint(item_hints[static_cast<std::size_t>(k)]);
-    const After a = ending(ask(row, col, std::move(default_text)));
+    const After a = ending(ask(row, col, std::move(default_text), kind));
     if (a == After::stored) f.set(in_annex ? anx() : rec(), as_typed ? ctx.edit_text : ctx.edit_text + ctx.blank50);
     return a;
   }
@@ -464,7 +464,7 @@ struct Clntedit {
   // An int16 item, offered as its digits in a field of `width`.
   After int_item(int k, int row, int col, const Int16Field& f, std::size_t width) {
     set_hint(item_hints[static_cast<std::size_t>(k)]);
-    const After a = ending(ask(row, col, digits(i16(f.get(rec())), width)));
+    const After a = ending(ask(row, col, digits(i16(f.get(rec())), width), FieldKind::number));
     if (a == After::stored) store_int(f, ctx.edit_text);
     return a;
   }
@@ -502,7 +502,8 @@ struct Clntedit {
         return text_item(8, 5, 58, customer::phone_2, false, customer::phone_2.get(c));
       case 9: {
         set_hint(item_hints[9]);
-        const After a = ending(ask(7, 57, digits(sng(customer::k_factor.get(c)), 5)), true);
+        const After a =
+            ending(ask(7, 57, digits(sng(customer::k_factor.get(c)), 5), FieldKind::number), true);
         if (a == After::stored) {
           store_single(customer::k_factor, ctx.edit_text);
           correct_k_factor();
@@ -537,7 +538,8 @@ struct Clntedit {
         return text_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
       case 21: {
         set_hint(item_hints[21]);
-        const After a = ending(ask(18, 48, digits(sng(customer::budget_limit.get(c)), 8)), true);
+        const After a =
+            ending(ask(18, 48, digits(sng(customer::budget_limit.get(c)), 8), FieldKind::number), true);
         if (a == After::stored) {
           store_single(customer::budget_limit, ctx.edit_text);
           correct_budget();
@@ -547,7 +549,8 @@ struct Clntedit {
       case 22:
         return text_item(22, 18, 62, annex::discount_terms, true, annex::discount_terms.get(anx()), true);
       case 23:
-        return text_item(23, 18, 74, annex::discount_days, true, annex::discount_days.get(anx()), true);
+        return text_item(23, 18, 74, annex::discount_days, true, annex::discount_days.get(anx()), true,
+                         FieldKind::number);
       case 24:
         return text_item(24, 21, 2, annex::comments_2, true, fit(annex::comments_2.get(anx()), 30), true);
       default:
@@ -558,11 +561,11 @@ struct Clntedit {
   After tank_item() {
     set_hint(item_hints[13]);
     for (;;) {
-      const After a = ending(ask(12, 64, digits(i16(customer::tank_size.get(rec())), 4)));
+      const After a = ending(ask(12, 64, digits(i16(customer::tank_size.get(rec())), 4), FieldKind::number));
       if (a != After::stored) return a;
       store_int(customer::tank_size, ctx.edit_text);
       if (customer::reserve.get(rec()) > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
-      const After r = ending(ask(12, 75, digits(i16(customer::reserve.get(rec())), 4)));
+      const After r = ending(ask(12, 75, digits(i16(customer::reserve.get(rec())), 4), FieldKind::number));
       if (r == After::back) continue;  // the reserve part goes back to the tank part
       if (r == After::prompt) return r;
       store_int(customer::reserve, ctx.edit_text);
@@ -578,7 +581,8 @@ struct Clntedit {
     customer::tax_state.set(rec(), ctx.edit_text + ctx.blank50);
     set_hint(bill_to_hint);
     const int bill = customer::bill_to.get(rec());
-    ask(15, 74, bill == 8224 ? std::string(5, ' ') : digits(i16(bill), 5));  // any key accepts
+    ask(15, 74, bill == 8224 ? std::string(5, ' ') : digits(i16(bill), 5),
+        FieldKind::number);  // any key accepts
     store_int(customer::bill_to, ctx.edit_text);
     correct_bill_to();
     return After::stored;
@@ -620,7 +624,7 @@ struct Clntedit {
   void item_prompt_and_edit() {
     item = 26;
     set_hint(item_prompt);
-    ask(23, 74, "  ");
+    ask(23, 74, "  ", FieldKind::number);
     const int n = whole_number(ctx.edit_text);
     if (n >= 1 && n <= 25) {
       item_loop(n);

@@ -331,6 +331,25 @@ TEST_F(Clntedit, ItemsStoreTheirValues) {
   EXPECT_EQ(customer::bill_to.get(master(2)), 1);
 }
 
+// A figure typed over a number item replaces it; the tail of the old one stays nowhere.
+TEST_F(Clntedit, TypedNumbersReplaceTheItemsShown) {
+  CustomerSpec c;
+  c.name = "ODD";
+  c.tank_size = 1000;
+  c.reserve = 200;
+  c.k_factor = 12.5;
+  c.discount_days = "30";
+  data.customer(1, c);
+  data.run(clntedit_main,
+           "1{Enter}#1{Enter}13{Enter}275{Enter}50{Enter}9{Enter}4{Enter}23{Enter}5{Enter}0{Enter}END{Enter}"
+           "0{Enter}");
+  const std::string m = master(2);
+  EXPECT_EQ(customer::tank_size.get(m), 275);
+  EXPECT_EQ(customer::reserve.get(m), 50);
+  EXPECT_FLOAT_EQ(static_cast<float>(customer::k_factor.get(m)), 4);
+  EXPECT_EQ(annex::discount_days.get(annex(2)), "5 ");
+}
+
 TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   two_customers();
   int order_record = -1;

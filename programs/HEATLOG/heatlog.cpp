@@ -65,7 +65,7 @@ struct Heatlog {
 
   void zap() {
     message_box(ctx, "ENTER YEAR TO CLEAR ");
-    edit_at(ctx, 5, 27, "  ");
+    edit_at(ctx, 5, 27, "  ", FieldKind::number);
     // A field without digits clears nothing: 0 is a year (2000) now.
     if (ctx.edit_text.find_first_of("0123456789") == std::string::npos) return;
     const int yy = whole_number(ctx.edit_text);
@@ -143,11 +143,11 @@ struct Heatlog {
     for (;;) {
       message_box(ctx, refused.empty() ? heatlog::max_prompt : refused);
       refused.clear();
-      edit_at(ctx, 7, 40, std::string(5, ' '));
+      edit_at(ctx, 7, 40, std::string(5, ' '), FieldKind::number);
       double high = text_to_number(ctx.edit_text);
       if (high == 0) break;
       message_box(ctx, "Enter MIN (Low) temperature");
-      edit_at(ctx, 8, 40, std::string(5, ' '));
+      edit_at(ctx, 8, 40, std::string(5, ' '), FieldKind::number);
       double low = text_to_number(ctx.edit_text);
       if (high < 0) break;
       double value = 65 - std::floor((high + low) * 0.5);
@@ -168,7 +168,7 @@ struct Heatlog {
   void direct_entry() {
     for (;;) {
       std::string def = number_to_text(i16(shown.day[day - 1])).substr(1) + "  ";
-      edit_at(ctx, 7, 22, def.substr(0, 3));
+      edit_at(ctx, 7, 22, def.substr(0, 3), FieldKind::number);
       int value = whole_number(ctx.edit_text);
       if (storable(value)) {
         set_day(value);

@@ -427,7 +427,7 @@ struct ItemEdit {
     auto money = [](float v, std::size_t w) { return itemedit::money_text(sng(v), w); };
     auto number = [](float v) { return itemedit::number_text(sng(v), 6); };
     auto take = [&](int col, const std::string& offered, float& value) {
-      const int code = ask_field(ctx, row, col, offered, keys);
+      const int code = ask_field(ctx, row, col, offered, keys, FieldKind::number);
       if (ctx.edit_text != offered) value = static_cast<float>(text_to_number(ctx.edit_text));
       return code;
     };

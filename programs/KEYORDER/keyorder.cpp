@@ -141,7 +141,7 @@ struct Keyorder {
         message_box(ctx, refused ? keyorder::no_such_field : keyorder::field_prompt);
         if (refused) ctx.beep();
         refused = false;
-        const int code = ask_field(ctx, k + 6, 10, field_text(key) + "  ", keys);
+        const int code = ask_field(ctx, k + 6, 10, field_text(key) + "  ", keys, FieldKind::number);
         if (k > 1 && code < 6) {
           --k;
           continue;

@@ -22,6 +22,8 @@ inline constexpr const char* diesel_tax_prompt = "ENTER DIESEL TAX AMOUNT";
 inline constexpr const char* charge_amount_prompt = "Enter AMOUNT of CONTRACT or SERVICE CALL";
 inline constexpr const char* in_tank_prompt = "Enter the amount of FUEL IN the customer TANK, before delivery";
 inline constexpr const char* truck_prompt = "ENTER TRUCK NUMBER ";
+inline constexpr const char* kill_refusal =
+    "*** KILL IS NOT POSTED HERE - DELETE ITEMS IN THE OPEN-ITEM EDIT PROGRAM";
 
 // Truck load.
 inline constexpr const char* load_type_prompt = "Enter TYPE of FUEL LOADED ";
@@ -50,7 +52,7 @@ inline std::vector<std::string> messages() {
           in_tank_prompt,      truck_prompt,           load_type_prompt,  load_gallons_prompt,
           name_prompt,         address_prompt,         city_prompt,       state_prompt,
           zip_prompt,          phone_prompt,           discount_prompt,   discount_days_prompt,
-          no_customer(std::string(11, '9')),
+          no_customer(std::string(11, '9')), kill_refusal,
           item_refusal::file_full, item_refusal::customer_full};
 }
 

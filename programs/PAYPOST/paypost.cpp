@@ -41,6 +41,17 @@ double value_of(const std::string& text) {
   return static_cast<float>(text_to_number(text));
 }
 
+// Money on a line is kept to the cent: what is shown, received and stored is in cents.
+double cents_of(const std::string& text) {
+  return static_cast<float>(round_cents(value_of(text)));
+}
+
+constexpr FieldKind number = FieldKind::number;
+
+// The received and second-tax fields fill their columns, so a default keeps its cents.
+constexpr std::size_t received_width = 8;
+constexpr std::size_t second_tax_width = 8;
+
 const std::string grid_row =
     std::string("║        │                │        │         │       │        │        │      ║"_cp437);
 
@@ -95,7 +106,8 @@ struct Paypost {
 
   // One field through the program's dispatcher: Ctrl+O and Ctrl+P open their pop-ups and
   // the field again, Esc restarts the page; every other code is the caller's.
-  int ask(int row, int col, std::string default_text, std::string_view prompt) {
+  int ask(int row, int col, std::string default_text, std::string_view prompt,
+          FieldKind kind = FieldKind::text) {
     if (!refusal.empty()) {
       ctx.beep();
       message_box(ctx, refusal);
@@ -104,7 +116,7 @@ struct Paypost {
       message_box(ctx, prompt);
     }
     keep_message = false;
-    int code = ask_field(ctx, row, col, std::move(default_text), keys);
+    int code = ask_field(ctx, row, col, std::move(default_text), keys, kind);
     if (code == edit::esc) throw RestartPage{};
     return code;
   }
@@ -174,6 +186,12 @@ struct Paypost {
           l.product = find_product(products, std::string(1, l.letter));
           const bool digit = typed[0] >= '0' && typed[0] <= '9';
           l.ticket = digit ? typed : typed.substr(1) + " ";
+          // Every reader takes a KILL ticket for a deleted item: posted, it would move the
+          // balance by an item no one sees.
+          if (is_kill_ticket(typed) || is_kill_ticket(l.ticket)) {
+            refusal = kill_refusal;
+            break;
+          }
           stage = Stage::customer;
           break;
         }
@@ -210,7 +228,7 @@ struct Paypost {
           break;
         }
         case Stage::gallons: {
-          int code = ask(row, 28, std::string(8, ' '), gallons_prompt);
+          int code = ask(row, 28, std::string(8, ' '), gallons_prompt, number);
           if (is_back(code)) {
             stage = Stage::customer;
             break;
@@ -220,7 +238,7 @@ struct Paypost {
           break;
         }
         case Stage::in_tank: {
-          int code = ask(row + 1, 28, std::string(8, ' '), in_tank_prompt);
+          int code = ask(row + 1, 28, std::string(8, ' '), in_tank_prompt, number);
           ctx.at(row + 1, 1, grid_row);
           if (is_back(code)) {
             stage = Stage::gallons;
@@ -233,14 +251,14 @@ struct Paypost {
         case Stage::amount: {
           const bool charge = l.type == 'S' || l.type == 'C';
           double price = default_price(l);
-          int code = charge ? ask(row, 37, std::string(8, ' '), charge_amount_prompt)
-                            : ask(row, 37, number_default(static_cast<float>(l.gallons) * static_cast<float>(price), 8),
-                                  delivery_amount_prompt);
+          int code = charge ? ask(row, 37, std::string(8, ' '), charge_amount_prompt, number)
+                            : ask(row, 37, number_default(delivery_amount(l.gallons, price), 8),
+                                  delivery_amount_prompt, number);
           if (is_back(code)) {
             stage = charge ? Stage::customer : Stage::gallons;
             break;
           }
-          l.amount = value_of(ctx.edit_text);
+          l.amount = cents_of(ctx.edit_text);
           if (!charge) set_price(l, price);
           stage = Stage::taxes;
           break;
@@ -249,14 +267,14 @@ struct Paypost {
           stage = taxes(row, l) ? Stage::received : back_from_taxes(l);
           break;
         case Stage::received: {
-          if (l.received_default.empty()) l.received_default = money_text(line_total(l), 7);
-          int code = ask(row, 64, fit(l.received_default, 7), received_prompt);
+          if (l.received_default.empty()) l.received_default = money_text(line_total(l), received_width);
+          int code = ask(row, 64, fit(l.received_default, received_width), received_prompt, number);
           if (is_back(code)) {
             l.received_default.clear();
             stage = l.letter == 'P' ? Stage::customer : Stage::amount;
             break;
           }
-          l.received = value_of(ctx.edit_text);
+          l.received = cents_of(ctx.edit_text);
           if (l.received != 0 && !l.discount_done && l.letter != 'P') {
             l.discount_done = true;
             if (apply_discount(row, l)) break;  // the received amount is asked again
@@ -271,6 +289,10 @@ struct Paypost {
             break;
           }
           l.check = used_part(fit(ctx.edit_text, 7));
+          if (is_kill_ticket(l.check)) {
+            refusal = kill_refusal;  // the payment item would read as deleted
+            break;
+          }
           stage = Stage::ok;
           break;
         }
@@ -365,6 +387,8 @@ struct Paypost {
     return l.product && products[*l.product].product_taxable == "Y";
   }
 
+  static bool amount_only(const Line& l) { return l.type == 'S' || l.type == 'C'; }
+
   Stage back_from_taxes(const Line& l) { return (l.type == 'S' || l.type == 'C') ? Stage::amount : Stage::gallons; }
 
   double line_total(const Line& l) {
@@ -391,28 +415,31 @@ struct Paypost {
       l.state_text = "0";
       if (tax_state != "DI") {
         state_tax = static_cast<float>(round_cents(static_cast<float>(l.amount) * static_cast<float>(state_rate)));
-        l.state_text = money_text(state_tax, 6);
+        l.state_text = money_text(state_tax, 7);
       }
       if (diesel_rate > 0 || di_customer() || l.type == 'D') {
         if (diesel_rate == 0) diesel_rate = 0.325;
         double diesel_tax =
             static_cast<float>(round_cents(static_cast<float>(l.gallons) * static_cast<float>(diesel_rate)));
-        l.diesel_text = money_text(diesel_tax, 6);
+        l.diesel_text = money_text(diesel_tax, 7);
       }
-      int code = ask(row, 47, fit(l.state_text, 7), state_tax_prompt);
+      int code = ask(row, 47, fit(l.state_text, 7), state_tax_prompt, number);
       if (is_back(code)) return false;
-      l.state_tax = value_of(ctx.edit_text);
+      l.state_tax = cents_of(ctx.edit_text);
     }
     if (l.product) {
-      const double tax = product_tax(products[*l.product], l.gallons, l.amount);
-      int code = ask(row, 55, fit(number_to_text(sng(tax)), 7), diesel_tax_prompt);
+      const double tax =
+          static_cast<float>(round_cents(product_tax(products[*l.product], l.gallons, l.amount)));
+      int code = ask(row, 55, fit(number_to_text(sng(tax)), second_tax_width), diesel_tax_prompt, number);
       if (is_back(code)) return false;
-      l.second_tax = value_of(ctx.edit_text);
+      l.second_tax = cents_of(ctx.edit_text);
       l.cost = 0;
-    } else if (l.type == 'X' || l.type == 'D' || di_customer()) {
-      int code = ask(row, 55, fit(l.diesel_text, 7), diesel_tax_prompt);
+    } else if ((l.type == 'X' || l.type == 'D' || di_customer()) && !amount_only(l)) {
+      // A service or contract charge has no gallons to tax and no price per gallon to
+      // remember: it stays out of the diesel figures.
+      int code = ask(row, 55, fit(l.diesel_text, second_tax_width), diesel_tax_prompt, number);
       if (is_back(code)) return false;
-      l.second_tax = value_of(ctx.edit_text);
+      l.second_tax = cents_of(ctx.edit_text);
       l.cost = prices.last_cost_diesel;
       prices.last_price_diesel = l.price_per_gal;
     } else {
@@ -553,11 +580,12 @@ void Paypost::truck_load(Line& l, const std::string& vendor_text) {
           field = gallons_field;
           break;
         case gallons_field:
-          field = is_back(ask(7, 31, std::string(8, ' '), load_gallons_prompt)) ? type_field : cost_field;
+          field =
+              is_back(ask(7, 31, std::string(8, ' '), load_gallons_prompt, number)) ? type_field : cost_field;
           gallons = value_of(ctx.edit_text);
           break;
         case cost_field:
-          if (is_back(ask(8, 31, fit(number_default(*remembered, 8) + " ", 8), price_prompt))) {
+          if (is_back(ask(8, 31, fit(number_default(*remembered, 8) + " ", 8), price_prompt, number))) {
             field = gallons_field;
             break;
           }
@@ -565,9 +593,9 @@ void Paypost::truck_load(Line& l, const std::string& vendor_text) {
           field = amount_field;
           break;
         case amount_field:
-          ask(9, 31, fit(number_default(static_cast<float>(cost) * static_cast<float>(gallons), 8) + " ", 8),
-              delivery_amount_prompt);
-          amount = value_of(ctx.edit_text);
+          ask(9, 31, fit(number_default(delivery_amount(gallons, cost), 8) + " ", 8), delivery_amount_prompt,
+              number);
+          amount = cents_of(ctx.edit_text);
           field = finished;
           break;
         case finished:

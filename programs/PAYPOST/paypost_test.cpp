@@ -33,7 +33,7 @@ std::string over(const std::string& text, int width = 8) {
   for (int i = 0; i < width; ++i) k += "{Del}";
   return k + enter;
 }
-const std::string nothing_received = over("0", 7);
+const std::string nothing_received = over("0");
 
 std::string check_text_of(const std::string& item) {
   return used_part(item::ticket.get(item));
@@ -269,6 +269,125 @@ TEST_F(Paypost, NoAtOkAsksTheRowAgainAndKeepsTheRememberedPrice) {
   EXPECT_EQ(r.screen_row(6).substr(27, 8), "        ");
 }
 
+// What is offered is what is stored, to the cent: the amount of 5 gallons at 27.12332
+// and a typed 14693.68 are received in full, and the customer owes nothing after.
+TEST_F(Paypost, AmountAndReceivedKeepTheCents) {
+  struct Case {
+    const char* gallons;
+    std::string amount_keys;
+    float amount;
+    const char* received_shown;
+  };
+  const Case cases[] = {
+      {"5", enter, 135.62f, "135.62  "},
+      {"1000", "14693.68" + enter, 14693.68f, "14693.68"},
+  };
+  for (const Case& c : cases) {
+    Fixture fx;
+    fx.control();
+    Ledger l(fx);
+    RememberedPrices p;
+    p.last_price_fuel = f(27.12332);
+    l.item_header({.next_item = 2, .prices = p});
+    fx.write_file(statetax_file_name, "NY,.07\r\n");
+    fx.customer(57, smith);
+    l.empty_link_record(57);
+    const std::string line = page + "1" + enter + "57" + enter + c.gallons + enter + enter + c.amount_keys;
+    auto r = fx.run(paypost_main, line);
+    EXPECT_EQ(r.screen_row(6).substr(63, 8), c.received_shown) << c.gallons << "\n" << r.screen();
+    fx.run(paypost_main, line + enter + "CK1" + enter + enter);
+    const std::string charge = l.item_bytes(2), payment = l.item_bytes(3);
+    EXPECT_EQ(item::amount.get(charge), c.amount) << c.gallons;
+    EXPECT_EQ(item::amount.get(payment), c.amount) << c.gallons;
+    EXPECT_EQ(annex::open_balance.get(fx.record(annex_file_name, annex::record_length, 58)), "       0")
+        << c.gallons;
+  }
+}
+
+// A figure typed over a number's default replaces it: 50 over 164.85 is 50.
+TEST_F(Paypost, TypedAmountReplacesTheOfferedOne) {
+  customer(57, smith);
+  auto r = run(page + "1" + enter + "57" + enter + "150" + enter + enter + "50" + enter);
+  EXPECT_EQ(r.screen_row(6).substr(36, 8), "50      ") << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(63, 8), "50.00   ") << r.screen();
+  run(page + "1" + enter + "57" + enter + "150" + enter + enter + "50" + enter + "0" + enter + enter);
+  EXPECT_EQ(item::amount.get(item(2)), 50);
+  EXPECT_EQ(balance(57), "      50");
+}
+
+// A ticket that would be stored beginning with KILL reads as a deleted item everywhere:
+// it is refused before anything is asked for it, and the ticket is asked again.
+TEST_F(Paypost, KillTicketIsRefusedAndTheTicketAskedAgain) {
+  smith.open_balance = 100;
+  customer(57, smith);
+  for (const char* ticket : {"KILL", "kill12", "TKILL1", "PKILL", "Skill"}) {
+    auto r = run(page + ticket + enter);
+    EXPECT_NE(r.screen_text(23).find("DELETE ITEMS IN THE OPEN-ITEM EDIT"), std::string::npos)
+        << ticket << "\n"
+        << r.screen();
+    EXPECT_GT(r.beeps, 0) << ticket;
+  }
+  auto r = run(page + "TKILL1" + enter + "P" + enter + "57" + enter + over("5") + enter + enter);
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  EXPECT_EQ(items_in_file(), 1);
+  EXPECT_EQ(item(2),
+            item_record_bytes({.customer = 57, .date = date, .type = "P", .amount = 5, .truck = "1 "}));
+  EXPECT_EQ(balance(57), "      95");
+}
+
+// The check number becomes the payment's ticket: KILL there is refused the same way.
+TEST_F(Paypost, KillCheckNumberIsRefusedAndAskedAgain) {
+  smith.open_balance = 100;
+  customer(57, smith);
+  auto r = run(page + "P" + enter + "57" + enter + over("5") + "KILL" + enter);
+  EXPECT_NE(r.screen_text(23).find("DELETE ITEMS IN THE OPEN-ITEM EDIT"), std::string::npos) << r.screen();
+  EXPECT_EQ(items_in_file(), 0);
+  run(page + "P" + enter + "57" + enter + over("5") + "KILL" + enter + "CK1" + enter + enter);
+  EXPECT_EQ(check_text_of(item(2)), "CK1");
+  EXPECT_EQ(balance(57), "      95");
+}
+
+// The fuel type decides only fuel lines: a service call of a diesel customer and a
+// contract charge of a kerosene customer keep their letters, are asked no gallons, and
+// leave the remembered diesel price alone.
+TEST_F(Paypost, ServiceAndContractLinesKeepTheirTypeWhateverTheFuel) {
+  struct Case {
+    const char* fuel_type;
+    const char* ticket;
+    std::string after_amount;  // the tax fields the line has, then nothing received and OK
+    const char* type;
+  };
+  const Case cases[] = {
+      {"DIESEL", "S77", enter + nothing_received + enter, "S"},
+      {"KEROSENE", "C5", nothing_received + enter, "C"},
+  };
+  for (const Case& c : cases) {
+    Fixture fx;
+    fx.control();
+    Ledger l(fx);
+    RememberedPrices p;
+    p.last_price_diesel = f(1.25);
+    l.item_header({.next_item = 2, .prices = p});
+    fx.write_file(statetax_file_name, "NY,.07\r\n");
+    CustomerSpec s = smith;
+    s.fuel_type = c.fuel_type;
+    fx.customer(57, s);
+    l.empty_link_record(57);
+    auto r = fx.run(paypost_main, page + c.ticket + enter + "57" + enter);
+    EXPECT_NE(r.screen_text(23).find("Enter AMOUNT of CONTRACT or SERVICE CALL"), std::string::npos)
+        << c.ticket << "\n"
+        << r.screen();
+    r = fx.run(paypost_main, page + c.ticket + enter + "57" + enter + "40" + enter + c.after_amount);
+    ASSERT_TRUE(r.keys_ran_out()) << c.ticket << "\n" << r.screen();
+    const std::string it = l.item_bytes(2);
+    EXPECT_EQ(item::item_type.get(it), c.type) << c.ticket;
+    EXPECT_EQ(item::amount.get(it), 40) << c.ticket;
+    EXPECT_EQ(item::gallons.get(it), 0) << c.ticket;
+    EXPECT_EQ(item::diesel_tax.get(it), 0) << c.ticket;
+    const std::string header = fx.record(aropen_file_name, item::record_length, 1);
+    EXPECT_EQ(item_header::last_price_diesel.get(header), f(1.25)) << c.ticket;
+  }
+}
 
 TEST_F(Paypost, CustomerNumberWithoutARecordIsRefusedAndAskedAgain) {
   customer(57, smith);  // records up to 58

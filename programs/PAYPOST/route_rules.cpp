@@ -13,11 +13,16 @@ char ticket_letter(char first) {
 }
 
 char reclassify(char letter, std::string_view fuel_type) {
+  if (letter != 'I' && letter != 'T') return letter;
   char type = letter;
   if (letter == 'T' && fuel_type.starts_with("D")) type = 'X';
   if (type != 'X' && fuel_type.starts_with("DI")) type = 'D';
-  if (letter == 'K' || fuel_type.starts_with("KE")) type = 'K';
+  if (fuel_type.starts_with("KE")) type = 'K';
   return type;
+}
+
+double delivery_amount(double gallons, double price) {
+  return static_cast<float>(round_cents(static_cast<float>(gallons) * static_cast<float>(price)));
 }
 
 namespace {
@@ -34,7 +39,7 @@ std::string number_default(double value, std::size_t width) {
 }
 
 std::string money_text(double value, std::size_t width) {
-  std::string t = without_sign_blank(value);
+  std::string t = without_sign_blank(static_cast<float>(round_cents(value)));
   if (auto point = t.find('.'); point != std::string::npos)
     t = (t + "00").substr(0, point + 3);
   else

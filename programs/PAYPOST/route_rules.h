@@ -13,13 +13,18 @@ char ticket_letter(char first);
 
 // The customer's fuel type and the letter of the ticket decide the line type: a "T"
 // ticket of a diesel customer is X (stored as T, with diesel tax); a "DI" customer's
-// lines are D; a "K" ticket or a "KE" customer's line is K. P and L lines never get here.
+// fuel lines are D; a "K" ticket or a "KE" customer's fuel line is K. Only the fuel
+// letters I and T follow the fuel type: a service call stays S, a contract charge C, a
+// product letter itself. P and L lines never get here.
 char reclassify(char letter, std::string_view fuel_type);
+
+// What a delivery is offered at: gallons times the price, to the cent.
+double delivery_amount(double gallons, double price);
 
 // The number's text without its blank sign position, in a field of `width`.
 std::string number_default(double value, std::size_t width);
-// The money text of a default: the number's text without its leading blank, two digits
-// after the point (".00" added to a whole number), cut to `width`.
+// The money text of a default: the value to the cent as a number's text without its
+// leading blank, two digits after the point (".00" added to a whole number), cut to `width`.
 std::string money_text(double value, std::size_t width);
 
 // The discount for money collected with the line; nothing when the terms give none.

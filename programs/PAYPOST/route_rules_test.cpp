@@ -12,10 +12,25 @@ TEST(RouteRules, TicketLetterAndLineType) {
     char letter, type;
   };
   const Case cases[] = {
-      {'1', "", 'I', 'I'},       {'t', "", 'T', 'T'},         {'T', "DIESEL", 'T', 'X'},
-      {'T', "D2", 'T', 'X'},     {'9', "DIESEL", 'I', 'D'},   {'S', "DI", 'S', 'D'},
-      {'K', "", 'K', 'K'},       {'1', "KEROSENE", 'I', 'K'}, {'Z', "", 'Z', 'Z'},
-      {'d', "", 'D', 'D'},       {'1', "D2", 'I', 'I'},
+      {'1', "", 'I', 'I'},
+      {'t', "", 'T', 'T'},
+      {'T', "DIESEL", 'T', 'X'},
+      {'T', "D2", 'T', 'X'},
+      {'9', "DIESEL", 'I', 'D'},
+      {'K', "", 'K', 'K'},
+      {'1', "KEROSENE", 'I', 'K'},
+      {'T', "KEROSENE", 'T', 'K'},
+      {'Z', "", 'Z', 'Z'},
+      {'d', "", 'D', 'D'},
+      {'1', "D2", 'I', 'I'},
+      // Only fuel lines follow the fuel type: a service call, a contract charge, a
+      // product letter or an explicit diesel ticket keep their letter.
+      {'S', "DI", 'S', 'S'},
+      {'C', "DIESEL", 'C', 'C'},
+      {'S', "KEROSENE", 'S', 'S'},
+      {'C', "KEROSENE", 'C', 'C'},
+      {'Z', "DIESEL", 'Z', 'Z'},
+      {'D', "KEROSENE", 'D', 'D'},
   };
   for (const Case& c : cases) {
     char letter = ticket_letter(c.first);
@@ -31,6 +46,12 @@ TEST(RouteRules, MoneyAndNumberTexts) {
   EXPECT_EQ(money_text(32.5, 6), "32.50");
   EXPECT_EQ(money_text(123456.7, 7), "123456.");
   EXPECT_EQ(money_text(-4.25, 7), "-4.25");
+  // Shown to the cent, rounded rather than cut, when the field has the room.
+  EXPECT_EQ(money_text(14693.68, 8), "14693.68");
+  EXPECT_EQ(money_text(135.6166, 8), "135.62");
+  EXPECT_EQ(money_text(2.999, 8), "3.00");
+  EXPECT_EQ(delivery_amount(5, 27.12332), 135.62f);
+  EXPECT_EQ(delivery_amount(150, 1.099), 164.85f);
   EXPECT_EQ(number_default(109.9, 8), "109.9   ");
   EXPECT_EQ(number_default(-3, 8), "-3      ");
 }

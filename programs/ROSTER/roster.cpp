@@ -112,7 +112,7 @@ struct Roster {
     mark();
     message_box(ctx, roster::menu_prompt);
     ctx.at(17, 2, "ENTER SELECTION: ");
-    ask_field(ctx, 17, 18, "0", keys);
+    ask_field(ctx, 17, 18, "0", keys, FieldKind::number);
     list_choice = whole(text_to_number(ctx.edit_text));
     if (list_choice < 1 || list_choice > 6) exit_to_menu(ctx);
   }
@@ -186,12 +186,12 @@ struct Roster {
       mark();
       message_box(ctx, roster::lowest_prompt);
       ctx.at(20, 2, "Enter the LOWEST CUSTOMER NUMBER to print");
-      if (ask_field(ctx, 20, 44, "1   ", keys) < 6) return false;
+      if (ask_field(ctx, 20, 44, "1   ", keys, FieldKind::number) < 6) return false;
       first_record = whole(text_to_number(ctx.edit_text)) + 1;
       ctx.screen_out.line_end();
       message_box(ctx, roster::highest_prompt);
       ctx.at(21, 2, "Enter the HIGHEST CUSTOMER NUMBER to print");
-      if (ask_field(ctx, 21, 49, "9999 ", keys) < 6) continue;
+      if (ask_field(ctx, 21, 49, "9999 ", keys, FieldKind::number) < 6) continue;
       last_record = whole(text_to_number(ctx.edit_text)) + 1;
       break;
     }

@@ -113,7 +113,7 @@ struct Tickent {
   static std::string cp437(const char* utf8) { return std::string(utf8_to_cp437(utf8)); }
 
   // The one field dispatcher: prompt, clamped position, the field loop with the pop-ups.
-  int field(int prompt, int row, int col, const std::string& def) {
+  int field(int prompt, int row, int col, const std::string& def, FieldKind kind = FieldKind::text) {
     if (pending.empty()) {
       message_box(ctx, prompts[static_cast<std::size_t>(prompt)]);
     } else {
@@ -122,7 +122,7 @@ struct Tickent {
     }
     if (row < 1 || row > 24) row = 1;
     if (col < 1 || col > 80) col = 1;
-    return ask_field(ctx, row, col, def, keys);
+    return ask_field(ctx, row, col, def, keys, kind);
   }
 
   void refuse(const std::string& why) {
@@ -265,7 +265,7 @@ struct Tickent {
         case Step::gallons: {
           std::string def(7, ' ');
           if (!old_item.empty()) def = fit(cut_decimals(number_text(static_cast<float>(item::gallons.get(old_item))), 1), 7);
-          code = field(5, row, 28, def);
+          code = field(5, row, 28, def, FieldKind::number);
           if (back(code)) {
             go(Step::type, true);
             break;
@@ -275,7 +275,7 @@ struct Tickent {
           break;
         }
         case Step::in_tank: {
-          code = field(14, row + 1, 28, std::string(7, ' '));
+          code = field(14, row + 1, 28, std::string(7, ' '), FieldKind::number);
           if (back(code)) {
             go(Step::gallons, true);
             break;
@@ -309,7 +309,7 @@ struct Tickent {
         }
         case Step::price: {
           float v = load_flag ? remembered_cost(line_type, 0) : remembered_price(line_type);
-          code = field(8, row, 44, (number_text(v) + "      ").substr(0, 7));
+          code = field(8, row, 44, (number_text(v) + "      ").substr(0, 7), FieldKind::number);
           if (back(code)) {
             go(Step::ticket, true);
             break;
@@ -328,7 +328,7 @@ struct Tickent {
               def = fit(cut_decimals(number_text(static_cast<float>(item::amount.get(old_item))), 2), 7);
             if (!refused_amount.empty()) def = refused_amount;
             refused_amount.clear();
-            code = field(12, row, 52, def);
+            code = field(12, row, 52, def, FieldKind::number);
             if (back(code)) {
               go(Step::ticket, true);
               break;
@@ -339,7 +339,7 @@ struct Tickent {
             break;
           }
           if (line_type != 'P') line_amount = static_cast<float>(round_cents(line_gallons * line_price));
-          code = field(line_type == 'P' ? 10 : 12, row, 52, fit(money_text(line_amount), 7));
+          code = field(line_type == 'P' ? 10 : 12, row, 52, fit(money_text(line_amount), 7), FieldKind::number);
           if (back(code)) {
             go(line_type == 'P' ? Step::ticket : line_type == 'S' ? Step::type : Step::price, true);
             break;
@@ -355,7 +355,7 @@ struct Tickent {
           else
             line_state_tax = 0;
           if (taxed || line_type == 'S' || line_type == 'K' || line_type == 'T') {
-            code = field(9, row, 60, fit(state_tax_text, 6));
+            code = field(9, row, 60, fit(state_tax_text, 6), FieldKind::number);
             if (back(code)) {
               go(line_type == 'S' ? Step::amount : Step::price, true);
               break;
@@ -373,7 +373,7 @@ struct Tickent {
           if (auto p = find_product(products, std::string(1, line_type)))
             sum = static_cast<float>(product_tax(products[*p], line_gallons, line_amount));
           if (sum > 0) {
-            code = field(11, row, 67, number_text(sum).substr(0, 6));
+            code = field(11, row, 67, number_text(sum).substr(0, 6), FieldKind::number);
             if (back(code)) {
               go(Step::state_tax, true);
               break;
@@ -388,7 +388,7 @@ struct Tickent {
         }
         case Step::cost: {
           float v = remembered_cost(line_type, line_cost);
-          code = field(13, row, 74, (number_text(v) + "      ").substr(0, 6));
+          code = field(13, row, 74, (number_text(v) + "      ").substr(0, 6), FieldKind::number);
           if (back(code)) {
             go(Step::product_tax, true);
             break;
@@ -683,11 +683,11 @@ struct Tickent {
     };
     show();
     if (from_window) {
-      edit_at(ctx, row + 1, 52, fit(number_text(discount), 7));
+      edit_at(ctx, row + 1, 52, fit(number_text(discount), 7), FieldKind::number);
       discount = value_of(ctx.edit_text);
-      edit_at(ctx, row + 1, 60, fit(number_text(tax_adjust), 6));
+      edit_at(ctx, row + 1, 60, fit(number_text(tax_adjust), 6), FieldKind::number);
       tax_adjust = value_of(ctx.edit_text);
-      edit_at(ctx, row + 1, 67, fit(number_text(diesel_adjust), 6));
+      edit_at(ctx, row + 1, 67, fit(number_text(diesel_adjust), 6), FieldKind::number);
       diesel_adjust = value_of(ctx.edit_text);
     }
     item::amount.set(d, -discount);
@@ -698,7 +698,7 @@ struct Tickent {
                 static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
     for (;;) {
       std::string t = number_text(net);
-      int code = field(10, row, 52, fit(t.substr(1), 7));
+      int code = field(10, row, 52, fit(t.substr(1), 7), FieldKind::number);
       if (back(code)) return;
       net = value_of(ctx.edit_text);
       code = field(6, row, 36, std::string(7, ' '));

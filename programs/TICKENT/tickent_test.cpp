@@ -90,6 +90,15 @@ TEST_F(Tickent, StateTaxAndItsField) {
   EXPECT_FLOAT_EQ(static_cast<float>(balance_of(2)), 116.49f);
 }
 
+// A price typed over the remembered " 1.099 " replaces it: 1.000, not 1.0009.
+TEST_F(Tickent, ATypedPriceReplacesTheOfferedOne) {
+  RunResult r =
+      run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}1.000{Enter}{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(item::price_per_gal.get(item(2)), 1);
+  EXPECT_EQ(item::amount.get(item(2)), 150);
+}
+
 TEST_F(Tickent, AMissingStateTaxFileIsShownAndTaxesNothing) {
   std::filesystem::remove(data.path(statetax_file_name));
   RunResult r = run("1{Enter}{Enter}T{Enter}10{Enter}{Enter}6{Enter}{Enter}{Enter}");
