@@ -379,7 +379,9 @@ struct Overdue {
     step(ctx, [&] { annex->flush(); });
     if (!printer) line_input(ctx, "Press ENTER when ready..", true);
     if (child_started) {
-      // The menu started during the run is where the user went on; this run just ends.
+      // The menu started during the run is where the user went on; this run just ends,
+      // once its printing is out.
+      finish_printing(ctx);
       ctx.close_all();
       return;
     }
