@@ -76,6 +76,8 @@ void exit_to_menu(Context& ctx) {
 }
 
 void chain_to(Context& ctx, const std::string& program) {
+  // A print that was lost is found out here, while the user can still fix the printer.
+  finish_printing(ctx);
   ctx.close_all();
   throw ChainRequest{program};
 }

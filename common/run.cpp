@@ -7,11 +7,14 @@ namespace fd {
 int run_program(Host& host, ProgramEntry entry) {
   Context ctx(host.platform());
   int status = 0;
-  auto fatal_outside_steps = [&](int number, int where) {
+  auto printing_lost = [&](const PrintingLost& lost) { host.report("the printing was lost: " + lost.what); };
+  auto fatal_outside_steps = [&](int number, int where, const std::string& what = {}) {
     try {
-      handle_failure(ctx, number, where);
+      handle_failure(ctx, number, where, what);
     } catch (const FatalEnd&) {
     } catch (const KeysExhausted&) {
+    } catch (const PrintingLost& lost) {
+      printing_lost(lost);
     }
     status = 1;
   };
@@ -30,15 +33,20 @@ int run_program(Host& host, ProgramEntry entry) {
   } catch (const KeysExhausted&) {
     program_gone();
     status = 3;
+  } catch (const PrintingLost& lost) {
+    program_gone();
+    printing_lost(lost);
+    status = 1;
   } catch (const Failure& f) {
     program_gone();
-    fatal_outside_steps(f.number, 0);
+    fatal_outside_steps(f.number, 0, f.what());
   } catch (const std::bad_alloc&) {
     program_gone();
     fatal_outside_steps(failure::out_of_memory, 0);
   }
   ctx.close_all();
-  host.finish();
+  // A run whose printing was lost on the way out did not end as it meant to.
+  if (!host.finish() && status == 0) status = 1;
   return status;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a program's entry function on a host and carries out how it ended.
-// Exit status: 0 after chaining, 1 after a fatal error, 3 when a key script ran out.
+// Exit status: 0 after chaining, 1 after a fatal error or lost printing (a printer fault no
+// key answered, or a job the printer did not take at the end), 3 when a key script ran out.
 #include <cstdio>
 #include <exception>
 

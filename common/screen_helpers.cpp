@@ -68,4 +68,12 @@ std::string blank_nuls(std::string text) {
   return text;
 }
 
+std::string printable(std::string text) {
+  for (char& c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < ' ' || b > '~') c = ' ';
+  }
+  return text;
+}
+
 }  // namespace fd

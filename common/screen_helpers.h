@@ -28,5 +28,8 @@ double round_cents(double amount);
 int whole_number(std::string_view text);
 // A record's bytes past the end of its file read as NUL; they show as blanks.
 std::string blank_nuls(std::string text);
+// A stored text as a printed line takes it: bytes a printer or screen must not get as
+// such (below the space, above "~") as spaces.
+std::string printable(std::string text);
 
 }  // namespace fd

@@ -29,7 +29,7 @@ namespace {
 
 }  // namespace
 
-TrapAction handle_failure(Context& ctx, int n, int error_step) {
+TrapAction handle_failure(Context& ctx, int n, int error_step, const std::string& what) {
   ctx.locate(21, 1);
   ctx.normal_colours();
   message_box(ctx);
@@ -45,7 +45,13 @@ TrapAction handle_failure(Context& ctx, int n, int error_step) {
     ctx.at(23, 2, "*** THERE IS A PROBLEM WITH YOUR PRINTER,PLEASE FIX AND PRESS ENTER");
     ctx.screen().show_cursor(true);
     ctx.locate(23, 78);
-    line_input(ctx, " ", false);
+    try {
+      line_input(ctx, " ", false);
+    } catch (const KeysExhausted&) {
+      // Nobody is there to fix the printer: what it did not take is not printed.
+      ctx.p.printer.drop();
+      throw PrintingLost{what.empty() ? "printer failure " + std::to_string(n) : what};
+    }
     return TrapAction::Retry;
   }
   if (failure::is_file(n)) fatal(ctx, "**** FILE ACCESS ERROR", n, error_step);
@@ -58,9 +64,16 @@ void run_step(Context& ctx, int step_number, const std::function<void()>& body) 
       body();
       return;
     } catch (const Failure& f) {
-      if (handle_failure(ctx, f.number, step_number) == TrapAction::Continue) return;
+      if (handle_failure(ctx, f.number, step_number, f.what()) == TrapAction::Continue) return;
     }
   }
+}
+
+void finish_printing(Context& ctx) {
+  step(ctx, [&] {
+    ctx.printer_out.flush();
+    ctx.p.printer.finish();
+  });
 }
 
 }  // namespace fd

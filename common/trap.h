@@ -14,6 +14,11 @@ namespace fd {
 
 // The program ended after the fatal message (it does not chain back).
 struct FatalEnd {};
+// A printer fault that no key of a script answers: the run ends with its printing lost
+// (exit status 1), saying what was lost.
+struct PrintingLost {
+  std::string what;
+};
 // The program ends by starting another in its place.
 struct ChainRequest {
   std::string program;
@@ -25,10 +30,16 @@ inline constexpr int help_step_base = 8000;
 enum class TrapAction { Continue, Retry };
 
 // Shows what the failure calls for; returns whether to go on after the step or repeat
-// it, or throws FatalEnd after the fatal message has been answered.
-TrapAction handle_failure(Context& ctx, int error_number, int error_step);
+// it, or throws FatalEnd after the fatal message has been answered. `what` is the
+// failure's own account, for PrintingLost.
+TrapAction handle_failure(Context& ctx, int error_number, int error_step, const std::string& what = {});
 
 void run_step(Context& ctx, int step_number, const std::function<void()>& body);
+
+// The end of the run's printing, before the program chains or ends: what is still held
+// goes to the printer, and a job the printer did not take shows the printer dialog, after
+// which the whole run's printer output is sent again.
+void finish_printing(Context& ctx);
 
 // step(ctx, [&]{ ... }): the step is identified by its source line.
 template <class F>

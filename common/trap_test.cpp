@@ -41,6 +41,34 @@ TEST(Trap, PrinterFaultAsksAndRepeatsStep) {
   EXPECT_EQ(m.vp.screen.beeps(), 2);
 }
 
+// The end of the run's printing is a printer step too: each Enter sends the job again.
+// With no key to answer, the printing is given up and the run told what was lost.
+TEST(Trap, AJobLostAtTheEndAsksAndSendsItAgain) {
+  const std::string message = "*** THERE IS A PROBLEM WITH YOUR PRINTER,PLEASE FIX AND PRESS ENTER";
+  testing::Machine m("{Enter}{Enter}");
+  m.vp.printer.fail_finish(2);
+  finish_printing(m.ctx);
+  EXPECT_EQ(m.vp.printer.finishes(), 3);
+  EXPECT_EQ(m.row(23).substr(1, message.size()), message);
+
+  testing::Machine unattended("{Enter}");
+  unattended.vp.printer.fail_finish(2);
+  try {
+    finish_printing(unattended.ctx);
+    FAIL() << "the printing was not given up";
+  } catch (const PrintingLost& lost) {
+    EXPECT_EQ(lost.what, "printer: the job was not printed");
+  }
+  EXPECT_EQ(unattended.vp.printer.finishes(), 2);
+  EXPECT_EQ(unattended.vp.printer.drops(), 1);
+
+  // A fault in the middle of a run no key answers is given up the same way.
+  testing::Machine mid_run("");
+  mid_run.vp.printer.fail_next(1);
+  EXPECT_THROW(run_step(mid_run.ctx, 200, [&] { mid_run.vp.printer.write("LINE\r\n"); }), PrintingLost);
+  EXPECT_EQ(mid_run.vp.printer.drops(), 1);
+}
+
 TEST(Trap, MissingDataFileEndsWithFileAccessError) {
   testing::Machine m("{Enter}");
   EXPECT_THROW(run_step(m.ctx, 123, [&] { throw Failure(failure::file_not_found); }), FatalEnd);

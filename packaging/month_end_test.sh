@@ -52,5 +52,18 @@ grep -q "the ageing (OVERDUE) failed with exit status 2" "$work/out" || fail "no
 "$examples/month-end.sh" "$work/demo" 1/31/91 >"$work/out" 2>&1
 [[ $? -eq 2 ]] || fail "a date that is not MM/DD/YY was taken"
 
+# Printing that was lost fails the month end at the step that printed: a PDF folder that
+# is not there, a command that takes the job and then fails, one that fails at once.
+for printer in "pdf:$work/no-such-folder/" '|cat >/dev/null; exit 1' '|false'; do
+  FUELDESK_PRINTER=$printer "$examples/month-end.sh" "$work/demo" 01/31/91 >"$work/out" 2>&1
+  rc=$?
+  [[ $rc -eq 1 ]] || fail "printing to $printer: month-end.sh exited $rc, expected 1: $(cat "$work/out")"
+  grep -q "the ageing (OVERDUE) failed with exit status 1" "$work/out" ||
+    fail "printing to $printer: no message naming the step: $(cat "$work/out")"
+  grep -q "the printing was lost: printer: " "$work/out" ||
+    fail "printing to $printer: nothing says what was lost: $(cat "$work/out")"
+done
+[[ -e $work/no-such-folder ]] && fail "a PDF folder was made"
+
 [[ $status -eq 0 ]] && echo "PASS: the month end of $listed customers"
 exit "$status"

@@ -17,8 +17,12 @@ class Host {
   // executable, then on PATH). Returns only when the program could not be started.
   // A headless run writes "chain NAME" to standard error and returns true instead.
   virtual bool chain(const std::string& name) = 0;
-  // Ends the run: writes FUELDESK_SCREEN, gives the terminal back.
-  virtual void finish() = 0;
+  // Ends the run: ends the printing, syncs the files, writes FUELDESK_SCREEN, gives the
+  // terminal back. False when the printing or the files could not be ended (said on
+  // standard error).
+  virtual bool finish() = 0;
+  // Says something about how the run ended on standard error, where it outlasts the screen.
+  virtual void report(const std::string& what) = 0;
 };
 
 // Chooses the host from the environment: FUELDESK_KEYS set means headless. Returns

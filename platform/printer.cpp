@@ -21,6 +21,14 @@ void MemoryPrinter::write(std::string_view bytes) {
   bytes_.append(bytes);
 }
 
+void MemoryPrinter::finish() {
+  ++finishes_;
+  if (finish_failures_left_ > 0) {
+    --finish_failures_left_;
+    throw Failure(failure::device_fault, "printer: the job was not printed");
+  }
+}
+
 namespace {
 
 // Writes all of `bytes` to a descriptor; false when the device refused some of them.
@@ -85,43 +93,32 @@ class IgnoreSigpipe {
   struct sigaction saved_ {};
 };
 
-// Pipes the run's output to a shell command, started at the first byte.
+// Pipes the run's output to a shell command, started at the first byte. The run's output
+// is one job: it is kept until the command has ended well, so a command that failed, on
+// the way or at its end, is started again with all of it.
 class PipePrinter : public Printer {
  public:
   explicit PipePrinter(std::string command) : command_(std::move(command)) {}
-  ~PipePrinter() override {
-    try {
-      finish();
-    } catch (const Failure&) {
-      // Nobody is left to tell; the command's own messages went to standard error.
-    }
-  }
+  ~PipePrinter() override { drop(); }  // the host's wind-down has finished the job
 
   void write(std::string_view bytes) override {
     IgnoreSigpipe guard;
-    if (!pipe_) {
-      // "e": children started later must not hold the pipe open.
-      // The command's own messages ("request id is ...") would land on the full-screen
-      // display; its exit status tells whether the printing worked.
-      const std::string quiet = "exec >/dev/null 2>&1; " + command_;
-      pipe_ = ::popen(quiet.c_str(), "we");
-      if (!pipe_) throw device_fault(command_);
-    }
-    if (!write_all(fileno(pipe_), bytes)) {
-      Failure f = device_fault(command_);
-      ::pclose(pipe_);  // a retried step starts the command again
-      pipe_ = nullptr;
-      throw f;
-    }
+    if (!pipe_) start();  // the job so far goes to the new command first
+    if (!write_all(fileno(pipe_), bytes)) broken();
+    job_.append(bytes);
   }
 
   // Gives the command its end of input and waits for it; a command that failed is a fault.
   void finish() override {
-    if (!pipe_) return;
+    if (!pipe_ && job_.empty()) return;
     IgnoreSigpipe guard;
+    if (!pipe_) start();
     int status = ::pclose(pipe_);
     pipe_ = nullptr;
-    if (status == 0) return;
+    if (status == 0) {
+      job_.clear();
+      return;
+    }
     std::string how = status < 0            ? std::string("could not be waited for")
                       : WIFEXITED(status)   ? "exited with status " + std::to_string(WEXITSTATUS(status))
                       : WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
@@ -129,9 +126,36 @@ class PipePrinter : public Printer {
     throw Failure(failure::device_fault, "printer: command \"" + command_ + "\" " + how);
   }
 
+  void drop() override {
+    if (pipe_) {
+      IgnoreSigpipe guard;
+      ::pclose(pipe_);
+    }
+    pipe_ = nullptr;
+    job_.clear();
+  }
+
  private:
+  void start() {
+    // "e": children started later must not hold the pipe open.
+    // The command's own messages ("request id is ...") would land on the full-screen
+    // display; its exit status tells whether the printing worked.
+    const std::string quiet = "exec >/dev/null 2>&1; " + command_;
+    pipe_ = ::popen(quiet.c_str(), "we");
+    if (!pipe_) throw device_fault(command_);
+    if (!write_all(fileno(pipe_), job_)) broken();
+  }
+
+  [[noreturn]] void broken() {
+    Failure f = device_fault(command_);
+    ::pclose(pipe_);  // a retried step starts the command again
+    pipe_ = nullptr;
+    throw f;
+  }
+
   std::string command_;
   FILE* pipe_ = nullptr;
+  std::string job_;  // everything the run has printed that no command has printed yet
 };
 
 }  // namespace

@@ -11,13 +11,18 @@ class Printer {
  public:
   virtual ~Printer() = default;
   virtual void write(std::string_view bytes) = 0;
-  // End of the run's printing: a piped command gets its end of input here.
+  // End of the run's printing: a piped command gets its end of input here and a PDF is
+  // written. A job the sink could not take throws and is kept, so finish() again sends
+  // the whole run's output again.
   virtual void finish() {}
+  // Forgets a job that could not be printed: the run ends without it.
+  virtual void drop() {}
 };
 
 // Printer output as FUELDESK_PRINTER says: a path appends to that file, "|command"
-// pipes the run's output to the command (started at the first byte). Empty means
-// LPT1.PRN in `current_dir`.
+// pipes the run's output to the command (started at the first byte; a command that
+// fails, at any point or by its exit status, is a fault, and the next try starts it
+// again with the whole job). Empty means LPT1.PRN in `current_dir`.
 std::unique_ptr<Printer> make_host_printer(const std::string& setting, const std::string& current_dir);
 
 // Collects the bytes; tests can switch it off line to see the printer dialog.
@@ -30,11 +35,20 @@ class MemoryPrinter : public Printer {
     failures_left_ = n;
     failure_number_ = failure_number;
   }
+  // The next `n` finish() calls fail, as a command that took the job and then failed.
+  void fail_finish(int n) { finish_failures_left_ = n; }
+  void finish() override;
+  void drop() override { ++drops_; }
+  int finishes() const { return finishes_; }  // every finish() called, failed ones too
+  int drops() const { return drops_; }
 
  private:
   std::string bytes_;
   int failures_left_ = 0;
   int failure_number_ = 25;
+  int finish_failures_left_ = 0;
+  int finishes_ = 0;
+  int drops_ = 0;
 };
 
 }  // namespace fd

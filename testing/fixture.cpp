@@ -27,6 +27,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   VirtualPlatform vp(dir(), keys, clock, drives);
   if (available_programs) vp.programs.set_available(*available_programs);
   if (printer_failures > 0) vp.printer.fail_after(printer_failures_after, printer_failures);
+  vp.printer.fail_finish(printer_finish_failures);
   if (faults) FaultInjector::attach(vp.files, faults);
   vp.programs.on_child = on_child;
   VirtualHost host(vp);
@@ -47,6 +48,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   r.printer = vp.printer.bytes();
   r.printer_writes = vp.printer.write_starts();
   r.children = vp.programs.started();
+  r.reports = host.reports();
   r.beeps = vp.screen.beeps();
   r.keys_left = vp.keyboard.remaining();
   return r;

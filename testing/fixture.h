@@ -15,7 +15,7 @@
 namespace fd::testing {
 
 struct RunResult {
-  int status = 0;  // as a headless run: 0 chained, 1 fatal, 3 keys ran out; crashed below
+  int status = 0;  // as a headless run: 0 chained, 1 fatal or printing lost, 3 keys ran out; crashed below
   bool crashed = false;  // the run stopped at an injected crash (Fixture::faults)
   std::string chain_target;
   std::array<std::string, 26> rows;   // 1-25, CP437 bytes, 80 columns each
@@ -23,6 +23,7 @@ struct RunResult {
   std::string printer;
   std::vector<std::size_t> printer_writes;  // where each printer write that landed began
   std::vector<std::string> children;
+  std::vector<std::string> reports;  // what the run said on standard error about its end
   long beeps = 0;
   std::size_t keys_left = 0;
 
@@ -50,6 +51,8 @@ class Fixture : public DataDir {
   int printer_failures = 0;
   // ... counted from the first write after this many bytes have been printed.
   std::size_t printer_failures_after = 0;
+  // The first this-many ends of the next run's printing fail (a job the printer lost).
+  int printer_finish_failures = 0;
   // Runs in place of each child the next run starts, while the run waits for it.
   std::function<void(const std::string&)> on_child;
   // Writes of the next run go through this plan (testing/faults.h); not owned.

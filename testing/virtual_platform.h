@@ -71,13 +71,19 @@ class VirtualHost : public Host {
     chained_to_ = name;
     return chain_succeeds_;
   }
-  void finish() override { finished_ = true; }
+  bool finish() override {
+    finished_ = true;
+    return true;
+  }
+  void report(const std::string& what) override { reports_.push_back(what); }
   const std::string& chained_to() const { return chained_to_; }
+  const std::vector<std::string>& reports() const { return reports_; }
   void set_chain_succeeds(bool ok) { chain_succeeds_ = ok; }
 
  private:
   VirtualPlatform& vp_;
   std::string chained_to_;
+  std::vector<std::string> reports_;
   bool chain_succeeds_ = true;
   bool finished_ = false;
 };

@@ -11,7 +11,8 @@
 #
 # Silent when it worked (exit 0). Otherwise it names the step, shows that program's
 # last screen and exits with its status: 2 it could not start, 3 it asked something
-# the key script does not answer, 1 it failed.
+# the key script does not answer, 1 it failed (an error, or its printing was lost: the
+# printer refused it, a print command failed, a PDF could not be written).
 set -u
 here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd) || exit 1
 

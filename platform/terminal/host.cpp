@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -74,17 +75,22 @@ struct Devices {
         files(FileSystem::from_environment(dir)),
         clock(clock_from_environment()) {}
 
-  // The end of the run's printing, files on disk, the screen for FUELDESK_SCREEN.
-  void wind_down() {
+  // The end of the run's printing, files on disk, the screen for FUELDESK_SCREEN; false
+  // when printing or files were lost.
+  bool wind_down() {
+    bool ended_well = true;
     try {
       printer->finish();
     } catch (const Failure& f) {
-      report(f.what());
+      report(std::string("the printing was lost: ") + f.what());
+      printer->drop();
+      ended_well = false;
     }
     try {
       files.sync_all();
     } catch (const Failure& f) {
       report(std::string("data files may not be on disk: ") + f.what());
+      ended_well = false;
     }
     std::string dump_path = setting("FUELDESK_SCREEN");
     if (!dump_path.empty()) {
@@ -93,6 +99,7 @@ struct Devices {
       out.close();
       if (!out) report("cannot write the screen to FUELDESK_SCREEN=" + dump_path);
     }
+    return ended_well;
   }
 
   Screen screen;
@@ -130,11 +137,12 @@ class HeadlessHost : public Host {
     std::fprintf(stderr, "chain %s\n", name.c_str());
     return true;
   }
-  void finish() override {
-    if (finished_) return;
+  bool finish() override {
+    if (finished_) return true;
     finished_ = true;
-    devices_.wind_down();
+    return devices_.wind_down();
   }
+  void report(const std::string& what) override { fd::report(what); }
 
  private:
   Devices devices_;
@@ -176,11 +184,19 @@ class TerminalHost : public Host {
     return false;
   }
 
-  void finish() override {
-    if (finished_) return;
+  bool finish() override {
+    if (finished_) return true;
     finished_ = true;
     terminal_.end();  // messages of the wind-down land on the user's own screen
-    devices_.wind_down();
+    for (const std::string& what : held_reports_) fd::report(what);
+    return devices_.wind_down();
+  }
+  // While the program has the terminal a message would be drawn over; it waits for finish().
+  void report(const std::string& what) override {
+    if (finished_)
+      fd::report(what);
+    else
+      held_reports_.push_back(what);
   }
 
  private:
@@ -190,6 +206,7 @@ class TerminalHost : public Host {
   TerminalPrograms programs_;
   Platform platform_;
   std::string beside_dir_;
+  std::vector<std::string> held_reports_;
   bool finished_ = false;
 };
 

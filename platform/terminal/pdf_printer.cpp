@@ -151,7 +151,7 @@ class PdfPrinter : public Printer {
     try {
       finish();
     } catch (const Failure&) {
-      // The host's wind-down has already reported a failed PDF; nobody is left to tell.
+      // The run has reported a failed PDF already; nobody is left to tell.
     }
   }
 
@@ -167,6 +167,10 @@ class PdfPrinter : public Printer {
   void finish() override {
     if (!started_) return;
     if (layout_.inked()) write_pdf();
+    drop();
+  }
+
+  void drop() override {
     layout_ = PageLayout();
     started_ = false;
   }

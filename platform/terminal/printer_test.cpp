@@ -124,17 +124,48 @@ TEST_F(PrinterTest, DeadPipeIsADeviceFaultNotTheEndOfTheProgram) {
   EXPECT_EQ(contents(out), "again");
 }
 
-TEST_F(PrinterTest, FailingCommandIsReportedAtFinish) {
-  auto p = make_host_printer("|cat > /dev/null; exit 3", dir);
-  p->write("A");
-  try {
-    p->finish();
-    FAIL() << "no failure";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.number, failure::device_fault);
-    EXPECT_NE(std::string(f.what()).find("exited with status 3"), std::string::npos) << f.what();
-  }
-  p->finish();  // nothing left to end
+// A command that fails its first time, for a printer that is fixed between tries; later
+// runs of it write `out`.
+std::string fails_once(const std::string& dir, const std::string& first_time) {
+  return "|if [ -e '" + dir + "/fixed' ]; then cat > '" + dir + "/out'; else touch '" + dir + "/fixed'; " +
+         first_time + "; fi";
+}
+
+// A command that took the job and then failed: a fault at finish, and the job is kept, so
+// the next finish sends the whole of it again, until the run drops it.
+TEST_F(PrinterTest, FailingCommandIsReportedAtFinishAndTheJobGoesAgain) {
+  auto exit_status = [](Printer& p) -> std::string {
+    try {
+      p.finish();
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number, failure::device_fault);
+      return f.what();
+    }
+    return "";
+  };
+  auto fixed_later = make_host_printer(fails_once(dir, "cat >/dev/null; exit 3"), dir);
+  fixed_later->write(report_bytes);
+  fixed_later->write("END OF RUN\r\n");
+  EXPECT_NE(exit_status(*fixed_later).find("exited with status 3"), std::string::npos);
+  EXPECT_EQ(exit_status(*fixed_later), "");
+  EXPECT_EQ(contents(dir + "/out"), report_bytes + "END OF RUN\r\n");
+
+  auto broken = make_host_printer("|cat > /dev/null; exit 3", dir);
+  broken->write("A");
+  EXPECT_NE(exit_status(*broken).find("exited with status 3"), std::string::npos);
+  EXPECT_NE(exit_status(*broken), "");  // still broken, the job still kept
+  broken->drop();
+  EXPECT_EQ(exit_status(*broken), "");  // nothing left to send
+}
+
+// A command that dies part way: the next write starts it again with the job from its start.
+TEST_F(PrinterTest, CommandDyingMidJobGetsTheWholeJobAgain) {
+  auto p = make_host_printer(fails_once(dir, "head -c 1 >/dev/null"), dir);
+  EXPECT_EQ(failure_of(*p, "FIRST\r\n"), 0);  // taken by the pipe
+  EXPECT_EQ(failure_of(*p, big()), failure::device_fault);
+  EXPECT_EQ(failure_of(*p, big()), 0);  // the trap's repeat of the step
+  p->finish();
+  EXPECT_EQ(contents(dir + "/out"), "FIRST\r\n" + big());
 }
 
 TEST(MemoryPrinter, FailsTheNextWritesWithoutTakingTheirBytes) {

@@ -57,14 +57,6 @@ std::string statement_date_form(std::string_view date) {
   return d;
 }
 
-std::string printable(std::string text) {
-  for (char& c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < ' ' || b > '~') c = ' ';
-  }
-  return text;
-}
-
 std::string city_line(const std::string& customer_record) {
   // Only the city's own 28 characters: the two bytes after it are the bill-to number.
   std::string city = customer::city.get(customer_record);

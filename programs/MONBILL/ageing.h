@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/screen_helpers.h"
+
 namespace fd::monbill {
 
 // age[1] current, age[2] 30-60, age[3] 60-90, age[4] over 90; age[0] unused.
@@ -27,8 +29,8 @@ double printed_cents(double amount);
 
 // An item date as the statement prints it: a one-digit month or day gets its zero.
 std::string statement_date_form(std::string_view date);
-// Bytes a printer or screen must not get as such (below the space, above "~") as spaces.
-std::string printable(std::string text);
+// Bytes a printer or screen must not get as such, as spaces (shared with the ageing run).
+using fd::printable;
 // The 28-character city up to its last character from "!" to "z", then state and ZIP.
 std::string city_line(const std::string& customer_record);
 

@@ -91,7 +91,8 @@ struct Monbill {
     draw_frame(ctx);
     ctx.at(3, 26, "    STATEMENTS");
     ctx.locate(2, 2);
-    ctx.print_using("DETAIL RECORDS ####", {dbl(item_count), semi});
+    // Five places: a full item file has 32,767 records, which four would show as "%32767".
+    ctx.print_using("DETAIL RECORDS #####", {dbl(item_count), semi});
   }
 
   std::string ask(int row, int col, const char* prompt) {

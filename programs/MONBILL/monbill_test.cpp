@@ -540,9 +540,16 @@ TEST(MonbillStart, TitleCountsTheItemRecords) {
     data.write_file("AROPEN.QZD", std::string(64 * 3 + 10, ' '));
     if (with_links) data.write_file("AROLINK.QZD", "");
     auto run = data.run(monbill_main, "");
-    EXPECT_EQ(run.screen_row(2).substr(1, 19), "DETAIL RECORDS    3") << with_links << run.screen();
+    EXPECT_EQ(run.screen_row(2).substr(1, 20), "DETAIL RECORDS     3") << with_links << run.screen();
     EXPECT_EQ(data.file_exists("AROLINK.QZD"), with_links);
   }
+  // A full item file: the header and 32,766 items fit the field.
+  Fixture full;
+  full.control();
+  full.customer(1, person("ADAMS"));
+  full.write_file("AROPEN.QZD", std::string(64 * 32767, ' '));
+  auto run = full.run(monbill_main, "");
+  EXPECT_EQ(run.screen_row(2).substr(1, 21), "DETAIL RECORDS 32767 ") << run.screen();
 }
 
 TEST(MonbillStart, NoCustomerFileCreatesNothing) {

@@ -191,7 +191,7 @@ struct Overdue {
       print_items(paper, {std::string("CUSTOMER "), tab(27),
                           std::string("    CURRENT     30-60    60-90    OVER 90      TOTAL")});
     print_items(paper, {std::string()});
-    lines = 3;
+    lines = 4;  // every line of the heading is on the page
   }
 
   void new_page() {
@@ -207,7 +207,7 @@ struct Overdue {
     else
       print_items(paper, {std::string("CUSTOMER "), tab(21),
                           std::string("    CURRENT     30-60    60-90    OVER 90      TOTAL")});
-    lines = 4;
+    lines = 5;  // the feed's own line, title, date, blank, column heading
   }
 
   struct Customer {
@@ -246,8 +246,9 @@ struct Overdue {
       lines = 0;
     }
     Channel& ch = printer ? static_cast<Channel&>(paper) : ctx.screen_out;
-    print_items(ch, {tab(3), item::ticket.get(item), tab(17), std::string(1, type == 'A' ? 'I' : type), tab(19),
-                     item::item_date.get(item), tab(20 + 10 * column), semi});
+    // A ticket or date with NUL or other control bytes must not reach the printer as such.
+    print_items(ch, {tab(3), printable(item::ticket.get(item)), tab(17), std::string(1, type == 'A' ? 'I' : type),
+                     tab(19), printable(item::item_date.get(item)), tab(20 + 10 * column), semi});
     print_using(ch, "####,###.##", {dbl(total)});
     ++lines;
     if (printer && lines > 56) {
@@ -270,6 +271,7 @@ struct Overdue {
     }
     if (details) {
       print_items(paper, {tab(31), std::string(" --------- --------- --------- ---------")});
+      ++lines;  // the dashes take a line of the page too
       print_items(paper, {tab(31), semi});
     } else {
       if (total == 0) return;
@@ -379,7 +381,9 @@ struct Overdue {
     step(ctx, [&] { annex->flush(); });
     if (!printer) line_input(ctx, "Press ENTER when ready..", true);
     if (child_started) {
-      // The menu started during the run is where the user went on; this run just ends.
+      // The menu started during the run is where the user went on; this run just ends,
+      // once its printing is out.
+      finish_printing(ctx);
       ctx.close_all();
       return;
     }

@@ -224,8 +224,8 @@ TEST(Overdue, SummaryWritesBalancesAndSkipsWhatIsNotOpen) {
       << p;
 }
 
-// Printed details: after the line that takes the counter past 56 (heading 3, customer
-// line 1, 53 items) a new page with its own heading, and the customer line again.
+// Printed details: after the line that takes the counter past 56 (heading 4, customer
+// line 1, 52 items) a new page with its own heading, and the customer line again.
 TEST(Overdue, PrintedDetailsBreakThePageAndRepeatTheCustomer) {
   Fixture data;
   data.control();
@@ -243,10 +243,67 @@ TEST(Overdue, PrintedDetailsBreakThePageAndRepeatTheCustomer) {
   ASSERT_NE(at, std::string::npos) << p;
   EXPECT_EQ(p.find('\f'), at);  // the only feed before the closing one
   const std::string before = p.substr(0, at), after = p.substr(at);
-  EXPECT_NE(before.find("  T153 "), std::string::npos) << p;
-  EXPECT_EQ(before.find("  T154 "), std::string::npos) << p;
-  EXPECT_NE(after.find("  T154 "), std::string::npos) << p;
+  EXPECT_NE(before.find("  T152 "), std::string::npos) << p;
+  EXPECT_EQ(before.find("  T153 "), std::string::npos) << p;
+  EXPECT_NE(after.find("  T153 "), std::string::npos) << p;
   EXPECT_NE(after.find("      60.00      0.00      0.00      0.00     60.00\r\n"), std::string::npos) << p;
+}
+
+// The printed lines of each sheet: the form feeds cut the stream into pages (the feed's
+// own line end is the first line of the next), and the closing feed leaves an empty one.
+std::vector<int> page_lengths(const std::string& printed) {
+  std::vector<int> pages{0};
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    if (printed[i] == '\f') pages.push_back(0);
+    if (printed.compare(i, 2, "\r\n") == 0) ++pages.back();
+  }
+  pages.pop_back();
+  return pages;
+}
+
+// Every line a page takes is counted, headings and the dashes under each customer's
+// items included, so no page runs onto a second sheet of 66 lines, and pages stay full.
+TEST(Overdue, PrintedPagesFitTheSixtySixLinesOfTheSheet) {
+  Fixture data;
+  data.control();
+  Ledger ledger(data);
+  for (int n = 1; n <= 60; ++n) {
+    data.customer(n, named("CUSTOMER " + std::to_string(n)));
+    for (int i = 0; i < 1 + n % 3; ++i)
+      ledger.post({.customer = n, .ticket = "T" + std::to_string(n * 10 + i), .date = "03/01/92", .amount = 5});
+  }
+  // A customer whose only item is a load: the customer and totals lines, no item line.
+  data.customer(61, named("LOADS ONLY"));
+  ledger.post({.customer = 61, .ticket = "L1", .date = "03/01/92", .type = "L", .amount = 900});
+  for (const char* kind : {"D", "S"}) {
+    SCOPED_TRACE(kind);
+    auto run = data.run(overdue_main, keys("P", kind));
+    ASSERT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+    const std::vector<int> pages = page_lengths(run.printer);
+    ASSERT_GE(pages.size(), std::string(kind) == "D" ? 4u : 2u) << run.printer;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_LE(pages[i], 66) << "page " << i + 1;
+      if (i + 1 < pages.size()) {
+        EXPECT_GE(pages[i], 57) << "page " << i + 1;
+      }
+    }
+  }
+}
+
+// Tickets and dates as stored may hold NUL or other control bytes (a payment without a
+// check number): the detail line prints them as blanks, on paper and on the screen.
+TEST(Overdue, DetailLinesBlankControlBytesOfTicketAndDate) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("ALPHA"));
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = std::string(8, '\0'), .date = "03/01/92", .type = "P", .amount = 5});
+  ledger.post({.customer = 1, .ticket = std::string("CHK\x07\x1b") + "9", .date = "03/02/92", .amount = 20});
+  auto printed = data.run(overdue_main, keys("P", "D"));
+  EXPECT_EQ(printed.printer.find_first_of(std::string("\0\x07\x1b", 3)), std::string::npos);
+  EXPECT_NE(printed.printer.find("\r\n" + std::string(16, ' ') + "P 03/01/92"), std::string::npos)
+      << printed.printer;
+  EXPECT_NE(printed.printer.find("\r\n  CHK  9        I 03/02/92"), std::string::npos) << printed.printer;
 }
 
 TEST(Overdue, SortFileOrderAndAMissingFileAskedAgain) {

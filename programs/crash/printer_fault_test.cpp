@@ -114,9 +114,12 @@ TEST(PrinterFault, TheReportGoesOnAfterTheDialogWithNoLineLostOrDoubled) {
         copy_in(data, start);
         data.printer_failures = failures;
         data.printer_failures_after = after;
-        // Stopped at the dialog: what is on paper is the report so far.
+        // Stopped at the dialog with nobody to answer it: the run failed, its printing
+        // lost, and what is on paper is the report so far.
         const RunResult stopped = data.run(r.entry, r.keys);
-        EXPECT_TRUE(stopped.keys_ran_out()) << stopped.screen();
+        EXPECT_TRUE(stopped.fatal()) << stopped.screen();
+        ASSERT_EQ(stopped.reports.size(), 1u);
+        EXPECT_EQ(stopped.reports[0].find("the printing was lost: printer off line"), 0u) << stopped.reports[0];
         EXPECT_TRUE(stopped.shows(printer_dialog)) << stopped.screen();
         EXPECT_EQ(clean.printer.rfind(stopped.printer, 0), 0u) << "not a beginning of the report";
 
@@ -135,6 +138,44 @@ TEST(PrinterFault, TheReportGoesOnAfterTheDialogWithNoLineLostOrDoubled) {
         EXPECT_EQ(again.file_bytes(annex_file_name), ref.file_bytes(annex_file_name));
       }
     }
+  }
+}
+
+// The printer takes the whole run and loses it at its end (a command that fails, a PDF
+// that cannot be written): the dialog comes before the chain, and after Enter the run's
+// printing is ended again. With no key left the run fails and says so.
+TEST(PrinterFault, AJobLostAtTheEndShowsTheDialogBeforeTheChain) {
+  struct Case {
+    const char* what;
+    ProgramEntry entry;
+    std::string keys;
+    std::string chain;  // after the Enter
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"OVERDUE summary", overdue_main, "03/31/91{Enter}P{Enter}N{Enter}{Enter}9999{Enter}S{Enter}", "HUBMENU", "AGED ACCOUNTS"},
+      // The menu started during the run takes over: the run ends without a chain.
+      {"OVERDUE with the menu", overdue_main, "03/31/91{Enter}P{Enter}N{Enter}{Enter}9999{Enter}S{Enter}{Hit}", "", "AGED ACCOUNTS"},
+      {"MONBILL statements", monbill_main,
+       "N{Enter}N{Enter}03/31/91{Enter}P{Enter}N{Enter}N{Enter}N{Enter}1{Enter}3{Enter}", "HUBMENU", "SALES 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture data;
+    ledger_of(data, 3);
+    data.printer_finish_failures = 2;
+    const RunResult unanswered = data.run(c.entry, c.keys + "{Enter}");
+    EXPECT_TRUE(unanswered.shows(printer_dialog)) << unanswered.screen();
+    EXPECT_TRUE(unanswered.fatal()) << unanswered.screen();
+    EXPECT_EQ(unanswered.chained_to(), "");
+    EXPECT_EQ(unanswered.reports,
+              std::vector<std::string>{"the printing was lost: printer: the job was not printed"});
+
+    const RunResult answered = data.run(c.entry, c.keys + "{Enter}{Enter}");
+    EXPECT_EQ(answered.status, 0) << answered.screen();
+    EXPECT_EQ(answered.chained_to(), c.chain);
+    EXPECT_TRUE(answered.reports.empty());
+    EXPECT_NE(answered.printer.find(c.printed), std::string::npos);
   }
 }
 
