@@ -110,7 +110,10 @@ bool is_payment(const std::string& item);
 // amount + state_tax + diesel_tax; for a payment the negated amount alone (its tax fields
 // mean nothing), as the ageing run counts it.
 double item_total(const std::string& item);
-// Not the owner's item any more, or a ticket beginning with "KILL" or "kill".
+// A ticket beginning with "KILL" or "kill" marks its item deleted for every reader; only
+// the open-item editor writes one, when it deletes.
+bool is_kill_ticket(std::string_view ticket);
+// Not the owner's item any more, or a KILL ticket.
 bool is_deleted(const std::string& item, int owner_record);
 
 // An item record before its fields are set: spaces, the numbers 0.
