@@ -6,7 +6,8 @@
 namespace fd {
 
 // A line whose discount would take more than its charge is refused whole.
-inline constexpr const char* discount_over_charge = "*** THE DISCOUNT IS MORE THAN THE CHARGE - NOTHING WAS POSTED";
+inline constexpr const char* discount_over_charge =
+    "*** THE DISCOUNT IS MORE THAN THE CHARGE - NOTHING WAS POSTED";
 
 // The discount the terms give on a charge, to the cent: the number before "%" is a
 // percentage of the amount ("2%" two percent); with "G", or a number below 1 without a

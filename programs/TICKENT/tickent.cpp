@@ -765,7 +765,8 @@ struct Tickent {
       message_box(ctx);
       answer = line_input(ctx, take_discount, false);
     }
-    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return;
+    // A load is the dealer's purchase: nothing to discount.
+    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y') || load_flag) return;
     if (line_type != 'P') {
       // On a charge line the discount comes off this charge, and what is paid on it is
       // its payment, posted with it.
