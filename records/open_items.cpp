@@ -119,10 +119,11 @@ double item_total(const std::string& item) {
   return item::amount.get(item) + item::state_tax.get(item) + item::diesel_tax.get(item);
 }
 
-bool is_killed(const std::string& item) {
-  const std::string t = item::ticket.get(item);
-  return t.compare(0, 4, "KILL") == 0 || t.compare(0, 4, "kill") == 0;
+bool is_kill_ticket(std::string_view ticket) {
+  return ticket.starts_with("KILL") || ticket.starts_with("kill");
 }
+
+bool is_killed(const std::string& item) { return is_kill_ticket(item::ticket.get(item)); }
 
 bool is_deleted(const std::string& item, int owner_record) {
   return item::customer_rec.get(item) != owner_record || is_killed(item);

@@ -110,14 +110,13 @@ bool is_payment(const std::string& item);
 // amount + state_tax + diesel_tax; for a payment the negated amount alone (its tax fields
 // mean nothing), as the ageing run counts it.
 double item_total(const std::string& item);
-// Marked deleted: a ticket beginning with "KILL" or "kill".
+// A ticket beginning with "KILL" or "kill" marks its item deleted for every reader; only
+// the open-item editor writes one, when it deletes.
+bool is_kill_ticket(std::string_view ticket);
+// Marked deleted: its ticket is a KILL ticket.
 bool is_killed(const std::string& item);
 // Not the owner's item any more, or killed. Every reader of a customer's items skips these.
 bool is_deleted(const std::string& item, int owner_record);
-// A ticket every reader takes as a deleted item's.
-inline bool is_kill_ticket(const std::string& ticket) {
-  return ticket.starts_with("KILL") || ticket.starts_with("kill");
-}
 
 // An item record before its fields are set: spaces, the numbers 0.
 std::string new_item_record();

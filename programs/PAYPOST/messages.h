@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/discount.h"
 #include "records/open_items.h"
 
 namespace fd::paypost {
@@ -36,7 +37,7 @@ inline constexpr const char* city_prompt = "Enter CITY ";
 inline constexpr const char* state_prompt = "Enter STATE ";
 inline constexpr const char* zip_prompt = "Enter ZIP CODE  ";
 inline constexpr const char* phone_prompt = "Enter PHONE ";
-inline constexpr const char* discount_prompt = "ENTER DISCOUNT (.10G or .02%) ";
+inline constexpr const char* discount_prompt = "ENTER DISCOUNT (.10G or 2%) ";
 inline constexpr const char* discount_days_prompt = "ENTER days for DISCOUNT ";
 
 // A customer number beyond the customer file: posting to it would make up a record.
@@ -53,7 +54,7 @@ inline std::vector<std::string> messages() {
           name_prompt,         address_prompt,         city_prompt,       state_prompt,
           zip_prompt,          phone_prompt,           discount_prompt,   discount_days_prompt,
           no_customer(std::string(11, '9')), kill_refusal,
-          item_refusal::file_full, item_refusal::customer_full};
+          item_refusal::file_full, item_refusal::customer_full, discount_over_charge};
 }
 
 }  // namespace fd::paypost

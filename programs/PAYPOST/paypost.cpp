@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/dates.h"
+#include "common/discount.h"
 #include "common/editor.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
@@ -277,7 +278,12 @@ struct Paypost {
           l.received = cents_of(ctx.edit_text);
           if (l.received != 0 && !l.discount_done && l.letter != 'P') {
             l.discount_done = true;
-            if (apply_discount(row, l)) break;  // the received amount is asked again
+            const Discount taken = apply_discount(row, l);
+            if (taken == Discount::refused) {
+              ctx.at(row, 1, grid_row);
+              return false;  // nothing written; the row is keyed again
+            }
+            if (taken == Discount::taken) break;  // the received amount is asked again
           }
           stage = l.received == 0 ? Stage::ok : Stage::check;
           break;
@@ -462,19 +468,24 @@ struct Paypost {
     });
   }
 
-  // Cash with the delivery earns the customer's discount. True when it was taken: the
-  // received amount is asked again with the new total.
-  bool apply_discount(int row, Line& l) {
+  // Cash with the delivery earns the customer's discount. Taken: the received amount is
+  // asked again with the new total. Refused (more than the charge): the line is dropped.
+  enum class Discount { none, taken, refused };
+  Discount apply_discount(int row, Line& l) {
     const std::string& annex = customers.annex_record();
     const std::string terms = annex::discount_terms.get(annex);
     Discounted d = discount_rule(l.amount, l.gallons, terms, annex::discount_days.get(annex));
-    if (!d.taken) return false;
+    if (d.over_charge) {
+      refusal = discount_over_charge;
+      return Discount::refused;
+    }
+    if (!d.taken) return Discount::none;
     l.amount = d.amount;
     ctx.locate(row, 37);
     ctx.print_using("##,###.##", {sng(l.amount), semi});
     ctx.at(21, 30, "DISCOUNTED " + terms);
     l.received_default = money_text(line_total(l), 7);
-    return true;
+    return Discount::taken;
   }
 
   // ---------------------------------------------------------------- posting

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/discount.h"
 #include "platform/cp437.h"
 #include "records/customer.h"
 #include "records/links.h"
@@ -158,6 +159,39 @@ TEST_F(Paypost, CashWithTheDeliveryEarnsTheDiscountAndPostsChargeAndPayment) {
   EXPECT_EQ(balance(57), "       0");
   EXPECT_EQ(customer::last_paid.get(master(57)), date);
   EXPECT_EQ(customer::last_delivery.get(master(57)), date);
+}
+
+// "2%" is two percent, as the customer screen asks for it: 109.90 paid at once leaves
+// 107.70 charged and paid, not the whole delivery given away.
+TEST_F(Paypost, PercentTermsTakeThatPercentOfTheAmount) {
+  smith.discount_terms = "2%";
+  smith.discount_days = "10";
+  customer(57, smith);
+  auto r = run(page + "88" + enter + "57" + enter + "100" + enter + enter + enter + enter + enter + "CK9" + enter +
+               enter + "END" + enter);
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(2))), 107.7f);
+  EXPECT_EQ(item::item_type.get(item(3)), "P");
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), 107.7f);
+  EXPECT_EQ(balance(57), "       0");
+}
+
+// Terms that would take more than the charge refuse the line: nothing is posted and the
+// row is keyed again.
+TEST_F(Paypost, ADiscountMoreThanTheChargeRefusesTheLine) {
+  smith.discount_terms = ".10G";
+  smith.discount_days = "10";
+  customer(57, smith);
+  const std::string before = data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name) +
+                             data.file_bytes(arolink_file_name);
+  auto r = run(page + "88" + enter + "57" + enter + "100" + enter + enter + over("5.00") + over("5.00", 7));
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  EXPECT_NE(r.screen_text(23).find(discount_over_charge), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(10, 16), std::string(16, ' ')) << r.screen();
+  EXPECT_EQ(items_in_file(), 0);
+  EXPECT_EQ(data.file_bytes(annex_file_name) + data.file_bytes(customer_file_name) +
+                data.file_bytes(arolink_file_name),
+            before);
 }
 
 // The discount belongs to a delivery: a payment line keeps what was received.
@@ -529,7 +563,7 @@ TEST_F(Paypost, EscInTheLoadWritesNothing) {
 TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
   customer(57, smith);
   const std::string add = "ADD" + enter + "JONES MARY" + enter + "9 ELM ST" + enter + "SPRINGFIELD" + enter + "MA" +
-                          enter + "01101" + enter + "555-0101" + enter + ".02%" + enter + "10" + enter;
+                          enter + "01101" + enter + "555-0101" + enter + "2%" + enter + "10" + enter;
   auto r = run(page + "P" + enter + add + enter + "N" + enter);
   ASSERT_TRUE(r.keys_ran_out()) << r.screen();
   std::string expected = new_customer_record();
@@ -541,7 +575,7 @@ TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
   customer::customer_id.set(expected, "555-0101");
   EXPECT_EQ(master(58), expected);
   std::string annex = std::string(8, '\0') + std::string(120, ' ');
-  annex::discount_terms.set(annex, ".02%");
+  annex::discount_terms.set(annex, "2%");
   annex::discount_days.set(annex, "10");
   EXPECT_EQ(annex_of(58), annex);
   EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(58))), 0);

@@ -1,5 +1,6 @@
 #include "programs/PAYPOST/route_rules.h"
 
+#include "common/discount.h"
 #include "common/screen_helpers.h"
 #include "records/fields.h"
 #include "records/number.h"
@@ -48,20 +49,14 @@ std::string money_text(double value, std::size_t width) {
 }
 
 Discounted discount_rule(double amount, double gallons, std::string_view terms, std::string_view days) {
-  const double value = text_to_number(terms);
-  if (text_to_number(days) < 1 || value == 0) return {};
-  float discounted;
-  if (terms.find('%') != std::string_view::npos)
-    discounted = static_cast<float>(amount) - static_cast<float>(amount) * static_cast<float>(value);
-  else if (terms.find('G') != std::string_view::npos)
-    discounted = static_cast<float>(amount) - static_cast<float>(gallons) * static_cast<float>(value);
-  else
-    return {};
+  if (text_to_number(days) < 1 || text_to_number(terms) == 0) return {};
+  const float charge = static_cast<float>(amount);
+  const float discount = terms_discount(terms, charge, static_cast<float>(gallons));
+  if (discount == 0) return {};  // nothing taken off (no gallons)
+  if (discount_exceeds(discount, charge)) return {.over_charge = true};
   // Kept to the cent: the amount shown and received is in cents, and a fraction left in
   // the item would stay in the balance after the customer paid what was shown.
-  const double result = static_cast<float>(round_cents(discounted));
-  if (result == static_cast<float>(amount)) return {};  // nothing taken off (no gallons)
-  return {true, result};
+  return {true, false, static_cast<float>(round_cents(charge - discount))};
 }
 
 }  // namespace fd::paypost

@@ -27,11 +27,13 @@ std::string number_default(double value, std::size_t width);
 // leading blank, two digits after the point (".00" added to a whole number), cut to `width`.
 std::string money_text(double value, std::size_t width);
 
-// The discount for money collected with the line; nothing when the terms give none.
-// ".02%" takes two percent of the amount, ".10G" ten cents a gallon.
+// The discount for money collected with the line (the terms read as terms_discount
+// reads them: "2%" takes two percent of the amount, ".10G" ten cents a gallon); nothing
+// when the terms or days give none. A discount more than the amount refuses the line.
 struct Discounted {
   bool taken = false;
-  double amount = 0;  // the amount after the discount, to the cent
+  bool over_charge = false;  // the terms take more than the amount: nothing is taken
+  double amount = 0;         // the amount after the discount, to the cent
 };
 Discounted discount_rule(double amount, double gallons, std::string_view terms, std::string_view days);
 

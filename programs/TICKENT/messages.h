@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/discount.h"
 #include "records/open_items.h"
 
 namespace fd::tickent {
@@ -31,6 +32,9 @@ inline constexpr const char* press_enter = "Press ENTER to continue ";
 inline constexpr const char* no_such_customer =
     "*** NO SUCH CUSTOMER: THE NUMBER IS BEYOND THE CUSTOMER FILE - TRY AGAIN";
 inline constexpr const char* no_such_vendor = "*** NO SUCH VENDOR IN VENDOR.QZD - TRY AGAIN";
+// Readers take such an item for deleted while its amount stays in the balance.
+inline constexpr const char* kill_ticket =
+    "*** A TICKET BEGINNING WITH KILL IS NOT POSTED - DELETE ITEMS IN ITEMEDIT";
 inline constexpr const char* customer_kept =
     "*** A POSTED LINE KEEPS ITS CUSTOMER - KEY A NEW LINE FOR ANOTHER CUSTOMER";
 
@@ -43,7 +47,8 @@ inline std::vector<std::string> messages() {
   std::vector<std::string> all(prompts.begin() + 1, prompts.end());
   all.insert(all.end(), quick_add_prompts.begin(), quick_add_prompts.end());
   for (const char* m : {duplicate_question, take_discount, press_enter, no_such_customer, no_such_vendor,
-                        customer_kept, item_refusal::file_full, item_refusal::customer_full})
+                        customer_kept, kill_ticket, discount_over_charge, item_refusal::file_full,
+                        item_refusal::customer_full})
     all.emplace_back(m);
   all.push_back(std::string(duplicate_question) + "? ");
   return all;

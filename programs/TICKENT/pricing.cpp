@@ -1,5 +1,6 @@
 #include "programs/TICKENT/pricing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/screen_helpers.h"
@@ -20,6 +21,11 @@ std::string money_text(float v) {
   return t;
 }
 
+std::string money_default(float v, std::size_t width) {
+  const std::string t = money_text(v);
+  return fit(t, std::max(width, t.size()));
+}
+
 std::string cut_decimals(std::string text, int decimals) {
   const auto point = text.find('.');
   if (point != std::string::npos && text.size() > point + 1 + static_cast<std::size_t>(decimals))
@@ -30,9 +36,9 @@ std::string cut_decimals(std::string text, int decimals) {
 std::string tax_text(float tax) {
   // The whole cents: a single's tax x 100 may fall a hair below its cents.
   const double cents = std::trunc(std::nearbyint(static_cast<double>(tax) * 100 * 1000) / 1000);
-  std::string t = number_text(static_cast<float>(cents / 100));
+  std::string t = money_text(static_cast<float>(cents / 100));
   if (t.find('.') != std::string::npos) return cut_decimals(t + "00", 2);
-  return (t + ".00").substr(0, 6);
+  return t + ".00";
 }
 
 StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, float amount, float diesel_rate) {
@@ -53,18 +59,6 @@ StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, f
     r.text = tax_text(r.state_tax);
   }
   return r;
-}
-
-float discount_for(std::string_view terms, float base_amount, float base_gallons) {
-  const float value = static_cast<float>(text_to_number(terms));
-  float d;
-  if (terms.find('%') != std::string_view::npos)
-    d = value * base_amount / 100;
-  else if (terms.find('G') != std::string_view::npos || value < 1)
-    d = value * base_gallons;
-  else
-    d = value;
-  return static_cast<float>(round_cents(d));
 }
 
 }  // namespace fd::tickent

@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of a ticket line kept apart from the screen: state tax from the table,
-// the default texts of the money fields, the prompt-pay discount. Singles throughout,
+// the default texts of the money fields. Singles throughout,
 // as the entry screen keeps its figures.
 #include <string>
 #include <string_view>
@@ -13,6 +13,9 @@ namespace fd::tickent {
 std::string number_text(float v);
 // Without the blank a positive figure starts with.
 std::string money_text(float v);
+// A money field's default: money_text, in a field of `width` or as wide as the figure
+// needs, so no cent is cut from what is offered.
+std::string money_default(float v, std::size_t width);
 // Cut after `decimals` digits past the point (a text without one is left alone).
 std::string cut_decimals(std::string text, int decimals);
 
@@ -26,11 +29,8 @@ struct StateTaxLookup {
 // The state's tax on `amount`; a "DI" entry read before the state's sets the diesel
 // rate; `diesel_rate` is what the program had so far.
 StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, float amount, float diesel_rate);
-// The whole-cent value with exactly two decimals, cut to 6.
+// The whole-cent value with exactly two decimals, without the blank of a positive
+// figure (a tax of 831.71 keeps its last cent in the six columns of the field).
 std::string tax_text(float tax);
-
-// The discount the terms give on a charge: "%" a percentage of its amount, "G" or a
-// value below 1 an amount per gallon, else a fixed sum. Rounded to the cent.
-float discount_for(std::string_view terms, float base_amount, float base_gallons);
 
 }  // namespace fd::tickent

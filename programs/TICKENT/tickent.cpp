@@ -3,10 +3,13 @@
 // shared posting (lookup/posting.h), so leaving at any point keeps every accepted line.
 #include "programs/TICKENT/tickent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "common/dates.h"
+#include "common/discount.h"
 #include "common/editor.h"
 #include "common/help.h"
 #include "common/input_line.h"
@@ -34,6 +37,16 @@ constexpr const char* line_picture =
 constexpr const char* discount_picture =
     "║ ######    │\\      \\│ &  │#####.#│\\     \\│ ##.###│####.##│###.##│###.##│      ║";
 constexpr const char* empty_row = "║           │        │    │       │       │       │       │      │      │      ║";
+
+// What belongs to the line but to none of its columns is shown above the table, where
+// it covers no stored row and no border: the discount line on row 1, in the table's
+// columns; the line's customer (or vendor) and its in-tank on row 2; the money taken
+// with a charge and the notes on row 3.
+constexpr int discount_row = 1;
+constexpr int status_row = 2, status_col = 17, status_width = 42, load_col = 37;
+constexpr int in_tank_label_col = 61, in_tank_col = 69;
+constexpr int paid_row = 3, paid_col = 7, check_col = 22;
+constexpr int note_row = 3, note_col = 56, note_width = 25;
 
 enum class Step { customer, date, type, gallons, in_tank, ticket, price, amount, state_tax, product_tax, cost, ok };
 
@@ -65,9 +78,13 @@ struct Tickent {
   std::array<int, 24> row_items{};
   int line_item = 0;
   std::string old_item;  // the stored line being changed
-  // The discount item of the payment being entered: posted with the payment, in one
-  // posting, so a crash or a refusal never leaves the discount listed without it.
+  // The discount item of the line being entered: posted with it, in one posting, so a
+  // crash or a refusal never leaves the discount listed without its line.
   std::string pending_discount;
+  // Money taken with a charge line in the discount window: posted as its payment.
+  float line_received = 0;
+  std::string line_check;
+  bool line_refused = false;  // a refusal dropped the line: nothing of it is posted
   std::string entry_date;
 
   int line_customer = 0;
@@ -129,6 +146,33 @@ struct Tickent {
     ctx.beep();
     pending = why;
   }
+  // The whole line refused: nothing of it is written and the row is keyed again.
+  void refuse_line(const std::string& why) {
+    refuse(why);
+    line_refused = true;
+  }
+
+  void note(const std::string& text) { ctx.at(note_row, note_col, fit(text, note_width)); }
+  void show_status(const std::string& text) { ctx.at(status_row, status_col, fit(text, status_width)); }
+
+  // --- a changed row offers what it stored ----------------------------------------------
+  bool changing() const { return !old_item.empty(); }
+  char stored_type() const {
+    if (item::item_type.get(old_item) == "L") return item::load_product.get(old_item)[0];
+    return item_type_of(old_item);
+  }
+  // The row's type, gallons and price as stored: its amount and taxes are then its own.
+  bool stored_figures() const {
+    return changing() && line_type == stored_type() &&
+           line_gallons == static_cast<float>(item::gallons.get(old_item)) &&
+           line_price == static_cast<float>(item::price_per_gal.get(old_item));
+  }
+  // The value of a field's answer; a stored figure taken as it was offered stays the
+  // single it was (its text need not give the same bits back).
+  float answer(const std::string& offered, std::optional<double> stored) const {
+    if (stored && ctx.edit_text == offered) return static_cast<float>(*stored);
+    return value_of(ctx.edit_text);
+  }
 
   // --- the product a price or cost belongs to -------------------------------------
   bool diesel_customer() const { return customer::fuel_type.get(customer_rec).compare(0, 2, "DI") == 0; }
@@ -186,12 +230,24 @@ struct Tickent {
     const int row = current_row;
     old_item.clear();
     pending_discount.clear();
+    line_received = 0;
+    line_check.clear();
+    line_refused = false;
+    ctx.at(discount_row, 1, std::string(80, ' '));
+    ctx.at(status_row, in_tank_label_col, std::string(80 - in_tank_label_col + 1, ' '));
+    ctx.at(paid_row, 1, std::string(30, ' '));
+    note("");
     if (line_item >= 1) {
       old_item = items.read_item(line_item);
       show_stored(row, old_item);
     } else {
       blank_row(row);
     }
+    // A refused line is dropped: a changed row shows its stored line again.
+    auto drop_line = [&] {
+      if (changing()) show_stored(row, old_item);
+      else blank_row(row);
+    };
     Step s = Step::customer;
     bool going_back = false;
     // Set when the duplicate warning jumped to the OK question: the line's figures are
@@ -233,7 +289,7 @@ struct Tickent {
         }
         case Step::type: {
           std::string def = "I";
-          if (!old_item.empty()) {
+          if (changing()) {
             def = item::item_type.get(old_item);
             if (load_flag && def == "L") def = item::load_product.get(old_item).substr(0, 1);
           }
@@ -247,8 +303,8 @@ struct Tickent {
           if (c == 'L') {
             load_flag = true;
             std::string v = read_vendor(ctx.files(), line_customer);
-            ctx.at(21, 2, blank_nuls(vendor::vendor_name.get(v)));
-            ctx.at(21, 22, "LOAD");
+            show_status(blank_nuls(vendor::vendor_name.get(v)));
+            ctx.at(status_row, load_col, "LOAD");
             ctx.beep();
             break;
           }
@@ -264,43 +320,64 @@ struct Tickent {
         }
         case Step::gallons: {
           std::string def(7, ' ');
-          if (!old_item.empty()) def = fit(cut_decimals(number_text(static_cast<float>(item::gallons.get(old_item))), 1), 7);
+          std::optional<double> stored;
+          if (changing()) {
+            stored = item::gallons.get(old_item);
+            def = fit(money_text(static_cast<float>(*stored)), 7);
+          }
           code = field(5, row, 28, def, FieldKind::number);
           if (back(code)) {
             go(Step::type, true);
             break;
           }
-          line_gallons = value_of(ctx.edit_text);
+          line_gallons = answer(def, stored);
           go(Step::in_tank);
           break;
         }
         case Step::in_tank: {
-          code = field(14, row + 1, 28, std::string(7, ' '), FieldKind::number);
+          ctx.at(status_row, in_tank_label_col, "IN TANK");
+          std::string def(7, ' ');
+          std::optional<double> stored;
+          if (changing() && item::in_tank.get(old_item) > 0) {
+            stored = item::in_tank.get(old_item);
+            def = fit(money_text(static_cast<float>(*stored)), 7);
+          }
+          code = field(14, status_row, in_tank_col, def, FieldKind::number);
           if (back(code)) {
             go(Step::gallons, true);
             break;
           }
-          line_in_tank = value_of(ctx.edit_text);
+          line_in_tank = answer(def, stored);
           if (line_in_tank <= 0) {
             line_in_tank = static_cast<float>(customer::tank_size.get(customer_rec)) - line_gallons;
             if (line_in_tank < 0) line_in_tank = 0;
           }
-          ctx.locate(row + 1, 28);
+          ctx.at(status_row, in_tank_col, std::string(7, ' '));
+          ctx.locate(status_row, in_tank_col);
           ctx.print_using("####.#", {sng(line_in_tank), semi});
           go(Step::ticket);
           break;
         }
         case Step::ticket: {
-          std::string def = old_item.empty() ? std::string(8, ' ') : item::ticket.get(old_item);
+          std::string def = changing() ? item::ticket.get(old_item) : std::string(8, ' ');
           code = field(2, row, 36, def);
           if (back(code)) {
             go(line_type == 'P' || line_type == 'C' ? Step::type : Step::gallons, true);
             break;
           }
+          if (is_kill_ticket(ctx.edit_text)) {
+            refuse(kill_ticket);
+            break;
+          }
           line_ticket = fit(ctx.edit_text + "    ", 8);
           Step next = line_type == 'P' || line_type == 'C' ? Step::amount : Step::price;
           after_jump = Step::ok;
-          if (duplicate_check(row)) {
+          const bool jump = duplicate_check(row);
+          if (line_refused) {
+            drop_line();
+            return;
+          }
+          if (jump) {
             after_jump = next;
             next = Step::ok;
           }
@@ -309,42 +386,59 @@ struct Tickent {
         }
         case Step::price: {
           float v = load_flag ? remembered_cost(line_type, 0) : remembered_price(line_type);
-          code = field(8, row, 44, (number_text(v) + "      ").substr(0, 7), FieldKind::number);
+          std::optional<double> stored;
+          if (changing()) stored = item::price_per_gal.get(old_item), v = static_cast<float>(*stored);
+          const std::string def = (number_text(v) + "      ").substr(0, 7);
+          code = field(8, row, 44, def, FieldKind::number);
           if (back(code)) {
             go(Step::ticket, true);
             break;
           }
-          line_price = value_of(ctx.edit_text);
+          line_price = answer(def, stored);
           line_state_tax = line_diesel_tax = 0;
-          remember_price();
+          // A stored price passed over is not a new price to remember.
+          if (!(stored && ctx.edit_text == def)) remember_price();
           go(Step::amount);
           break;
         }
         case Step::amount: {
           if (line_type == 'C') {
-            line_price = diesel_customer() ? static_cast<float>(prices.last_price_diesel) : 0;
             std::string def(7, ' ');
-            if (!old_item.empty())
-              def = fit(cut_decimals(number_text(static_cast<float>(item::amount.get(old_item))), 2), 7);
-            if (!refused_amount.empty()) def = refused_amount;
+            std::optional<double> stored;
+            if (changing()) {
+              line_price = static_cast<float>(item::price_per_gal.get(old_item));
+              stored = item::amount.get(old_item);
+              def = money_default(static_cast<float>(*stored), 7);
+            } else {
+              line_price = diesel_customer() ? static_cast<float>(prices.last_price_diesel) : 0;
+            }
+            if (!refused_amount.empty()) def = refused_amount, stored.reset();
             refused_amount.clear();
+            ctx.locate(row, 44);
+            ctx.print_using(" ##.###", {sng(line_price), semi});
             code = field(12, row, 52, def, FieldKind::number);
             if (back(code)) {
               go(Step::ticket, true);
               break;
             }
-            line_amount = value_of(ctx.edit_text);
+            line_amount = answer(def, stored);
             if (post(row)) return;
             refused_amount = ctx.edit_text;  // refused: asked again as typed, to be abandoned
             break;
           }
+          std::optional<double> stored;
           if (line_type != 'P') line_amount = static_cast<float>(round_cents(line_gallons * line_price));
-          code = field(line_type == 'P' ? 10 : 12, row, 52, fit(money_text(line_amount), 7), FieldKind::number);
+          if (pending_discount.empty() && stored_figures()) {
+            stored = item::amount.get(old_item);
+            line_amount = static_cast<float>(*stored);
+          }
+          const std::string def = money_default(line_amount, 7);
+          code = field(line_type == 'P' ? 10 : 12, row, 52, def, FieldKind::number);
           if (back(code)) {
             go(line_type == 'P' ? Step::ticket : line_type == 'S' ? Step::type : Step::price, true);
             break;
           }
-          line_amount = value_of(ctx.edit_text);
+          line_amount = answer(def, stored);
           go(line_type == 'P' || load_flag ? Step::ok : Step::state_tax);
           break;
         }
@@ -354,16 +448,26 @@ struct Tickent {
             state_tax_lookup(line_amount);
           else
             line_state_tax = 0;
+          // The row's own taxes while its figures are the stored ones.
+          const bool own_taxes =
+              stored_figures() && line_amount == static_cast<float>(item::amount.get(old_item));
+          if (own_taxes) line_diesel_tax = static_cast<float>(item::diesel_tax.get(old_item));
           if (taxed || line_type == 'S' || line_type == 'K' || line_type == 'T') {
-            code = field(9, row, 60, fit(state_tax_text, 6), FieldKind::number);
+            std::optional<double> stored;
+            std::string def = state_tax_text;
+            if (own_taxes) stored = item::state_tax.get(old_item), def = tax_text(static_cast<float>(*stored));
+            def = fit(def, std::max<std::size_t>(6, def.size()));
+            code = field(9, row, 60, def, FieldKind::number);
             if (back(code)) {
               go(line_type == 'S' ? Step::amount : Step::price, true);
               break;
             }
-            line_state_tax = value_of(ctx.edit_text);
+            line_state_tax = answer(def, stored);
           } else if (going_back) {
             go(line_type == 'S' ? Step::amount : Step::price, true);
             break;
+          } else {
+            show_figure(row, 60, line_state_tax);
           }
           go(Step::product_tax);
           break;
@@ -373,28 +477,39 @@ struct Tickent {
           if (auto p = find_product(products, std::string(1, line_type)))
             sum = static_cast<float>(product_tax(products[*p], line_gallons, line_amount));
           if (sum > 0) {
-            code = field(11, row, 67, number_text(sum).substr(0, 6), FieldKind::number);
+            std::optional<double> stored;
+            std::string def = number_text(sum).substr(0, 6);
+            if (stored_figures() && line_amount == static_cast<float>(item::amount.get(old_item))) {
+              stored = item::diesel_tax.get(old_item);
+              def = money_default(static_cast<float>(*stored), 6);
+            }
+            code = field(11, row, 67, def, FieldKind::number);
             if (back(code)) {
               go(Step::state_tax, true);
               break;
             }
-            line_diesel_tax = value_of(ctx.edit_text);
+            line_diesel_tax = answer(def, stored);
           } else if (going_back) {
             go(Step::state_tax, true);
             break;
+          } else {
+            show_figure(row, 67, line_diesel_tax);  // the diesel tax of the state-tax lookup
           }
           go(line_type == 'S' ? Step::ok : Step::cost);
           break;
         }
         case Step::cost: {
           float v = remembered_cost(line_type, line_cost);
-          code = field(13, row, 74, (number_text(v) + "      ").substr(0, 6), FieldKind::number);
+          std::optional<double> stored;
+          if (changing()) stored = item::cost_per_gal.get(old_item), v = static_cast<float>(*stored);
+          const std::string def = (number_text(v) + "      ").substr(0, 6);
+          code = field(13, row, 74, def, FieldKind::number);
           if (back(code)) {
             go(Step::product_tax, true);
             break;
           }
-          line_cost = value_of(ctx.edit_text);
-          cost_asked = true;
+          line_cost = answer(def, stored);
+          cost_asked = !(stored && ctx.edit_text == def);
           go(Step::ok);
           break;
         }
@@ -416,12 +531,24 @@ struct Tickent {
             after_jump = Step::ok;
             break;
           }
-          if (a == 'D' || a == 'd') discount_window(row);
+          if (a == 'D' || a == 'd') {
+            discount_window(row);
+            if (line_refused) {
+              drop_line();
+              return;
+            }
+          }
           if (post(row)) return;
           break;  // refused: the line stays for the user to abandon
         }
       }
     }
+  }
+
+  // A figure of the line that has no field of its own, in its column.
+  void show_figure(int row, int col, float value) {
+    ctx.locate(row, col);
+    ctx.print_using("###.##", {sng(value), semi});
   }
 
   // Step 2 and 3 of a line. False: the line restarts (or the page step is due).
@@ -488,9 +615,8 @@ struct Tickent {
       customers.read_customer(line_customer);
       customer_rec = customers.record();
       annex_rec = customers.annex_record();
-      ctx.at(21, 2,
-             blank_nuls(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) + " IN " +
-                          annex::discount_days.get(annex_rec)));
+      show_status(blank_nuls(customer::client_name.get(customer_rec) + annex::discount_terms.get(annex_rec) +
+                             " IN " + annex::discount_days.get(annex_rec)));
       ctx.locate(row, 2);
       ctx.print_using("#####      ", {i16(line_customer - 1), semi});
       links = items.read_customer_links(line_customer);
@@ -545,7 +671,7 @@ struct Tickent {
     StateTaxLookup r =
         look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), amount, diesel_rate);
     if (r.missing_file) {
-      ctx.at(21, 30, "MISSING STATETAX.QZD");
+      note("MISSING STATETAX.QZD");
       ctx.beep();
     }
     line_state_tax = r.state_tax;
@@ -568,34 +694,42 @@ struct Tickent {
       const char t = item_type_of(it);
       if (t == 'B' || t == 'S' || t == 'A' || t == 'P' || item::ticket.get(it) != line_ticket) continue;
       if (line_type == 'P') {
-        discount_procedure(row, it, false);
+        if (auto paid = discount_procedure(row, it, false)) take_payment(*paid);
         return false;
       }
       ctx.beep();
       ctx.colour(16, 15);
-      ctx.at(21, 35, "DUPLICATE");
+      ctx.at(note_row, note_col, "DUPLICATE");
       ctx.normal_colours();
       message_box(ctx);
       std::string answer = line_input(ctx, duplicate_question);
-      ctx.at(21, 35, std::string("│       │"_cp437));
+      note("");
       return answer.empty() || answer[0] == 'N' || answer[0] == 'n';
     }
     return false;
   }
 
   // --- the prompt-pay discount ---------------------------------------------------------
+  // The line's own charge, as the discount window on a charge line takes it.
+  std::string line_charge() const {
+    std::string it = new_item_record();
+    item::customer_rec.set(it, line_customer);
+    item::ticket.set(it, line_ticket);
+    item::item_type.set(it, std::string(1, line_type));
+    item::amount.set(it, line_amount);
+    item::gallons.set(it, line_gallons);
+    item::state_tax.set(it, line_state_tax);
+    item::diesel_tax.set(it, line_diesel_tax);
+    return it;
+  }
+
   void discount_window(int row) {
-    const char type = line_type;
-    const float amount = line_amount;
-    // A charge line posts with its own figures after the window: the procedure's
-    // clearing of them is for a payment, whose figures are the net paid.
-    const std::string ticket = line_ticket;
-    const float gallons = line_gallons, price = line_price, state_tax = line_state_tax;
-    const float diesel_tax = line_diesel_tax, cost = line_cost;
     std::string base;
     std::string answer;
     {
-      ScreenSave covered(ctx, 2, 20, 19, 60);
+      // The box reaches row 23 and its questions use the message box: all of it is
+      // given back when the window closes.
+      ScreenSave covered(ctx, 2, 24, 1, 80);
       auto box = [&] {
         ctx.box_row = 2, ctx.box_col = 19, ctx.box_width = 30, ctx.box_height = 20;
         draw_box(ctx);
@@ -631,29 +765,58 @@ struct Tickent {
       message_box(ctx);
       answer = line_input(ctx, take_discount, false);
     }
-    if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y') && !base.empty())
-      discount_procedure(row, base, true);
-    line_type = type;
-    line_amount = amount;
-    if (type != 'P') {
-      line_ticket = ticket;
-      line_gallons = gallons, line_price = price, line_cost = cost;
-      line_state_tax = state_tax, line_diesel_tax = diesel_tax;
-    }
-  }
-
-  void discount_procedure(int row, const std::string& base, bool from_window) {
-    const std::string terms = annex::discount_terms.get(annex_rec);
-    if (text_to_number(annex::discount_days.get(annex_rec)) == 0 || text_to_number(terms) == 0) return;
-    // The discount and the line it goes with need two places: refused together, so
-    // a discount is never left without its line.
-    if (std::string why = items.refusal(&links, 2); !why.empty()) {
-      refuse(why);
+    // A load is the dealer's purchase: nothing to discount.
+    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y') || load_flag) return;
+    if (line_type != 'P') {
+      // On a charge line the discount comes off this charge, and what is paid on it is
+      // its payment, posted with it.
+      if (auto paid = discount_procedure(row, line_charge(), true)) {
+        line_received = paid->net;
+        line_check = paid->check;
+      }
       return;
     }
+    if (base.empty()) return;
+    if (auto paid = discount_procedure(row, base, true)) take_payment(*paid);
+  }
+
+  struct Paid {
+    float net = 0;
+    std::string check;  // 8 characters
+  };
+
+  // The payment line settles the discounted charge: it posts the net under the check.
+  void take_payment(const Paid& paid) {
+    line_amount = paid.net;
+    line_ticket = paid.check;
+    line_state_tax = line_diesel_tax = line_price = line_gallons = line_cost = 0;
+  }
+
+  // The items the line posts besides a changed row's own: its item when new, the
+  // discount, and for a charge the payment taken with it.
+  int new_items_with_discount() const {
+    if (line_type == 'P') return changing() ? 1 : 2;
+    return changing() ? 2 : 3;
+  }
+
+  // The discount item on `base` (kept in pending_discount until the line posts), then
+  // the net that settles the charge and the check it is paid with. Nothing when the
+  // terms give no discount; no payment when the user backs out of the net (the discount
+  // stays with the line). A discount the line cannot carry refuses the whole line.
+  std::optional<Paid> discount_procedure(int row, const std::string& base, bool from_window) {
+    const std::string terms = annex::discount_terms.get(annex_rec);
+    if (text_to_number(annex::discount_days.get(annex_rec)) == 0 || text_to_number(terms) == 0) return {};
+    if (std::string why = items.refusal(&links, new_items_with_discount()); !why.empty()) {
+      refuse_line(why);
+      return {};
+    }
+    const float charge = static_cast<float>(item::amount.get(base));
     const float discount_value = value_of(terms);
-    float discount = discount_for(terms, static_cast<float>(item::amount.get(base)),
-                                  static_cast<float>(item::gallons.get(base)));
+    float discount = terms_discount(terms, charge, static_cast<float>(item::gallons.get(base)));
+    if (discount_exceeds(discount, charge)) {
+      refuse_line(discount_over_charge);
+      return {};
+    }
     std::string d = new_item_record();
     item::customer_rec.set(d, item::customer_rec.get(base));
     item::ticket.set(d, item::ticket.get(base));
@@ -667,7 +830,7 @@ struct Tickent {
       StateTaxLookup r =
           look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
       if (r.missing_file) {
-        ctx.at(21, 30, "MISSING STATETAX.QZD");
+        note("MISSING STATETAX.QZD");
         ctx.beep();
       }
       const float v = value_of(r.text);
@@ -675,50 +838,75 @@ struct Tickent {
     }
     if (discount > 0) tax_adjust = std::fabs(tax_adjust), diesel_adjust = std::fabs(diesel_adjust);
     item::item_type.set(d, "A");
-    auto show = [&] {
-      ctx.locate(row + 1, 1);
-      ctx.print_using(cp437(discount_picture),
-                      {i16(line_customer - 1), entry_date, "A", sng(0), item::ticket.get(base), sng(discount_value),
-                       sng(discount), sng(tax_adjust), sng(diesel_adjust), semi});
-    };
-    show();
+    ctx.locate(discount_row, 1);
+    ctx.print_using(cp437(discount_picture),
+                    {i16(line_customer - 1), entry_date, "A", sng(0), item::ticket.get(base), sng(discount_value),
+                     sng(discount), sng(tax_adjust), sng(diesel_adjust), semi});
     if (from_window) {
-      edit_at(ctx, row + 1, 52, fit(number_text(discount), 7), FieldKind::number);
+      edit_at(ctx, discount_row, 52, fit(number_text(discount), 7), FieldKind::number);
       discount = value_of(ctx.edit_text);
-      edit_at(ctx, row + 1, 60, fit(number_text(tax_adjust), 6), FieldKind::number);
+      edit_at(ctx, discount_row, 60, fit(number_text(tax_adjust), 6), FieldKind::number);
       tax_adjust = value_of(ctx.edit_text);
-      edit_at(ctx, row + 1, 67, fit(number_text(diesel_adjust), 6), FieldKind::number);
+      edit_at(ctx, discount_row, 67, fit(number_text(diesel_adjust), 6), FieldKind::number);
       diesel_adjust = value_of(ctx.edit_text);
+      if (discount_exceeds(discount, charge)) {
+        refuse_line(discount_over_charge);
+        return {};
+      }
     }
     item::amount.set(d, -discount);
     item::state_tax.set(d, -tax_adjust);
     item::diesel_tax.set(d, -diesel_adjust);
     pending_discount = d;
-    float net = static_cast<float>(item::amount.get(base)) + static_cast<float>(item::state_tax.get(base)) +
+    float net = charge + static_cast<float>(item::state_tax.get(base)) +
                 static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
-    for (;;) {
-      std::string t = number_text(net);
-      int code = field(10, row, 52, fit(t.substr(1), 7), FieldKind::number);
-      if (back(code)) return;
-      net = value_of(ctx.edit_text);
-      code = field(6, row, 36, std::string(7, ' '));
-      if (back(code)) continue;
-      line_ticket = fit(ctx.edit_text + "    ", 8);
-      break;
+    // A payment line takes the net and check in its own columns; a charge line's own
+    // figures stay, and the money paid on it is asked above the table.
+    const bool own_row = line_type == 'P';
+    const int net_row = own_row ? row : paid_row, net_col = own_row ? 52 : paid_col;
+    const int check_row = own_row ? row : paid_row, check_at = own_row ? 36 : check_col;
+    if (!own_row) {
+      ctx.at(paid_row, 2, "PAID");
+      ctx.at(paid_row, check_col - 6, "CHECK");
     }
-    line_amount = net;
-    line_state_tax = line_diesel_tax = line_price = line_gallons = line_cost = 0;
+    for (;;) {
+      std::string def = money_default(net, 7);
+      int code = field(10, net_row, net_col, def, FieldKind::number);
+      if (back(code)) return {};
+      net = value_of(ctx.edit_text);
+      for (;;) {
+        code = field(6, check_row, check_at, std::string(7, ' '));
+        if (back(code) || !is_kill_ticket(ctx.edit_text)) break;
+        refuse(kill_ticket);
+      }
+      if (back(code)) continue;
+      return Paid{net, fit(ctx.edit_text + "    ", 8)};
+    }
   }
 
   // --- posting -----------------------------------------------------------------------
+  // The payment taken with a charge line.
+  std::string payment_item() const {
+    std::string p = new_item_record();
+    item::customer_rec.set(p, line_customer);
+    item::ticket.set(p, line_check);
+    item::item_date.set(p, entry_date);
+    item::item_type.set(p, "P");
+    item::amount.set(p, line_received);
+    return p;
+  }
+
   // False when the posting was refused (nothing written).
   bool post(int row) {
-    const bool changed = line_item >= 1 && line_item < items.next_item() && !old_item.empty();
-    if (!changed) {
-      if (std::string why = items.refusal(&links, pending_discount.empty() ? 1 : 2); !why.empty()) {
-        refuse(why);
-        return false;
-      }
+    const bool changed = line_item >= 1 && line_item < items.next_item() && changing();
+    // What goes with the line: its discount, and the money taken with a charge.
+    std::vector<std::string> with;
+    if (!pending_discount.empty()) with.push_back(pending_discount);
+    if (line_received != 0 && line_type != 'P' && !load_flag) with.push_back(payment_item());
+    const int count = static_cast<int>(with.size()) + (changed ? 0 : 1);
+    if (std::string why = items.refusal(&links, count); count > 0 && !why.empty()) {
+      refuse(why);
+      return false;
     }
     if (cost_asked) {
       if (line_type == 'I' || line_type == 'T') prices.last_cost_fuel = line_cost;
@@ -740,30 +928,37 @@ struct Tickent {
     item::ticket.set(it, line_ticket);
     item::diesel_tax.set(it, line_diesel_tax);
     item::item_date.set(it, entry_date);
-    item::cost_per_gal.set(it, load_flag ? line_price : line_cost);
+    // Payments, service and contract lines ask no cost: a changed one keeps its own.
+    const bool no_cost = !load_flag && (line_type == 'P' || line_type == 'S' || line_type == 'C');
+    if (!(changed && no_cost)) item::cost_per_gal.set(it, load_flag ? line_price : line_cost);
     item::in_tank.set(it, line_in_tank);
+    const bool paid = !load_flag && (line_type == 'P' || line_received != 0);
     CustomerChange change{.customer_record = line_customer,
                           .date = entry_date,
-                          .set_last_paid = !load_flag && line_type == 'P',
+                          .set_last_paid = paid,
                           .set_last_delivery = !load_flag && line_type != 'S' && line_type != 'P'};
     int record = line_item;
     if (changed) {
-      // A stored line keeps its own record; its discount is a new item of its own.
-      if (!pending_discount.empty()) {
-        PostResult d = posting.post_items({pending_discount}, links, line_customer, {},
-                                          {.customer_record = line_customer, .date = entry_date});
+      // A stored line keeps its own record; its discount and payment are new items.
+      if (!with.empty()) {
+        PostResult d = posting.post_items(with, links, line_customer, {},
+                                          {.customer_record = line_customer, .date = entry_date,
+                                           .set_last_paid = line_received != 0});
         if (!d.ok()) {
           refuse(d.refusal);
           return false;
         }
         pending_discount.clear();
+        line_received = 0;
       }
       posting.change_item(line_item, it, change);
     } else {
       if (load_flag) change.customer_record = 0;
       const float in_tank = line_in_tank;
+      // A payment follows its discount; a charge comes before its discount and payment.
       std::vector<std::string> line{it};
-      if (!pending_discount.empty()) line.insert(line.begin(), pending_discount);
+      if (line_type == 'P') line.insert(line.begin(), with.begin(), with.end());
+      else line.insert(line.end(), with.begin(), with.end());
       PostResult r = posting.post_items(line, links, line_customer,
                                         [&](std::string& h) {
                                           RememberedPrices p = prices;
@@ -775,8 +970,9 @@ struct Tickent {
         refuse(r.refusal);
         return false;
       }
-      record = r.item_records.back();
+      record = line_type == 'P' ? r.item_records.back() : r.item_records.front();
       pending_discount.clear();
+      line_received = 0;
     }
     if (load_flag) {
       // After the load item: every program reads the item file, none reads the payables

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "common/discount.h"
 #include "lookup/posting.h"
+#include "platform/cp437.h"
+#include "programs/TICKENT/messages.h"
 #include "programs/TICKENT/pricing.h"
 #include "records/customer.h"
 #include "records/tables.h"
@@ -80,11 +84,40 @@ TEST_F(Tickent, ChangingAnEarlierLineRewritesItsItemAndMovesTheBalanceByTheDiffe
   EXPECT_FLOAT_EQ(static_cast<float>(balance_of(1)), 219.8f);
 }
 
+// Passing through a changed row with Enter leaves its item as it was: a payment keeps its
+// 50.00 (not the amount of the line before), a delivery its price (not the one
+// remembered since) and its figures to the cent.
+TEST_F(Tickent, PassingThroughAChangedRowLeavesItsItemAsItWas) {
+  // Row 6: a payment of 50.00. Row 7: 12613 gallons for customer 2, 13861.69 and a tax
+  // of 831.70, all defaults. Row 8: 100 gallons at a new price of 1.25.
+  const std::string lines =
+      "1{Enter}{Enter}P{Enter}77{Enter}50.00  {Enter}{Enter}"
+      "2{Enter}{Enter}{Enter}12613{Enter}{Enter}700{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}"
+      "1{Enter}{Enter}{Enter}100{Enter}{Enter}1002{Enter}1.25   {Enter}{Enter}{Enter}{Enter}";
+  // Up to row 7 and through its eleven fields; then up to row 6 and through its six.
+  auto enters = [](int n) {
+    std::string k;
+    for (int i = 0; i < n; ++i) k += "{Enter}";
+    return k;
+  };
+  const std::string passes = "{Up}{Up}" + enters(11) + "{Up}{Up}" + enters(6);
+  Fixture plain;
+  Ledger plain_ledger(plain);
+  testing::ticket_entry_ledger(plain, plain_ledger);
+  ASSERT_EQ(plain.run(tickent_main, lines + "END{Enter}").chained_to(), "HUBMENU");
+  RunResult r = run(lines + passes + "END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), 13861.69f);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::state_tax.get(item(3))), 831.7f);
+  EXPECT_EQ(data.file_bytes(aropen_file_name), plain.file_bytes(aropen_file_name));
+  EXPECT_EQ(data.file_bytes(annex_file_name), plain.file_bytes(annex_file_name));
+}
+
 TEST_F(Tickent, StateTaxAndItsField) {
   // Customer 2 is taxed in NY at 6%: 100 gallons at 1.099 = 109.90, tax 6.59.
   RunResult r = run("2{Enter}{Enter}{Enter}100{Enter}{Enter}5{Enter}{Enter}{Enter}{Hit}");
   EXPECT_EQ(r.screen_row(23).substr(2, 16), "ENTER TAX AMOUNT");
-  EXPECT_EQ(r.screen_row(6).substr(60, 5), "6.59 ");
+  EXPECT_EQ(r.screen_row(6).substr(59, 6), "6.59  ");
   run("2{Enter}{Enter}{Enter}100{Enter}{Enter}5{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
   EXPECT_FLOAT_EQ(static_cast<float>(item::state_tax.get(item(2))), 6.59f);
   EXPECT_FLOAT_EQ(static_cast<float>(balance_of(2)), 116.49f);
@@ -219,42 +252,106 @@ TEST_F(Tickent, TheDiscountWindowListsTheOpenBalance) {
 // ticket 600, up to its OK question.
 const std::string taxed_line = "2{Enter}{Enter}{Enter}100{Enter}{Enter}600{Enter}{Enter}{Enter}{Enter}{Enter}";
 
-TEST_F(Tickent, DiscountFromTheWindowOnAChargeLineKeepsTheChargesOwnFigures) {
+// D on a charge line takes the discount from this charge, and what is paid on it posts
+// as its payment, all three items in the one posting.
+TEST_F(Tickent, DiscountFromTheWindowOnAChargeLineSettlesThisCharge) {
   ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
   ledger.post({.customer = 2, .ticket = "77", .date = "01/05/91", .type = "P", .amount = 50});
-  // D, Y; the three amounts typed over (3.00, .50, 1.00); the net and check accepted.
-  RunResult r = run(taxed_line + "D{Enter}Y{Enter}3.00   {Enter}.50   {Enter}1.00  {Enter}{Enter}{Enter}END{Enter}");
+  // D, Y; the three amounts typed over (3.00, .50, 1.00); the net accepted, check 4321.
+  const std::string keys = taxed_line + "D{Enter}Y{Enter}3.00   {Enter}.50   {Enter}1.00  {Enter}{Enter}4321";
+  RunResult shown = run(keys);
+  ASSERT_TRUE(shown.keys_ran_out());
+  // The discount line and the money paid are above the table; the charge keeps its row.
+  EXPECT_EQ(shown.screen_row(1).substr(35, 3), "600") << shown.screen();
+  EXPECT_EQ(shown.screen_row(1).substr(51, 7), "3.00   ");
+  EXPECT_EQ(shown.screen_row(3).substr(1, 11), "PAID 111.99");
+  EXPECT_EQ(shown.screen_row(3).substr(15, 10), "CHECK 4321");
+  EXPECT_EQ(shown.screen_row(6).substr(51, 6), "109.9 ");
+  EXPECT_EQ(shown.screen_row(6).substr(59, 4), "6.59");
+  RunResult r = run(keys + "{Enter}END{Enter}");
   ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
-  ASSERT_EQ(next_item(), 6);
-  // The discount is against the newest charge (500), not the newer payment.
-  std::string d = item_record_bytes({.customer = 2, .ticket = "500", .date = "01/15/91", .type = "A", .amount = -3.0,
-                                     .price_per_gal = 2.0, .state_tax = -0.5, .diesel_tax = -1.0});
-  item::discount_mark.set(d, 0);
-  EXPECT_EQ(item(4), d);
+  ASSERT_EQ(next_item(), 7);
   const std::string c =
       item_record_bytes({.customer = 2, .ticket = "600", .date = "01/15/91", .amount = 109.9f, .price_per_gal = 1.099f,
                          .gallons = 100, .state_tax = 6.59f, .cost_per_gal = 0.7f, .in_tank = 175});  // a tank of 275
-  EXPECT_EQ(item(5), c);
+  EXPECT_EQ(item(4), c);
+  std::string d = item_record_bytes({.customer = 2, .ticket = "600", .date = "01/15/91", .type = "A", .amount = -3.0,
+                                     .price_per_gal = 2.0, .state_tax = -0.5, .diesel_tax = -1.0});
+  item::discount_mark.set(d, 0);
+  EXPECT_EQ(item(5), d);
+  EXPECT_EQ(item(6), item_record_bytes({.customer = 2, .ticket = "4321", .date = "01/15/91", .type = "P",
+                                        .amount = 111.99f}));
   const ItemLinks links = ledger.links_of(2);
-  EXPECT_EQ(links.last_slot, 4);
-  EXPECT_EQ(links.item_slots[3], 4);
-  EXPECT_EQ(links.item_slots[4], 5);
-  EXPECT_NEAR(balance_of(2), 116.49 - 4.5, 0.005);
+  EXPECT_EQ(links.last_slot, 5);
+  EXPECT_EQ(links.item_slots[5], 6);
+  EXPECT_EQ(customer::last_paid.get(customer_of(2)), "01/15/91");
+  EXPECT_NEAR(balance_of(2), 0, 0.005);
 }
 
-TEST_F(Tickent, DiscountFromTheWindowOnAPaymentKeepsItsAmountAndTakesTheCheck) {
+// On a payment line the net typed in the window is the payment posted.
+TEST_F(Tickent, DiscountFromTheWindowOnAPaymentPostsTheNetTyped) {
   ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
-  RunResult r = run("2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}Y{Enter}{Enter}{Enter}{Enter}{Enter}"
-                    "4321{Enter}END{Enter}");
+  RunResult r = run("2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}Y{Enter}{Enter}{Enter}{Enter}"
+                    "50.00  {Enter}4321{Enter}END{Enter}");
   ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
   ASSERT_EQ(next_item(), 5);
   EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), -2);
   EXPECT_FLOAT_EQ(static_cast<float>(item::state_tax.get(item(3))), -0.12f);
   const std::string p = item(4);
   EXPECT_EQ(item::item_type.get(p), "P");
-  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(p)), 10);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(p)), 50);
   EXPECT_EQ(item::ticket.get(p), "4321    ");
-  EXPECT_NEAR(balance_of(2), -12.12, 0.005);
+  EXPECT_NEAR(balance_of(2), -52.12, 0.005);
+}
+
+// Readers skip an item whose ticket begins with KILL while its amount would stay in the
+// balance: such a ticket is refused and asked again.
+TEST_F(Tickent, AKillTicketIsRefused) {
+  RunResult r = run("1{Enter}{Enter}P{Enter}kill7{Enter}");
+  EXPECT_TRUE(r.shows(tickent::kill_ticket)) << r.screen();
+  EXPECT_EQ(next_item(), 2);
+  r = run("1{Enter}{Enter}P{Enter}KILL{Enter}77{Enter}5.00   {Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(item::ticket.get(item(2)), "77      ");
+  EXPECT_EQ(balance_of(1), -5);
+}
+
+// A discount that cannot be posted refuses its payment too: nothing is written, and the
+// row is keyed again under the message.
+TEST_F(Tickent, ADiscountThatCannotBePostedRefusesTheWholeLine) {
+  struct Case {
+    const char* what;
+    std::function<void(Ledger&)> fill;
+    const char* terms;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"255 slots used", [](Ledger& l) { l.link_record(2, {std::vector<int>(128, 2), std::vector<int>(127, 2)}); },
+       "2%", item_refusal::customer_full},
+      {"one free item record", [](Ledger& l) { l.item_file_of(32766); }, "2%", item_refusal::file_full},
+      {"more than the charge", [](Ledger&) {}, "150   ", discount_over_charge},
+  };
+  for (const Case& c : cases) {
+    Fixture fresh;
+    Ledger l(fresh);
+    testing::ticket_entry_ledger(fresh, l);
+    std::string annex = fresh.record(annex_file_name, 128, 3);
+    annex::discount_terms.set(annex, c.terms);
+    fresh.write_record(annex_file_name, 128, 3, annex);
+    l.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+    c.fill(l);
+    const std::string before = fresh.file_bytes(aropen_file_name) + fresh.file_bytes(arolink_file_name) +
+                               fresh.file_bytes(annex_file_name) + fresh.file_bytes(customer_file_name);
+    RunResult r = fresh.run(tickent_main, "2{Enter}{Enter}P{Enter}500{Enter}");
+    EXPECT_TRUE(r.shows(c.message)) << c.what << "\n" << r.screen();
+    EXPECT_EQ(r.screen_row(6).substr(13, 8), std::string(8, ' ')) << c.what;
+    r = fresh.run(tickent_main, "2{Enter}{Enter}P{Enter}500{Enter}END{Enter}");
+    ASSERT_EQ(r.chained_to(), "HUBMENU") << c.what << "\n" << r.screen();
+    EXPECT_EQ(fresh.file_bytes(aropen_file_name) + fresh.file_bytes(arolink_file_name) +
+                  fresh.file_bytes(annex_file_name) + fresh.file_bytes(customer_file_name),
+              before)
+        << c.what;
+  }
 }
 
 TEST_F(Tickent, TheDiscountWindowPagesAfterEighteenItems) {
@@ -326,6 +423,42 @@ TEST_F(Tickent, AFullLinkRecordRefusesTheLineWhichStaysToBeAbandoned) {
             before);
 }
 
+// What a line shows besides its columns (the customer, the in-tank, a discount window)
+// covers no stored row and no border.
+TEST_F(Tickent, NothingOfALineIsDrawnOverAStoredRowOrABorder) {
+  const std::string empty_row =
+      utf8_to_cp437("║           │        │    │       │       │       │       │      │      │      ║");
+  std::string payments;
+  for (int i = 0; i < 15; ++i) payments += "1{Enter}{Enter}P{Enter}" + std::to_string(i) + "{Enter}1.00   {Enter}{Enter}";
+  // The sixteenth row, at its in-tank field.
+  RunResult r = run(payments + "1{Enter}{Enter}{Enter}150{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(21).substr(0, 13), utf8_to_cp437("║    1      │")) << r.screen();
+  EXPECT_EQ(r.screen_row(22).substr(0, 79),
+            utf8_to_cp437("╔") + std::string(77, '\xCD') + utf8_to_cp437("╗"));
+  EXPECT_EQ(r.screen_text(2).substr(16, 5), "ADAMS");
+  EXPECT_NE(r.screen_text(2).find("IN TANK"), std::string::npos);
+  // A changed row's in-tank leaves the stored row below it alone.
+  Fixture two;
+  Ledger l(two);
+  testing::ticket_entry_ledger(two, l);
+  r = two.run(tickent_main, fuel_line + fuel_line + "{Up}{Up}{Enter}{Enter}{Enter}{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(7).substr(27, 7), "150    ") << r.screen();
+  // The discount window gives back every row it covered.
+  ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
+  r = run("2{Enter}{Enter}P{Enter}88{Enter}10.00  {Enter}D{Enter}N{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  for (int row = 8; row <= 21; ++row) EXPECT_EQ(r.screen_row(row), empty_row) << row << "\n" << r.screen();
+}
+
+// A diesel customer's diesel tax has no field of its own: it is shown in its column.
+TEST_F(Tickent, ADieselTaxIsShownInItsColumn) {
+  RunResult r = run("3{Enter}{Enter}{Enter}100{Enter}{Enter}7{Enter}1.5{Enter}{Enter}{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(6).substr(66, 6), " 32.50") << r.screen();
+}
+
 TEST_F(Tickent, UpOnTheFirstRowBeepsAndEndLeaves) {
   RunResult r = run("{Up}end{Enter}");
   EXPECT_EQ(r.chained_to(), "HUBMENU");
@@ -346,15 +479,15 @@ TEST_F(Tickent, SixteenLinesFillThePageAndTheNextStartsOnRowSix) {
   EXPECT_EQ(r.screen_row(7).substr(1, 11), std::string(11, ' ')) << r.screen();
 }
 
-TEST(TickentPricing, DiscountTerms) {
-  struct Case {
-    const char* terms;
-    float amount, gallons, discount;
-  } cases[] = {{"2%", 150, 0, 3}, {".05G", 0, 200, 10}, {"5", 400, 100, 5}, {".03", 0, 100, 3}};
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(tickent::discount_for(c.terms, c.amount, c.gallons), c.discount) << c.terms;
-  EXPECT_EQ(tickent::tax_text(6.59f), " 6.59");
-  EXPECT_EQ(tickent::tax_text(6), " 6.00");
+// A default shows its figure to the cent: a tax from 100 up keeps its last digit.
+TEST(TickentPricing, DefaultsKeepEveryCent) {
+  EXPECT_EQ(tickent::tax_text(6.59f), "6.59");
+  EXPECT_EQ(tickent::tax_text(6), "6.00");
   EXPECT_EQ(tickent::tax_text(-0.12f), "-.12");
+  EXPECT_EQ(fit(tickent::tax_text(831.71f), 6), "831.71");
+  EXPECT_EQ(tickent::money_default(13861.96f, 7), "13861.96");
+  EXPECT_EQ(tickent::money_default(109.9f, 7), "109.9  ");
+  EXPECT_EQ(tickent::money_default(-4.25f, 7), "-4.25  ");
 }
 
 }  // namespace
