@@ -29,14 +29,12 @@ void finish(Context& ctx, int code) {
   ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
 }
 
-}  // namespace
-
-void edit_field(Context& ctx) {
+void edit_loop(Context& ctx, bool replace_default) {
   std::string& text = ctx.edit_text;
   const std::size_t len = text.size();
   ctx.edit_key.clear();
   std::size_t pos = 1;
-  for (;;) {
+  for (bool first_key = true;; first_key = false) {
     redraw(ctx);
     show_cursor_cell(ctx, pos);
     std::string k = ctx.keyboard().read_key(true);
@@ -115,9 +113,16 @@ void edit_field(Context& ctx) {
       ctx.beep();
       continue;
     }
+    if (first_key && replace_default) text.assign(len, ' ');
     text[pos - 1] = static_cast<char>(c);
     if (pos < len) ++pos;
   }
+}
+
+}  // namespace
+
+void edit_field(Context& ctx) {
+  edit_loop(ctx, false);
 }
 
 void edit_at(Context& ctx, int row, int col, std::string default_text) {
@@ -125,6 +130,13 @@ void edit_at(Context& ctx, int row, int col, std::string default_text) {
   ctx.edit_col = col;
   ctx.edit_text = std::move(default_text);
   edit_field(ctx);
+}
+
+void edit_replacing_default(Context& ctx, int row, int col, std::string default_text) {
+  ctx.edit_row = row;
+  ctx.edit_col = col;
+  ctx.edit_text = std::move(default_text);
+  edit_loop(ctx, true);
 }
 
 HotKeys::HotKeys(std::initializer_list<std::pair<const int, Handler>> keys) {

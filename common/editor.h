@@ -33,6 +33,9 @@ void edit_field(Context& ctx);
 
 // Sets the calling variables and edits: the common way to ask for one field.
 void edit_at(Context& ctx, int row, int col, std::string default_text);
+// As edit_at for a default that is only a suggestion: a character typed as the first key
+// starts the field afresh, so a short answer keeps nothing of the default.
+void edit_replacing_default(Context& ctx, int row, int col, std::string default_text);
 
 // What the field loop does once a hot key's handler has run.
 enum class AfterKey {
