@@ -59,8 +59,9 @@ TEST(Editor, ReplacingDefault) {
     const char* keys;
     const char* text;
   };
-  for (const Case& c : {Case{"x{Enter}", "x       "}, Case{"{Enter}", "note.pad"}, Case{"{Right}X{Enter}", "nXte.pad"},
-                        Case{"{Del}{Enter}", "ote.pad "}, Case{"ab{Home}c{Enter}", "cb      "}}) {
+  for (const Case& c :
+       {Case{"x{Enter}", "x       "}, Case{"{Enter}", "note.pad"}, Case{"{Right}X{Enter}", "nXte.pad"},
+        Case{"{Del}{Enter}", "ote.pad "}, Case{"ab{Home}c{Enter}", "cb      "}}) {
     testing::Machine m(c.keys);
     edit_replacing_default(m.ctx, 5, 10, "note.pad");
     EXPECT_EQ(m.ctx.edit_text, c.text) << c.keys;

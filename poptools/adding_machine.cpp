@@ -146,7 +146,8 @@ void AddingMachine::operate(Context& ctx, char key) {
     default:
       break;
   }
-  if (display_picture(picture_, total).empty() || display_picture(picture_, entry).empty()) return overflow(ctx);
+  if (display_picture(picture_, total).empty() || display_picture(picture_, entry).empty())
+    return overflow(ctx);
   if (total_on_tape) add_tape_line(ctx, 'T', memory);
   memory_ = memory;
   total_ = total;

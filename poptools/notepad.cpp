@@ -138,7 +138,7 @@ void notepad(Context& ctx, const ToolTexts& texts) {
     if (ctx.edit_result == edit::esc) return;
     pad.name = notepad_file_name(ctx.edit_text);
     if (pad.name.empty()) return;
-    const char* refusal = is_system_file(pad.name)         ? system_file_refused
+    const char* refusal = is_system_file(pad.name)           ? system_file_refused
                           : ctx.files().not_a_file(pad.name) ? not_a_file_refused
                                                              : nullptr;
     if (!refusal) break;

@@ -229,7 +229,8 @@ TEST(AddingMachine, OverflowIsShownInTheDisplayAndKeptOffTheTape) {
     EXPECT_EQ(d.text(7, 62, 16), fit(c.last_tape_line, 16));
     // Nothing runs over the frame.
     for (int row = 1; row <= 10; ++row)
-      EXPECT_EQ(d.text(row, 78, 2), row == 8 ? std::string("═╣"_cp437) : std::string(" ║"_cp437)) << "row " << row;
+      EXPECT_EQ(d.text(row, 78, 2), row == 8 ? std::string("═╣"_cp437) : std::string(" ║"_cp437))
+          << "row " << row;
   }
   Desk beeps("1{Enter}999999999");
   beeps.run_until_keys_end();
@@ -387,7 +388,8 @@ TEST(Notepad, OnlyChangedLinesAreStored) {
     std::string before, after;
   };
   for (const Case& c : {
-           Case{"{Up}{Up}{Up}{Down}{Down}{Down}", long_line + "\r\nAB\r\nCD\r\n", long_line + "\r\nAB\r\nCD\r\n\r\n"},
+           Case{"{Up}{Up}{Up}{Down}{Down}{Down}", long_line + "\r\nAB\r\nCD\r\n",
+                long_line + "\r\nAB\r\nCD\r\n\r\n"},
            Case{"{Up}{Up}{Up}Z{Down}", long_line + "\r\nAB\r\nCD\r\n",
                 "Z" + long_line.substr(1) + "\r\nAB\r\nCD\r\n\r\n"},
            Case{"{Up}{Up}X{Enter}", long_line + "\r\nAB\r\nCD\r\n",
