@@ -493,7 +493,6 @@ struct Clntedit {
       case 4:
         // The field is as wide as the stored city, adding or changing: nothing typed is cut.
         return text_item(4, 9, 14, customer::city, false, blank_nuls(customer::city.get(c)));
-
       case 5: {
         set_hint(item_hints[5]);
         // Two characters are stored; a wider field would run over the box's rule at column 58.
@@ -574,11 +573,12 @@ struct Clntedit {
     for (;;) {
       clear_cells(tank_cells);
       const After a = ending(ask(12, 64, digits(i16(customer::tank_size.get(rec())), 4)));
+      if (a == After::stored) {
+        store_int(customer::tank_size, ctx.edit_text);
+        if (customer::reserve.get(rec()) > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+      }
       show_whole(tank_cells, customer::tank_size);
       if (a != After::stored) return a;
-      store_int(customer::tank_size, ctx.edit_text);
-      if (customer::reserve.get(rec()) > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
-      show_whole(tank_cells, customer::tank_size);
       clear_cells(reserve_cells);
       const After r = ending(ask(12, 75, digits(i16(customer::reserve.get(rec())), 4)));
       if (r == After::stored) {
