@@ -131,6 +131,10 @@ void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind
   edit_field(ctx, kind);
 }
 
+void edit_replacing_default(Context& ctx, int row, int col, std::string default_text) {
+  edit_at(ctx, row, col, std::move(default_text), FieldKind::number);
+}
+
 HotKeys::HotKeys(std::initializer_list<std::pair<const int, Handler>> keys) {
   for (const auto& [code, handler] : keys) set(code, handler);
 }

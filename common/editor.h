@@ -39,6 +39,9 @@ void edit_field(Context& ctx, FieldKind kind = FieldKind::text);
 
 // Sets the calling variables and edits: the common way to ask for one field.
 void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind = FieldKind::text);
+// As edit_at for a text whose default is only a suggestion (a file name): a character typed
+// as the first key starts the field afresh, as in a number field.
+void edit_replacing_default(Context& ctx, int row, int col, std::string default_text);
 
 // What the field loop does once a hot key's handler has run.
 enum class AfterKey {

@@ -64,6 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"NumberControlKeyKeepsDefault", "164.85", "{Ctrl+P}", "164.85", 26, FieldKind::number}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A default that is only a suggestion: a character typed first starts the field afresh;
+// a first key that moves or ends the edit keeps it to edit.
+TEST(Editor, ReplacingDefault) {
+  struct Case {
+    const char* keys;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"x{Enter}", "x       "}, Case{"{Enter}", "note.pad"}, Case{"{Right}X{Enter}", "nXte.pad"},
+        Case{"{Del}{Enter}", "ote.pad "}, Case{"ab{Home}c{Enter}", "cb      "}}) {
+    testing::Machine m(c.keys);
+    edit_replacing_default(m.ctx, 5, 10, "note.pad");
+    EXPECT_EQ(m.ctx.edit_text, c.text) << c.keys;
+  }
+}
+
 TEST(Editor, BackspaceAtFirstPositionBlanksAndBeeps) {
   testing::Machine m("{Bksp}{Enter}");
   edit_at(m.ctx, 5, 10, "ABC");

@@ -217,6 +217,27 @@ TEST(FindById, EmptyLinkAndNulsInIds) {
   EXPECT_EQ(v.found_record, 0);  // the header is not an entry
 }
 
+// Number, name and address of the longest kind stay inside the 60 columns of the box.
+TEST(PickListRows, TheLongestRowFitsTheBox) {
+  Fixture data;
+  data.control();
+  std::vector<LinkSpec> names;
+  for (int n = 1; n <= 2; ++n) {
+    CustomerSpec c;
+    c.name = std::string(29, 'N') + std::to_string(n);
+    c.address_1 = std::string(30, 'A');
+    data.customer(n, c);
+    names.push_back({c.name, n + 1});
+  }
+  Ledger(data).name_link(names);
+  probe_answer = "NNN";
+  RunResult r = data.run(lookup_probe, "");
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  EXPECT_EQ(r.screen_row(5).substr(10, 61),
+            "   2 " + std::string(29, 'N') + "2   " + std::string(22, 'A') + std::string("║"_cp437));
+  EXPECT_EQ(r.screen_row(4).substr(70, 1), "║"_cp437.view());
+}
+
 // The program's own hot keys work inside the pick list: its dispatcher handles them
 // and edits the field again.
 TEST_F(CustomerLookup, HotKeysGoThroughTheCallersDispatcher) {

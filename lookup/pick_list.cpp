@@ -88,7 +88,8 @@ int PickList::first_match() {
 void PickList::show_row(int record) {
   const std::string& c = customers_.buffer();
   std::string text = used_part(customer::client_name.get(c)) + "   " + customer::address_1.get(c);
-  if (text.size() > 58) text.resize(58);
+  // The number and its blank take five of the box's 60 columns.
+  if (text.size() > 55) text.resize(55);
   // A shorter row must not leave the end of a longer one from an earlier page.
   ctx_.at(list_row_, 11, std::string(60, ' ') + side);
   ctx_.locate(list_row_, 11);

@@ -312,6 +312,11 @@ bool FileSystem::exists(std::string_view name) const {
   return ::stat(host_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileSystem::not_a_file(std::string_view name) const {
+  struct stat st;
+  return ::stat(host_path(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 std::uint64_t FileSystem::length(std::string_view name) const {
   struct stat st;
   if (::stat(host_path(name).c_str(), &st) != 0) return 0;

@@ -108,7 +108,9 @@ class FileSystem {
   std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false);
   void write_text(std::string_view name, std::string_view bytes);
 
-  bool exists(std::string_view name) const;
+  bool exists(std::string_view name) const;  // a plain file of that name
+  // Something that is not a plain file (a folder, a device) has the name.
+  bool not_a_file(std::string_view name) const;
   std::uint64_t length(std::string_view name) const;  // 0 when missing
   void remove(std::string_view name);                 // Failure 53 when missing
   void rename(std::string_view from, std::string_view to);

@@ -1,4 +1,8 @@
+#include <cmath>
+
+#include "common/picture.h"
 #include "platform/cp437.h"
+#include "poptools/messages.h"
 #include "poptools/tools.h"
 
 namespace fd::poptools {
@@ -6,6 +10,16 @@ namespace fd::poptools {
 namespace {
 constexpr int display_row = 10;
 constexpr int display_col = 63;
+const std::string standard_picture = "##,###,###.##";
+
+// The picture a value is shown with: `picture`, or the standard one when the value has
+// more whole digits than the picture's decimals leave room for; empty when neither holds it.
+std::string display_picture(const std::string& picture, double value) {
+  if (!std::isfinite(value)) return "";
+  for (const std::string& p : {picture, standard_picture})
+    if (format_picture(p, {dbl(value)}).front() != '%') return p;
+  return "";
+}
 }  // namespace
 
 AddingMachine& adding_machine() {
@@ -21,8 +35,16 @@ void AddingMachine::clear_entry() {
 
 void AddingMachine::show(Context& ctx, double value, const char* tail) {
   ctx.locate(display_row, display_col);
-  ctx.print_using(picture_, {dbl(value), semi});
+  ctx.print_using(display_picture(picture_, value), {dbl(value), semi});
   ctx.screen_out.write_text(std::string("│"_cp437) + tail);
+}
+
+// A result the display cannot hold is refused: nothing goes on the tape, the total stays,
+// and the entry is given up.
+void AddingMachine::overflow(Context& ctx) {
+  ctx.beep();
+  ctx.at(display_row, display_col, overflow_display);
+  clear_entry();
 }
 
 void AddingMachine::add_tape_line(Context& ctx, char symbol, double value) {
@@ -31,68 +53,106 @@ void AddingMachine::add_tape_line(Context& ctx, char symbol, double value) {
   for (int row = 1; row <= 7; ++row) {
     const TapeLine& line = tape_[static_cast<std::size_t>(row - 1)];
     ctx.at(row, 62, std::string(1, line.symbol));
-    if (line.value > -0.01 && line.value < 0.01) {
+    const std::string picture = display_picture(picture_, line.value);
+    if ((line.value > -0.01 && line.value < 0.01) || picture.empty()) {
       ctx.at(row, 63, std::string(15, ' '));
     } else {
       ctx.locate(row, 63);
-      ctx.print_using(picture_, {dbl(line.value), semi});
+      ctx.print_using(picture, {dbl(line.value), semi});
     }
   }
 }
 
 void AddingMachine::digit(Context& ctx, int d) {
+  double entry = entry_, divisor = divisor_;
+  std::string picture = picture_;
   if (!decimal_) {
-    entry_ = entry_ * 10 + d;
+    entry = entry * 10 + d;
   } else {
-    entry_ += d / divisor_;
-    divisor_ *= 10;
+    entry += d / divisor;
+    divisor *= 10;
     // Each further decimal digit shows one more place, while the point can move left.
-    if (divisor_ > 1000 && picture_.find('.') > 2) {
-      picture_ += '#';
-      picture_ = picture_.substr(picture_.size() - 13);
-      if (picture_[0] == ',') picture_[0] = '#';
+    if (divisor > 1000 && picture.find('.') > 2) {
+      picture += '#';
+      picture = picture.substr(picture.size() - 13);
+      if (picture[0] == ',') picture[0] = '#';
     }
   }
+  // The display holds no more whole digits: the key is refused.
+  if (display_picture(picture, entry).empty()) return ctx.beep();
+  entry_ = entry;
+  divisor_ = divisor;
+  picture_ = picture;
   show(ctx, entry_, " ");
 }
 
 void AddingMachine::operate(Context& ctx, char key) {
-  memory_ = total_;
-  switch (pending_) {
-    case 0:
-      total_ += entry_;
-      symbol_ = '+';
+  // Worked out on copies: a result the display cannot hold changes nothing.
+  double total = total_, entry = entry_;
+  char symbol = symbol_;
+  switch (key) {
+    case '=':
+    case 'T':
+      symbol = 'T';
       break;
-    case 1:
-      add_tape_line(ctx, 'T', total_);
-      symbol_ = '*';
-      total_ *= entry_;
+    case 'S':
+      symbol = 'S';
       break;
-    case 2:
-      add_tape_line(ctx, 'T', total_);
-      symbol_ = '/';
-      total_ = entry_ == 0 ? 0 : total_ / entry_;
+    case 'C':
+      entry = 0;
+      total = 0;
+      symbol = 'C';
       break;
-    case 3:
-      total_ -= entry_;
-      symbol_ = '-';
-      break;
-    case 4:
-      entry_ = total_;
-      symbol_ = 'T';
-      break;
-    case 6:
-      entry_ = total_;
-      symbol_ = 'S';
-      break;
-    case 5:
-      entry_ = total_;
-      total_ = 0;
-      symbol_ = 'T';
+    case 'M':
+      entry = memory_;
       break;
     default:
       break;
   }
+  const double memory = total;
+  bool total_on_tape = false;  // multiplying and dividing show the total they start from
+  switch (pending_) {
+    case 0:
+      total += entry;
+      symbol = '+';
+      break;
+    case 1:
+      total_on_tape = true;
+      symbol = '*';
+      total *= entry;
+      break;
+    case 2:
+      total_on_tape = true;
+      symbol = '/';
+      total = entry == 0 ? 0 : total / entry;
+      break;
+    case 3:
+      total -= entry;
+      symbol = '-';
+      break;
+    case 4:
+      entry = total;
+      symbol = 'T';
+      break;
+    case 6:
+      entry = total;
+      symbol = 'S';
+      break;
+    case 5:
+      entry = total;
+      total = 0;
+      symbol = 'T';
+      break;
+    default:
+      break;
+  }
+  if (display_picture(picture_, total).empty() || display_picture(picture_, entry).empty())
+    return overflow(ctx);
+  if (total_on_tape) add_tape_line(ctx, 'T', memory);
+  memory_ = memory;
+  total_ = total;
+  entry_ = entry;
+  symbol_ = symbol;
   switch (key) {
     case '-': pending_ = 3; break;
     case '*': pending_ = 1; break;
@@ -129,24 +189,10 @@ void AddingMachine::run(Context& ctx, const ToolTexts& texts) {
       case 27:
         return;
       case '=':
-        symbol_ = 'T';
-        operate(ctx, c);
-        break;
       case 'C':
-        entry_ = 0;
-        total_ = 0;
-        symbol_ = 'C';
-        operate(ctx, c);
-        break;
       case 'M':
-        entry_ = memory_;
-        operate(ctx, c);
-        break;
       case 'T':
       case 'S':
-        symbol_ = c;
-        operate(ctx, c);
-        break;
       case '*':
       case '/':
       case '-':

@@ -12,7 +12,7 @@ namespace fd::poptools {
 
 namespace {
 
-constexpr int width = 39;
+constexpr std::size_t width = 39;
 constexpr int first_row = 3;
 constexpr int last_row = 21;
 constexpr int col = 41;
@@ -53,7 +53,7 @@ struct Notepad {
   }
 
   void load() {
-    if (ctx.files().length(name) > 8) lines = split_lines(ctx.files().read_text(name).value_or(""));
+    lines = split_lines(ctx.files().read_text(name).value_or(""));
     const std::size_t n = lines.size();
     lines.emplace_back();
     // The line after the last one the first page shows; paged so it is always on screen.
@@ -88,11 +88,16 @@ struct Notepad {
 
   void run() {
     for (;;) {
-      edit_at(ctx, row_of(current), col, padded(lines[current].substr(0, width)));
+      const std::string offered = padded(lines[current].substr(0, width));
+      edit_at(ctx, row_of(current), col, offered);
       const int result = ctx.edit_result;
       if (result < edit::at_sign) return save();
-      // The typed text is kept whichever way the cursor leaves the line.
-      lines[current] = ctx.edit_text;
+      // Only a line that was changed is stored, whichever way the cursor leaves it; one
+      // passed over keeps its text as it stands, and a changed one what lies past the window.
+      if (ctx.edit_text != offered) {
+        std::string& line = lines[current];
+        line = ctx.edit_text + (line.size() > width ? line.substr(width) : std::string());
+      }
       if (result == edit::up)
         up();
       else
@@ -129,13 +134,17 @@ void notepad(Context& ctx, const ToolTexts& texts) {
   ctx.at(2, 41, "Enter Notepad File Name ");
   Notepad pad{ctx, {}, {}, 0, 0};
   for (;;) {
-    edit_at(ctx, 2, 65, "note.pad    ");
+    edit_replacing_default(ctx, 2, 65, "note.pad    ");
+    if (ctx.edit_result == edit::esc) return;
     pad.name = notepad_file_name(ctx.edit_text);
     if (pad.name.empty()) return;
-    if (!is_system_file(pad.name)) break;
+    const char* refusal = is_system_file(pad.name)           ? system_file_refused
+                          : ctx.files().not_a_file(pad.name) ? not_a_file_refused
+                                                             : nullptr;
+    if (!refusal) break;
     ctx.beep();
     // The window's first text row; the file's lines are drawn over it once a name is taken.
-    ctx.at(first_row, col, padded(system_file_refused));
+    ctx.at(first_row, col, padded(refusal));
   }
   step(ctx, [&] {
     pad.load();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,8 +10,10 @@
 #include "common/picture.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "poptools/messages.h"
 #include "poptools/tool_file.h"
 #include "poptools/tools.h"
+#include "records/fields.h"
 #include "testing/machine.h"
 #include "testing/screen_cells.h"
 
@@ -198,6 +201,42 @@ TEST(AddingMachine, Cases) {
   }
 }
 
+// A result or an entry the display cannot hold: an error inside the display, nothing on
+// the tape, and the total as it was for the next key.
+TEST(AddingMachine, OverflowIsShownInTheDisplayAndKeptOffTheTape) {
+  const std::string error = std::string("     OVERFLOW│E"_cp437);
+  const std::string entry_tail = std::string("│ "_cp437), total_tail = std::string("│T"_cp437);
+  struct Case {
+    const char* keys;
+    std::string display;
+    std::string last_tape_line;  // row 7 from column 62
+  };
+  for (const Case& c : {
+           Case{"99999999+1+", error, "+" + shown("##,###,###.##", 99999999)},
+           Case{"99999999+1+=", shown("##,###,###.##", 99999999) + total_tail, "+" + std::string(15, ' ')},
+           Case{"99999999*99999999=", error, "+" + shown("##,###,###.##", 99999999)},
+           Case{"0-99999999-", error, "+" + std::string(15, ' ')},
+           // A ninth whole digit is refused where it is typed.
+           Case{"999999999", shown("##,###,###.##", 99999999) + entry_tail, std::string(16, ' ')},
+           // A total wider than the picture of a long decimal entry still shows, as usual.
+           Case{"50000000+1.2345+", shown("##,###,###.##", 50000001.2345) + total_tail,
+                "+" + shown("####,###.####", 1.2345)},
+       }) {
+    SCOPED_TRACE(c.keys);
+    Desk d(std::string("1{Enter}") + c.keys);
+    d.run_until_keys_end();
+    EXPECT_EQ(d.text(10, 63, 15), c.display);
+    EXPECT_EQ(d.text(7, 62, 16), fit(c.last_tape_line, 16));
+    // Nothing runs over the frame.
+    for (int row = 1; row <= 10; ++row)
+      EXPECT_EQ(d.text(row, 78, 2), row == 8 ? std::string("═╣"_cp437) : std::string(" ║"_cp437))
+          << "row " << row;
+  }
+  Desk beeps("1{Enter}999999999");
+  beeps.run_until_keys_end();
+  EXPECT_EQ(beeps.vp.screen.beeps(), 1);
+}
+
 TEST(AddingMachine, TheTapeIsKeptBetweenVisits) {
   Desk d("1{Enter}5+{Esc}0{Enter}");
   pop_up_tools(d.ctx);
@@ -338,6 +377,61 @@ TEST(Notepad, TheNameStaysInTheCurrentDirectory) {
   again.run_until_keys_end();
   EXPECT_EQ(again.text(3, 41, 39), "ALPHA BETA" + std::string(29, ' '));
   EXPECT_EQ(again.vp.screen.cursor_row(), 4);
+}
+
+// Lines the cursor only passes over are written back as they were read, long or short; a
+// changed line keeps what lies past the window. A file of a few bytes opens with its text.
+TEST(Notepad, OnlyChangedLinesAreStored) {
+  const std::string long_line = std::string(39, 'L') + "TAIL BEYOND THE WINDOW";
+  struct Case {
+    const char* keys;
+    std::string before, after;
+  };
+  for (const Case& c : {
+           Case{"{Up}{Up}{Up}{Down}{Down}{Down}", long_line + "\r\nAB\r\nCD\r\n",
+                long_line + "\r\nAB\r\nCD\r\n\r\n"},
+           Case{"{Up}{Up}{Up}Z{Down}", long_line + "\r\nAB\r\nCD\r\n",
+                "Z" + long_line.substr(1) + "\r\nAB\r\nCD\r\n\r\n"},
+           Case{"{Up}{Up}X{Enter}", long_line + "\r\nAB\r\nCD\r\n",
+                long_line + "\r\nXB" + std::string(37, ' ') + "\r\nCD\r\n\r\n"},
+           Case{"", "HI\r\n", "HI\r\n\r\n"},
+           Case{"", "", "\r\n"},
+       }) {
+    SCOPED_TRACE(c.keys);
+    Desk d(std::string("3{Enter}{Enter}") + c.keys + "{Esc}0{Enter}");
+    write(d, "note.pad", c.before);
+    pop_up_tools(d.ctx);
+    EXPECT_EQ(d.vp.keyboard.remaining(), 0u);
+    EXPECT_EQ(file(d, "note.pad"), c.after);
+  }
+  Desk shows("3{Enter}{Enter}");
+  write(shows, "note.pad", "HI\r\n");
+  shows.run_until_keys_end();
+  EXPECT_EQ(shows.text(3, 41, 3), "HI ");
+}
+
+// The name prompt: a short name is the whole name, Esc leaves without a file, and a name
+// that is a folder is refused and asked again; the host is never ended.
+TEST(Notepad, TheNamePrompt) {
+  Desk shorter("3{Enter}x{Enter}{Esc}0{Enter}");
+  pop_up_tools(shorter.ctx);
+  EXPECT_EQ(file(shorter, "x"), "\r\n");
+  EXPECT_FALSE(shorter.vp.files.exists("xote.pad"));
+
+  Desk cancel("3{Enter}{Esc}0{Enter}");
+  pop_up_tools(cancel.ctx);
+  EXPECT_EQ(cancel.vp.keyboard.remaining(), 0u);
+  EXPECT_FALSE(cancel.vp.files.exists("note.pad"));
+
+  Desk folder("3{Enter}NOTES{Enter}");
+  std::filesystem::create_directory(folder.path("NOTES"));
+  folder.run_until_keys_end();
+  EXPECT_EQ(folder.vp.screen.beeps(), 1);
+  EXPECT_EQ(folder.text(3, 41, 39), fit(poptools::not_a_file_refused, 39));
+  EXPECT_EQ(folder.vp.screen.cursor_row(), 2);  // the name is asked again
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path("NOTES")));
+  for (const char* refusal : {poptools::system_file_refused, poptools::not_a_file_refused})
+    EXPECT_LE(std::string(refusal).size(), 39u) << refusal;
 }
 
 // ---- typewriter

@@ -26,6 +26,7 @@ class AddingMachine {
   void operate(Context& ctx, char key);
   void add_tape_line(Context& ctx, char symbol, double value);
   void show(Context& ctx, double value, const char* tail);
+  void overflow(Context& ctx);
 
   double total_ = 0, entry_ = 0, memory_ = 0;
   int pending_ = 0;  // 0 none, 1 x, 2 /, 3 -, 4 =, 5 T, 6 S, 7 M

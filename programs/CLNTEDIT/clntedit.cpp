@@ -38,10 +38,6 @@ std::string digits(Number n, std::size_t width) {
   return fit(t, width);
 }
 
-bool starts_above_space(const std::string& t) {
-  return !t.empty() && static_cast<unsigned char>(t[0]) > ' ';
-}
-
 // The keys the links hold for one customer record.
 struct LinkedKeys {
   std::string name, id, address;
@@ -270,6 +266,12 @@ struct Clntedit {
       }
       if (answer == "END" || answer == "end") return false;
       if (answer.empty()) return true;  // nothing asked: the prompt again
+      // Help from the pick list gives the prompt back with the answer being searched for.
+      hint = [this, typed = ctx.edit_text] {
+        message_box(ctx);
+        ctx.at(23, 5, customer_prompt);
+        ctx.at(23, 57, typed);
+      };
       LookupVars v;
       v.customer_handle = &*files;
       v.hot_keys = keys;
@@ -461,6 +463,19 @@ struct Clntedit {
     return a;
   }
 
+  // The form shows a whole number with its leading blank, a column wider than the digits
+  // its field offers: the cells either takes are cleared for the edit, and the value is
+  // shown over all of them afterwards, so no digit of the old value stays beside the new.
+  struct WholeCells {
+    int row, col;
+    std::size_t cells;
+  };
+  void clear_cells(const WholeCells& w) { ctx.at(w.row, w.col, std::string(w.cells, ' ')); }
+  void show_whole(const WholeCells& w, const Int16Field& f) {
+    ctx.at(w.row, w.col, fit(number_to_text(i16(f.get(rec()))), w.cells));
+  }
+  static constexpr WholeCells tank_cells{12, 64, 6}, reserve_cells{12, 75, 5}, gl_cells{18, 17, 6};
+
   // An int16 item, offered as its digits in a field of `width`.
   After int_item(int k, int row, int col, const Int16Field& f, std::size_t width) {
     set_hint(item_hints[static_cast<std::size_t>(k)]);
@@ -481,16 +496,13 @@ struct Clntedit {
         return text_item(2, 5, 14, customer::address_1, false, customer::address_1.get(c));
       case 3:
         return text_item(3, 7, 14, customer::address_2, false, customer::address_2.get(c));
-      case 4: {
-        // The city's text and room to type more, within the 30 columns of the box.
-        const std::string city = customer::city.get(c);
-        std::string def = starts_above_space(city) ? fit(used_part(city) + std::string(10, ' '), 30) : std::string(19, ' ');
-        return text_item(4, 9, 14, customer::city, false, def);
-      }
+      case 4:
+        // The field is as wide as the stored city, adding or changing: nothing typed is cut.
+        return text_item(4, 9, 14, customer::city, false, blank_nuls(customer::city.get(c)));
       case 5: {
-        const std::string state = customer::state.get(c);
         set_hint(item_hints[5]);
-        const After a = ending(ask(9, 55, starts_above_space(state) ? state + "  " : std::string(2, ' ')));
+        // Two characters are stored; a wider field would run over the box's rule at column 58.
+        const After a = ending(ask(9, 55, blank_nuls(customer::state.get(c))));
         if (a == After::stored) customer::state.set(c, ctx.edit_text + "  ");
         return a;
       }
@@ -532,8 +544,12 @@ struct Clntedit {
         return tax_item();
       case 18:
         return text_item(18, 18, 5, customer::last_delivery, false, customer::last_delivery.get(c));
-      case 19:
-        return int_item(19, 18, 17, customer::gl_account, 4);
+      case 19: {
+        clear_cells(gl_cells);
+        const After a = int_item(19, 18, 17, customer::gl_account, 4);
+        show_whole(gl_cells, customer::gl_account);
+        return a;
+      }
       case 20:
         return text_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
       case 21: {
@@ -561,16 +577,23 @@ struct Clntedit {
   After tank_item() {
     set_hint(item_hints[13]);
     for (;;) {
+      clear_cells(tank_cells);
       const After a = ending(ask(12, 64, digits(i16(customer::tank_size.get(rec())), 4), FieldKind::number));
+      if (a == After::stored) {
+        store_int(customer::tank_size, ctx.edit_text);
+        if (customer::reserve.get(rec()) > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+      }
+      show_whole(tank_cells, customer::tank_size);
       if (a != After::stored) return a;
-      store_int(customer::tank_size, ctx.edit_text);
-      if (customer::reserve.get(rec()) > customer::tank_size.get(rec())) customer::reserve.set(rec(), 0);
+      clear_cells(reserve_cells);
       const After r = ending(ask(12, 75, digits(i16(customer::reserve.get(rec())), 4), FieldKind::number));
+      if (r == After::stored) {
+        store_int(customer::reserve, ctx.edit_text);
+        correct_reserve();
+      }
+      show_whole(reserve_cells, customer::reserve);
       if (r == After::back) continue;  // the reserve part goes back to the tank part
-      if (r == After::prompt) return r;
-      store_int(customer::reserve, ctx.edit_text);
-      correct_reserve();
-      return After::stored;
+      return r;
     }
   }
 
@@ -581,10 +604,13 @@ struct Clntedit {
     customer::tax_state.set(rec(), ctx.edit_text + ctx.blank50);
     set_hint(bill_to_hint);
     const int bill = customer::bill_to.get(rec());
-    ask(15, 74, bill == 8224 ? std::string(5, ' ') : digits(i16(bill), 5),
-        FieldKind::number);  // any key accepts
+    // The field starts a column left of the number shown.
+    clear_cells({15, 74, 6});
+    ask(15, 74, bill == 8224 ? std::string(5, ' ') : digits(i16(bill), 5), FieldKind::number);  // any key accepts
     store_int(customer::bill_to, ctx.edit_text);
     correct_bill_to();
+    ctx.at(15, 74, " ");
+    show_whole({15, 75, 5}, customer::bill_to);
     return After::stored;
   }
 

@@ -540,6 +540,20 @@ TEST_F(Listing, SortFileOrderSkipsTheHeaderAndRecordsPastTheEnd) {
   EXPECT_EQ(out.back(), '\f');  // the exact answer P ends with a form feed
 }
 
+// A sort file that is not there, or a name no file can have, is named in the message box;
+// Enter goes back to the menu.
+TEST_F(Listing, AMissingSortFileIsNamedAndTheMenuComesBack) {
+  for (const char* name : {"NOSUCH", "NO/SUCH/DIR"}) {
+    const std::string to_question = std::string("2{Enter}S{Enter}Y{Enter}") + name + "{Enter}";
+    auto run = data.run(clntedit_main, to_question);
+    EXPECT_TRUE(run.keys_ran_out()) << name << "\n" << run.screen();
+    const std::string message = std::string("THE SORT FILE ") + name + ".SRT IS MISSING - Press ENTER ";
+    EXPECT_EQ(run.screen_row(23).substr(2, message.size()), message) << run.screen();
+    run = data.run(clntedit_main, to_question + "{Enter}0{Enter}");
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << name << "\n" << run.screen();
+  }
+}
+
 TEST_F(Listing, LowerCasePrinterAnswerHasNoClosingFormFeedAndFaultsRetry) {
   data.printer_failures = 1;
   auto run = data.run(clntedit_main, "2{Enter}p{Enter}{Enter}{Enter}N{Enter}0{Enter}");
@@ -596,6 +610,62 @@ class ClnteditMore : public ::testing::Test {
   std::string annex(int rec) const { return data.record(annex_file_name, annex::record_length, rec); }
   Fixture data;
 };
+
+// The city takes its 28 characters while adding as while changing; the state's field
+// keeps to its box.
+TEST_F(ClnteditMore, CityAndStateFieldsAreAsWideAsWhatIsStored) {
+  const std::string city = "NORTH TONAWANDA HEIGHTS EAST";
+  ASSERT_EQ(city.size(), 28u);
+  data.write_file(customer_file_name, "");
+  auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}N{Enter}{Enter}{Enter}" + city +
+                                         "{Enter}NY{Enter}@0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(customer::city.get(master(2)), city);
+  EXPECT_EQ(customer::state.get(master(2)), "NY");
+  for (const char* item : {"4", "5"}) {
+    run = data.run(clntedit_main, std::string("1{Enter}#1{Enter}") + item + "{Enter}");
+    EXPECT_EQ(run.screen_row(9).substr(13, 30), city + "  ") << run.screen();
+    EXPECT_EQ(run.screen_row(9).substr(43, 1), "│"_cp437.view()) << item;
+    EXPECT_EQ(run.screen_row(9).substr(57, 1), "│"_cp437.view()) << item << "\n" << run.screen();
+  }
+}
+
+// A number shown with its leading blank is one column wider than the digits of its
+// field: after a change the old value leaves no digit behind.
+TEST_F(ClnteditMore, ChangedNumbersLeaveNoOldDigits) {
+  CustomerSpec c;
+  c.name = "ODD";
+  c.tank_size = 5000;
+  c.reserve = 1000;
+  c.gl_account = 4010;
+  data.customer(1, c);
+  struct Case {
+    const char* keys;
+    int row, col;
+    std::string shown;
+  };
+  for (const Case& k : {Case{"13{Enter}500 {Enter}{Enter}", 12, 64, " 500  "},
+                        Case{"13{Enter}{Enter}50  {Enter}", 12, 75, " 50  "},
+                        Case{"13{Enter}{Enter}50{Up}", 12, 75, " 1000"},  // back from the reserve part
+                        Case{"19{Enter}401 {Enter}", 18, 17, " 401  "}}) {
+    auto run = data.run(clntedit_main, std::string("1{Enter}#1{Enter}") + k.keys);
+    EXPECT_EQ(run.screen_row(k.row).substr(static_cast<std::size_t>(k.col - 1), k.shown.size()), k.shown)
+        << k.keys << "\n"
+        << run.screen();
+  }
+}
+
+// "?" in the pick list gives the customer prompt back with the answer being looked up.
+TEST_F(ClnteditMore, HelpInThePickListKeepsTheTypedAnswer) {
+  CustomerSpec c;
+  c.name = "ADAMS";
+  data.customer(1, c);
+  Ledger(data).name_link({{"ADAMS", 2}});
+  auto run = data.run(clntedit_main, "1{Enter}AD{Enter}?");
+  EXPECT_TRUE(run.shows("NO HELP")) << run.screen();
+  EXPECT_TRUE(run.shows("SEARCHING FOR AD"));
+  EXPECT_EQ(run.screen_row(23).substr(56, 3), "AD ") << run.screen();
+}
 
 // Every item typed in turn while adding: each lands in its own bytes, nothing else moves.
 TEST_F(ClnteditMore, FullAdditionStoresEveryItem) {

@@ -165,8 +165,16 @@ struct Listing {
       std::string name = line_input(ctx, "ENTER SORTED FILE NAME ");
       if (name.empty()) name = default_sort_name;
       name += ".SRT";
-      sort_file = open_sort_file(ctx.files(), name);
-      if (!sort_file) throw Failure(failure::file_not_found, name);
+      try {
+        sort_file = open_sort_file(ctx.files(), name);
+      } catch (const Failure&) {
+        sort_file.reset();  // a name the file layer cannot use names no sort file either
+      }
+      if (!sort_file) {
+        message_box(ctx, sort_file_missing(name));
+        line_input(ctx, " ", false);
+        return;
+      }
     }
     ctx.screen().clear();
     ctx.locate(1, 1);

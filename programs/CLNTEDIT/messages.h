@@ -20,7 +20,8 @@ inline constexpr std::array<const char*, 26> item_hints = {
     "Enter the CLIENT NAME (up to 30 characters)",
     "Enter the ADDRESS (up to 30 characters)",
     "Enter the ADDRESS (up to 30 characters)",
-    "Enter the CITY (up to 30 characters)",
+    // The city holds 28 characters, and its field takes as many.
+    "Enter the CITY (up to 28 characters)",
     "Enter the STATE ABBREVIATION (2 characters)",
     "Enter the ZIP CODE (UP to 10 characters)",
     "Enter the PHONE NUMBER (up to 12 characters)",
@@ -44,6 +45,12 @@ inline constexpr std::array<const char*, 26> item_hints = {
     "Enter the COMMENTS (UP to 40 characters)",
     "Enter the COMMENTS (UP to 40 characters)",
 };
+
+// The listing's sort file is not there: Enter goes back to the menu. A typed name longer
+// than the box is cut by the box.
+inline std::string sort_file_missing(const std::string& name) {
+  return "THE SORT FILE " + name + " IS MISSING - Press ENTER";
+}
 
 inline std::string scheduling_ticket_message(int customer_number) {
   return "SCHEDULING TICKET FOR " + std::to_string(customer_number);
@@ -78,6 +85,7 @@ inline std::vector<std::string> messages() {
                                   ticket_needs_saved_customer,
                                   no_such_customer(32767),
                                   customer_file_full};
+  all.push_back(sort_file_missing("B:CUSTOMER.SRT"));
   for (std::size_t i = 1; i < item_hints.size(); ++i) all.push_back(item_hints[i]);
   return all;
 }
