@@ -443,11 +443,27 @@ struct ItemEdit {
         return code;
       }
       case 1: {
-        message_box(ctx, itemedit::date_prompt);
-        const int code = ask_field(ctx, row, 19, item::item_date.get(record), keys);
-        check_date(ctx);
-        item::item_date.set(record, ctx.edit_text);
-        return code;
+        // Only a real date is stored; a refused one is asked again under its message.
+        std::string offered = item::item_date.get(record);
+        bool refused = false;
+        for (;;) {
+          if (!refused) message_box(ctx, itemedit::date_prompt);
+          const int code = ask_field(ctx, row, 19, offered, keys);
+          const std::string typed = ctx.edit_text;
+          if (code < edit::right_out) {
+            // Going back keeps a real date typed, and drops anything else unannounced.
+            const std::string d = normalised_date(typed);
+            if (is_calendar_date(d)) item::item_date.set(record, d);
+            return code;
+          }
+          if (check_entry_date(ctx)) {
+            item::item_date.set(record, ctx.edit_text);
+            ctx.at(row, 19, ctx.edit_text);
+            return code;
+          }
+          offered = fit(typed, 8);
+          refused = true;
+        }
       }
       case 2: {
         message_box(ctx, itemedit::truck_prompt);

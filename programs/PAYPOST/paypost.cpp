@@ -125,8 +125,7 @@ struct Paypost {
     std::string def = today_text(ctx);
     for (;;) {
       ask(1, 10, def, date_prompt);
-      check_date(ctx, false);
-      if (!ctx.date_error) break;
+      if (check_entry_date(ctx, false)) break;
       def = ctx.edit_text;
       keep_message = true;
     }
