@@ -521,7 +521,6 @@ struct ItemEdit {
     CustomerChange c;
     c.customer_record = customer;
     c.arithmetic = Arithmetic::single;
-    c.balance_text = BalanceText::left;
     return c;
   }
 
@@ -552,6 +551,7 @@ struct ItemEdit {
     step(ctx, [&] {
       CustomerChange c = balance_change();
       c.date = item::item_date.get(record);
+      c.set_last_paid = raw_type(record) == 'P';
       c.move_balance = !is_load(record);
       posted = posting.post_items({record}, links, customer, {}, c);
     });

@@ -494,7 +494,6 @@ struct Paypost {
     change.set_last_paid = payment_only || l.received != 0;
     change.set_last_delivery = !payment_only;
     change.arithmetic = Arithmetic::single;
-    change.balance_text = BalanceText::right;
     PostResult result;
     step(ctx, [&] {
       items.recount();
