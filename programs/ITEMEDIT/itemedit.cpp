@@ -152,12 +152,14 @@ struct ItemEdit {
     if (answer.size() >= 2) {
       const double asked = std::nearbyint(text_to_number(answer));
       const int file_end = std::max(item::first_record, items.items().next_record());
+      // Below the file's end new items would overwrite old ones; above it the records
+      // between would be blank and the file grows towards its last record at once.
       if (asked > item::last_record + 1) {
         ctx.beep();
         message_box(ctx, itemedit::limit_too_high);
-      } else if (asked < file_end) {
+      } else if (asked != file_end) {
         ctx.beep();
-        message_box(ctx, itemedit::limit_below_end(static_cast<int>(std::max(asked, -99999.0)), file_end));
+        message_box(ctx, itemedit::limit_not_end(dbl(asked), file_end));
       } else {
         items.set_next_item(static_cast<int>(asked));
       }
