@@ -15,7 +15,7 @@ double signed_total(const std::string& item, Arithmetic arithmetic) {
 }
 
 double balance_total(const std::string& item, Arithmetic arithmetic) {
-  return item_type_of(item) == 'L' ? 0 : signed_total(item, arithmetic);
+  return item_type_of(item) == 'L' ? 0 : round_cents(signed_total(item, arithmetic));
 }
 
 std::string balance_text(double value) {
@@ -67,11 +67,7 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
     r.item_records = a.item_records;
   }
   double total = 0;
-  for (const std::string& it : items) {
-    double t = balance_total(it, change.arithmetic);
-    total = change.arithmetic == Arithmetic::single ? static_cast<float>(total) + static_cast<float>(t)
-                                                    : total + t;
-  }
+  for (const std::string& it : items) total += balance_total(it, change.arithmetic);
   r.balance_change = update_customer(change, total);
   return r;
 }
@@ -80,12 +76,9 @@ PostResult Posting::change_item(int item_record, const std::string& item, const 
   const double before = balance_total(items_.read_item(item_record), change.arithmetic);
   items_.change_item(item_record, item);
   const double after = balance_total(item, change.arithmetic);
-  const double diff = change.arithmetic == Arithmetic::single
-                          ? static_cast<double>(static_cast<float>(after) - static_cast<float>(before))
-                          : after - before;
   PostResult r;
   r.item_records = {item_record};
-  r.balance_change = update_customer(change, diff);
+  r.balance_change = update_customer(change, after - before);
   return r;
 }
 

@@ -39,8 +39,9 @@ struct PostResult {
 // arithmetic: a single adds the three as singles.
 double signed_total(const std::string& item, Arithmetic arithmetic);
 
-// What an item adds to its customer's balance: its signed total, but nothing for a
-// truck load, which is the dealer's purchase and never the customer's debt.
+// What an item adds to its customer's balance: its signed total to the cent (as the
+// ageing run counts it), but nothing for a truck load, which is the dealer's purchase
+// and never the customer's debt.
 double balance_total(const std::string& item, Arithmetic arithmetic);
 
 // The balance text of `value`: right-justified in the 8 characters, so that it keeps

@@ -226,6 +226,16 @@ TEST_F(PostingTest, ALargeBalanceMovesToTheCent) {
   }
 }
 
+// A route line's charge and payment, each above 65,536: summed as singles they came a
+// cent off the sum of the two to the cent.
+TEST_F(PostingTest, ALineOfLargeItemsMovesTheBalanceByTheirCents) {
+  ItemLinks links = items.read_customer_links(3);
+  const std::string charge = item_record_bytes({.customer = 2, .amount = 92845.73f});
+  const std::string payment = item_record_bytes({.customer = 2, .type = "P", .amount = 18088.74f});
+  ASSERT_TRUE(posting.post_items({charge, payment}, links, 3, {}, {.customer_record = 3}).ok());
+  EXPECT_EQ(balance_of(2), "74756.99");
+}
+
 // Last delivery and last paid only move to a later date; the two-digit years are read
 // in the window (99 before 00), and a blank or damaged stored date gives way.
 TEST_F(PostingTest, DatesOnlyMoveLater) {

@@ -49,11 +49,11 @@ bool is_load(const std::string& item) {
   return raw_type(item) == 'L' || raw_type(item) == 'l';
 }
 
-// What an item adds to the customer's balance: nothing once it is killed, and nothing
-// for a truck load, which no reader counts.
+// What an item adds to the customer's balance, to the cent: nothing once it is killed,
+// and nothing for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
   if (killed(item) || is_load(item)) return 0;
-  return signed_total(item, Arithmetic::single);
+  return round_cents(signed_total(item, Arithmetic::single));
 }
 
 // The values of the line being edited, as the screen has them.
@@ -539,8 +539,7 @@ struct ItemEdit {
       step(ctx, [&] {
         // The balance moves by the counted totals (a killed item counts nothing), so the
         // item is rewritten here rather than through the posting's change.
-        const double by =
-            static_cast<float>(counted_total(record)) - static_cast<float>(counted_total(items.read_item(number)));
+        const double by = counted_total(record) - counted_total(items.read_item(number));
         items.change_item(number, record);
         CustomerChange c = balance_change();
         c.date = item::item_date.get(record);
