@@ -1,8 +1,10 @@
 #include "common/dates.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/screen_helpers.h"
+#include "records/calendar.h"
 #include "records/number.h"
 
 namespace fd {
@@ -27,10 +29,13 @@ int date_year(std::string_view date) {
   return part(date, 6, 2);
 }
 
-void check_date(Context& ctx, bool dashes_to_slashes) {
-  std::string& d = ctx.edit_text;
+namespace {
+
+// Steps every typed date goes through: a blank or non-digit first character becomes
+// "0", a short entry gets zeros in front, a typed MMDDYY its separators, a one-digit
+// month or day its zero.
+void add_separators(std::string& d) {
   for (;;) {
-    ctx.date_error = 0;
     if (!d.empty() && text_to_number(d.substr(0, 1)) < 1) d[0] = '0';
     if (d.size() >= 6) break;
     d = "0" + d;
@@ -39,6 +44,42 @@ void check_date(Context& ctx, bool dashes_to_slashes) {
     d = d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
   if (is_separator(d[1])) d = ("0" + d).substr(0, 8);
   if (d.size() > 4 && is_separator(d[4])) d = d.substr(0, 3) + "0" + d.substr(3, 4);
+}
+
+void dashes_to_slashes_in(std::string& d) {
+  if (d.size() > 2 && d[2] == '-') d[2] = '/';
+  if (d.size() > 5 && d[5] == '-') d[5] = '/';
+}
+
+bool two_digits(std::string_view d, std::size_t at) {
+  return d.size() >= at + 2 && d[at] >= '0' && d[at] <= '9' && d[at + 1] >= '0' && d[at + 1] <= '9';
+}
+bool separator_at(std::string_view d, std::size_t at) {
+  return at < d.size() && is_separator(d[at]);
+}
+
+enum class DateFault { none, month, day, year };
+
+// What keeps `d` from being a real MM/DD/YY date (blanks after the eighth character
+// are the field's own). February has its 29th in the leap years of the year window.
+DateFault calendar_fault(std::string_view d) {
+  if (!two_digits(d, 0) || date_month(d) < 1 || date_month(d) > 12 || !separator_at(d, 2))
+    return DateFault::month;
+  const bool year_ok = two_digits(d, 6) && d.find_first_not_of(' ', 8) == std::string_view::npos;
+  const int month = date_month(d);
+  int length = month_lengths[static_cast<std::size_t>(month - 1)];
+  if (month == 2 && (!year_ok || full_year(date_year(d)) % 4 == 0)) length = 29;
+  if (!two_digits(d, 3) || date_day(d) < 1 || date_day(d) > length || !separator_at(d, 5))
+    return DateFault::day;
+  return year_ok ? DateFault::none : DateFault::year;
+}
+
+}  // namespace
+
+void check_date(Context& ctx, bool dashes_to_slashes) {
+  std::string& d = ctx.edit_text;
+  ctx.date_error = 0;
+  add_separators(d);
   if (text_to_number(d) >= 1) {
     int month = date_month(d);
     if (month < 1 || month > 12) {
@@ -53,10 +94,54 @@ void check_date(Context& ctx, bool dashes_to_slashes) {
       show_message(ctx);
     }
   }
-  if (dashes_to_slashes) {
-    if (d.size() > 2 && d[2] == '-') d[2] = '/';
-    if (d.size() > 5 && d[5] == '-') d[5] = '/';
+  if (dashes_to_slashes) dashes_to_slashes_in(d);
+}
+
+bool check_entry_date(Context& ctx, bool dashes_to_slashes) {
+  std::string& d = ctx.edit_text;
+  ctx.date_error = 0;
+  add_separators(d);
+  const DateFault fault = calendar_fault(d);
+  if (fault == DateFault::none) {
+    d.resize(8);
+    if (dashes_to_slashes) dashes_to_slashes_in(d);
+    return true;
   }
+  ctx.beep();
+  const std::string shown = d.substr(0, 8);
+  if (fault == DateFault::month)
+    ctx.message_text = "---INVALID MONTH " + shown + " at " + number_to_text(dbl(ctx.current_record));
+  else if (fault == DateFault::day)
+    ctx.message_text = "--- INVALID DAY " + shown;
+  else
+    ctx.message_text = "--- INVALID YEAR " + shown;
+  // The prompt under the message would show through its end.
+  ctx.at(23, 2, std::string(message_box_inner_width, ' '));
+  show_message(ctx);
+  return false;
+}
+
+std::string normalised_date(std::string typed, bool dashes_to_slashes) {
+  add_separators(typed);
+  if (dashes_to_slashes) dashes_to_slashes_in(typed);
+  return typed;
+}
+
+bool is_calendar_date(std::string_view date) {
+  return calendar_fault(date.substr(0, std::min<std::size_t>(date.size(), 8))) == DateFault::none;
+}
+
+bool is_blank_date(std::string_view date) {
+  return date.find_first_not_of(" /") == std::string_view::npos;
+}
+
+bool later_date(std::string_view date, std::string_view than) {
+  if (!is_calendar_date(date)) return false;
+  if (!is_calendar_date(than)) return true;
+  auto key = [](std::string_view d) {
+    return (full_year(date_year(d)) * 100 + date_month(d)) * 100 + date_day(d);
+  };
+  return key(date) > key(than);
 }
 
 int days_between(const Context& ctx, std::string_view from, std::string_view to) {

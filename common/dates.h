@@ -14,6 +14,25 @@ namespace fd {
 // in cash receipts, which keep the separators as typed.
 void check_date(Context& ctx, bool dashes_to_slashes = true);
 
+// A date typed for an item or a customer: normalised as check_date does, then held to a
+// real calendar date MM/DD/YY (a two-digit year; February 29 in the leap years of the
+// year window). True when edit_text holds the accepted date (eight characters). A
+// refused date beeps, shows why on the message line (row 23, cleared first) and sets
+// date_error = 1; the caller asks again without redrawing its prompt, so the message
+// stays until the next key.
+bool check_entry_date(Context& ctx, bool dashes_to_slashes = true);
+
+// `typed` normalised as check_date would leave it, without a check or a message.
+std::string normalised_date(std::string typed, bool dashes_to_slashes = true);
+// Whether the first eight characters of a stored date are a real calendar date
+// (either separator).
+bool is_calendar_date(std::string_view date);
+// Blanks, or blanks with slashes: no date.
+bool is_blank_date(std::string_view date);
+// Whether `date` is a real date after `than` in the year window; any real date is after
+// one that is not (a blank or damaged stored date).
+bool later_date(std::string_view date, std::string_view than);
+
 // Days from the first date to the second with the month table in force; whole years
 // count from the windowed years, so 12/31/99 to 01/01/00 is 1.
 int days_between(const Context& ctx, std::string_view from, std::string_view to);

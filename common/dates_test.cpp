@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/screen_helpers.h"
 #include "testing/machine.h"
 
 namespace fd {
@@ -47,6 +48,55 @@ TEST(CheckDate, InvalidDayOverwritesMonthMessage) {
   EXPECT_EQ(m.ctx.date_error, 1);
   EXPECT_EQ(m.row(23).substr(1, 24), "--- INVALID DAY 13/40/91");
   EXPECT_EQ(m.vp.screen.beeps(), 2);
+}
+
+// A date typed for an item or a customer is a real date MM/DD/YY or is refused; what a
+// typed date becomes is check_date's normalisation.
+TEST(CheckEntryDate, RealCalendarDatesOnly) {
+  struct Case {
+    std::string typed;
+    std::string result;  // the accepted date, or the message of a refused one
+    bool dashes_to_slashes = true;
+  };
+  const Case cases[] = {
+      {"010591", "01/05/91"},
+      {"1/5/91  ", "01/05/91"},
+      {"12-5-91", "12/05/91"},
+      {"12-5-91", "12-05-91", false},
+      {"02/29/00", "02/29/00"},  // 2000 is a leap year
+      {"02/29/96", "02/29/96"},
+      {"12/31/79", "12/31/79"},
+      {"02/29/26", "--- INVALID DAY 02/29/26"},
+      {"02/30/26", "--- INVALID DAY 02/30/26"},
+      {"04/31/26", "--- INVALID DAY 04/31/26"},
+      {"02-30-26", "--- INVALID DAY 02-30-26", false},
+      {"1/5     ", "--- INVALID DAY 01/5    "},
+      {"1/5/9   ", "--- INVALID YEAR 01/05/9 "},
+      {"01/05/9x", "--- INVALID YEAR 01/05/9x"},
+      {"ab      ", "---INVALID MONTH 0b/  /   at  7"},
+      {"        ", "---INVALID MONTH 0 /  /   at  7"},
+      {"", "---INVALID MONTH 00/00/00 at  7"},
+      {"00/00/00", "---INVALID MONTH 00/00/00 at  7"},
+      {"13/01/91", "---INVALID MONTH 13/01/91 at  7"},
+      {"01/00/91", "--- INVALID DAY 01/00/91"},
+  };
+  for (const Case& c : cases) {
+    testing::Machine m;
+    m.ctx.current_record = 7;
+    message_box(m.ctx, "ENTER DATE OF THE DELIVERY OR PAYMENT (MM/DD/YY)");
+    m.ctx.edit_text = c.typed;
+    const bool accepted = check_entry_date(m.ctx, c.dashes_to_slashes);
+    const bool refusal = c.result.starts_with("---");
+    EXPECT_EQ(accepted, !refusal) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ(m.ctx.date_error, refusal ? 1 : 0) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ(m.vp.screen.beeps(), refusal ? 1 : 0) << "typed \"" << c.typed << "\"";
+    if (refusal) {
+      // The message alone on the line: nothing of the prompt shows after it.
+      EXPECT_EQ(m.row(23).substr(1, 77), c.result + std::string(77 - c.result.size(), ' ')) << c.typed;
+    } else {
+      EXPECT_EQ(m.ctx.edit_text, c.result) << "typed \"" << c.typed << "\"";
+    }
+  }
 }
 
 TEST(DaysBetween, CountsWithMonthTable) {

@@ -1,5 +1,8 @@
 #include "lookup/posting.h"
 
+#include "common/ageing.h"
+#include "common/dates.h"
+#include "common/screen_helpers.h"
 #include "records/number.h"
 
 namespace fd {
@@ -12,12 +15,11 @@ double signed_total(const std::string& item, Arithmetic arithmetic) {
 }
 
 double balance_total(const std::string& item, Arithmetic arithmetic) {
-  return item_type_of(item) == 'L' ? 0 : signed_total(item, arithmetic);
+  return item_type_of(item) == 'L' ? 0 : round_cents(signed_total(item, arithmetic));
 }
 
-std::string balance_text(double value, Arithmetic arithmetic, BalanceText form) {
-  Number n = arithmetic == Arithmetic::single ? sng(value) : dbl(value);
-  return form == BalanceText::left ? open_balance_left(n) : open_balance_right(n);
+std::string balance_text(double value) {
+  return open_balance_right(ageing::balance_number(value));
 }
 
 void Posting::observe(WriteObserver observer) {
@@ -33,8 +35,11 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
   if (c.set_last_paid || c.set_last_delivery) {
     DataFile& master = customers_.master();
     master.read(c.customer_record);
-    if (c.set_last_paid) customer::last_paid.set(master.buffer(), c.date);
-    if (c.set_last_delivery) customer::last_delivery.set(master.buffer(), c.date);
+    std::string& rec = master.buffer();
+    if (c.set_last_paid && later_date(c.date, customer::last_paid.get(rec)))
+      customer::last_paid.set(rec, c.date);
+    if (c.set_last_delivery && later_date(c.date, customer::last_delivery.get(rec)))
+      customer::last_delivery.set(rec, c.date);
     master.write(c.customer_record);
     notify(WriteStep::customer);
   }
@@ -42,12 +47,9 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
   DataFile& annex = customers_.annex();
   annex.read(c.customer_record);
   const double old = text_to_number(annex::open_balance.get(annex.buffer()));
-  double now;
-  if (c.arithmetic == Arithmetic::single)
-    now = static_cast<float>(old) + static_cast<float>(total_change);
-  else
-    now = old + total_change;
-  annex::open_balance.set(annex.buffer(), balance_text(now, c.arithmetic, c.balance_text));
+  // In double: a single holds a balance above 65,536 to less than a cent.
+  const double now = round_cents(old + total_change);
+  annex::open_balance.set(annex.buffer(), balance_text(now));
   annex.write(c.customer_record);
   notify(WriteStep::annex);
   return total_change;
@@ -65,11 +67,7 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
     r.item_records = a.item_records;
   }
   double total = 0;
-  for (const std::string& it : items) {
-    double t = balance_total(it, change.arithmetic);
-    total = change.arithmetic == Arithmetic::single ? static_cast<float>(total) + static_cast<float>(t)
-                                                    : total + t;
-  }
+  for (const std::string& it : items) total += balance_total(it, change.arithmetic);
   r.balance_change = update_customer(change, total);
   return r;
 }
@@ -78,12 +76,9 @@ PostResult Posting::change_item(int item_record, const std::string& item, const 
   const double before = balance_total(items_.read_item(item_record), change.arithmetic);
   items_.change_item(item_record, item);
   const double after = balance_total(item, change.arithmetic);
-  const double diff = change.arithmetic == Arithmetic::single
-                          ? static_cast<double>(static_cast<float>(after) - static_cast<float>(before))
-                          : after - before;
   PostResult r;
   r.item_records = {item_record};
-  r.balance_change = update_customer(change, diff);
+  r.balance_change = update_customer(change, after - before);
   return r;
 }
 

@@ -4,8 +4,9 @@
 // then the open-item header (remembered prices, next_item), then the customer record
 // (dates) and last the annex (open balance). A changed line rewrites its item at its
 // own record and moves the balance by the difference of the totals. Each caller keeps
-// its own arithmetic (single on the entry screens, double where it sums doubles) and
-// its own form of the balance text.
+// its own arithmetic for an item's total (single on the entry screens, double where it
+// sums doubles); the balance itself is moved in double and kept to the cent, as the
+// ageing run sums the items, so the two always agree.
 #include <string>
 #include <vector>
 
@@ -15,19 +16,16 @@
 namespace fd {
 
 enum class Arithmetic { single, double_precision };
-// Ticket entry and the item editor write the balance left-justified, route entry
-// right-justified; readers take its value either way.
-enum class BalanceText { left, right };
 
 // What a posting does to the customer record and the annex.
 struct CustomerChange {
   int customer_record = 0;  // below 2 (no customer, or the header): neither is touched
   std::string date{};       // MM/DD/YY, for the dates set below
+  // Each date only ever moves to a later one: re-posting an old item leaves it.
   bool set_last_paid = false;
   bool set_last_delivery = false;
   bool move_balance = true;
   Arithmetic arithmetic = Arithmetic::single;
-  BalanceText balance_text = BalanceText::left;
 };
 
 struct PostResult {
@@ -41,12 +39,14 @@ struct PostResult {
 // arithmetic: a single adds the three as singles.
 double signed_total(const std::string& item, Arithmetic arithmetic);
 
-// What an item adds to its customer's balance: its signed total, but nothing for a
-// truck load, which is the dealer's purchase and never the customer's debt.
+// What an item adds to its customer's balance: its signed total to the cent (as the
+// ageing run counts it), but nothing for a truck load, which is the dealer's purchase
+// and never the customer's debt.
 double balance_total(const std::string& item, Arithmetic arithmetic);
 
-// The balance text of `value` in the caller's arithmetic and form.
-std::string balance_text(double value, Arithmetic arithmetic, BalanceText form);
+// The balance text of `value`: right-justified in the 8 characters, so that it keeps
+// its cents whenever they fit (every balance from -9999.99 to 99999.99).
+std::string balance_text(double value);
 
 class Posting {
  public:

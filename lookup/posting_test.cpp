@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "common/screen_helpers.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 
@@ -71,8 +72,8 @@ TEST_F(PostingTest, ANewLineWritesItemLinkHeaderCustomerAnnexInThatOrder) {
   EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_price_fuel.get(header)), 1.099f);
   EXPECT_EQ(customer::last_delivery.get(customer_of(1)), "01/15/91");
   EXPECT_EQ(customer::last_paid.get(customer_of(1)), std::string(8, ' '));
-  // 100 + 164.85 + 9.89 + 1 in singles, left-justified.
-  EXPECT_EQ(balance_of(1), " 275.74 ");
+  // 100 + 164.85 + 9.89 + 1, right-justified.
+  EXPECT_EQ(balance_of(1), "  275.74");
 }
 
 TEST_F(PostingTest, TwoItemsOfOneLineAreBothWrittenBeforeTheLinkRecord) {
@@ -85,9 +86,9 @@ TEST_F(PostingTest, TwoItemsOfOneLineAreBothWrittenBeforeTheLinkRecord) {
   ItemLinks links = items.read_customer_links(2);
   const std::string charge = item_record_bytes({.customer = 1, .ticket = "1", .amount = 150});
   const std::string payment = item_record_bytes({.customer = 1, .ticket = "77", .type = "P", .amount = 40});
-  PostResult r = posting.post_items({charge, payment}, links, 2, {},
-                                    {.customer_record = 2, .date = "01/15/91", .set_last_paid = true,
-                                     .set_last_delivery = true, .balance_text = BalanceText::right});
+  PostResult r = posting.post_items(
+      {charge, payment}, links, 2, {},
+      {.customer_record = 2, .date = "01/15/91", .set_last_paid = true, .set_last_delivery = true});
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.item_records, (std::vector<int>{3, 4}));
   ASSERT_EQ(link_when_item_written.size(), 2u);
@@ -140,12 +141,12 @@ TEST_F(PostingTest, AChangedLineRewritesItsItemAndMovesTheBalanceByTheDifference
   EXPECT_EQ(data.record(aropen_file_name, 64, rec), changed);
   EXPECT_EQ(data.file_bytes(arolink_file_name), links_before);
   EXPECT_EQ(data.record(aropen_file_name, 64, 1), header_before);
-  EXPECT_EQ(balance_of(1), " 121.2  ");  // 100 + (127.2 - 106)
+  EXPECT_EQ(balance_of(1), "   121.2");  // 100 + (127.2 - 106)
 
   // The same item turned into a payment of 50: from +127.20 to -50.
   const std::string paid = item_record_bytes({.customer = 1, .ticket = "5", .type = "P", .amount = 50});
   posting.change_item(rec, paid, ticket_change(2, true, false));
-  EXPECT_EQ(balance_of(1), "-56     ");  // 121.2 - 177.2
+  EXPECT_EQ(balance_of(1), "     -56");  // 121.2 - 177.2
   EXPECT_EQ(customer::last_paid.get(customer_of(1)), "01/15/91");
 }
 
@@ -171,9 +172,92 @@ TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
   EXPECT_EQ(number_to_text(sng(signed_total(item, Arithmetic::single))), " .6");
   item::item_type.set(item, "P");
   EXPECT_LT(signed_total(item, Arithmetic::double_precision), 0);
-  EXPECT_EQ(balance_text(-12.5, Arithmetic::single, BalanceText::left), "-12.5   ");
-  EXPECT_EQ(balance_text(-12.5, Arithmetic::single, BalanceText::right), "   -12.5");
-  EXPECT_EQ(balance_text(1234.56, Arithmetic::single, BalanceText::left), " 1234.56");
+  EXPECT_EQ(balance_text(-12.5), "   -12.5");
+  EXPECT_EQ(balance_text(1234.56), " 1234.56");
+  EXPECT_EQ(balance_text(16876.05), "16876.05");
+  EXPECT_EQ(balance_text(-9999.99), "-9999.99");
+  EXPECT_EQ(balance_text(123456.78), "123456.8");  // no room for the cents
+}
+
+// Twenty postings of every kind of caller take the balance over 10,000, down through
+// 0 and under -10,000: after each one it is the sum of the items, to the cent.
+TEST_F(PostingTest, ABalanceCrossingTenThousandKeepsItsCents) {
+  for (Arithmetic arithmetic : {Arithmetic::single, Arithmetic::double_precision}) {
+    Fixture fx;
+    CustomerSpec c;
+    c.name = "ADAMS";
+    fx.customer(1, c);
+    FileSystem files{fx.dir()};
+    CustomerFiles master{files};
+    OpenItemFiles open{files};
+    Posting post{master, open};
+    double items_sum = 0;
+    for (int i = 0; i < 20; ++i) {
+      // Ten taxed deliveries of 1,788.87, then ten payments of 3,412.30.
+      const std::string it = i < 10 ? item_record_bytes({.customer = 1,
+                                                         .amount = static_cast<float>(1687.61),
+                                                         .state_tax = static_cast<float>(101.26)})
+                                    : item_record_bytes({.customer = 1, .type = "P", .amount = 3412.30f});
+      ItemLinks links = open.read_customer_links(2);
+      ASSERT_TRUE(post.post_items({it}, links, 2, {}, {.customer_record = 2, .arithmetic = arithmetic}).ok());
+      items_sum = round_cents(items_sum + round_cents(item_total(it)));
+      const std::string text = annex::open_balance.get(fx.record(annex_file_name, 128, 2));
+      EXPECT_EQ(text_to_number(text), items_sum) << "posting " << i + 1 << ": \"" << text << "\"";
+    }
+    EXPECT_EQ(items_sum, -16234.30);
+  }
+}
+
+// A single holds a balance above 65,536 only to about a cent: the balance is moved in
+// double and kept to the cent.
+TEST_F(PostingTest, ALargeBalanceMovesToTheCent) {
+  struct Case {
+    double before, change;
+    const char* after;
+  };
+  for (const Case& c : {Case{74005.99, -29.66, "73976.33"}, Case{95547.76, -637.27, "94910.49"},
+                        Case{99999.98, 0.01, "99999.99"}, Case{-9999.98, -0.01, "-9999.99"},
+                        Case{9999.99, 0.01, "   10000"}}) {
+    customers.annex().read(3);
+    annex::open_balance.set(customers.annex().buffer(), open_balance_right(sng(c.before)));
+    customers.annex().write(3);
+    posting.update_customer({.customer_record = 3}, c.change);
+    EXPECT_EQ(balance_of(2), c.after) << c.before << " + " << c.change;
+  }
+}
+
+// A route line's charge and payment, each above 65,536: summed as singles they came a
+// cent off the sum of the two to the cent.
+TEST_F(PostingTest, ALineOfLargeItemsMovesTheBalanceByTheirCents) {
+  ItemLinks links = items.read_customer_links(3);
+  const std::string charge = item_record_bytes({.customer = 2, .amount = 92845.73f});
+  const std::string payment = item_record_bytes({.customer = 2, .type = "P", .amount = 18088.74f});
+  ASSERT_TRUE(posting.post_items({charge, payment}, links, 3, {}, {.customer_record = 3}).ok());
+  EXPECT_EQ(balance_of(2), "74756.99");
+}
+
+// Last delivery and last paid only move to a later date; the two-digit years are read
+// in the window (99 before 00), and a blank or damaged stored date gives way.
+TEST_F(PostingTest, DatesOnlyMoveLater) {
+  struct Case {
+    const char* stored;
+    const char* posted;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"02/05/26", "04/03/25", "02/05/26"}, Case{"02/05/26", "02/06/26", "02/06/26"},
+                        Case{"12/15/99", "01/05/00", "01/05/00"}, Case{"01/05/00", "12/15/99", "01/05/00"},
+                        Case{"        ", "01/05/91", "01/05/91"}, Case{"0 /  /  ", "03/01/26", "03/01/26"},
+                        Case{"03-01-26", "03/01/26", "03-01-26"}, Case{"03/01/26", "02/30/26", "03/01/26"}}) {
+    DataFile& m = customers.master();
+    m.read(3);
+    customer::last_paid.set(m.buffer(), c.stored);
+    customer::last_delivery.set(m.buffer(), c.stored);
+    m.write(3);
+    posting.update_customer({.customer_record = 3, .date = c.posted, .set_last_paid = true}, 0);
+    posting.update_customer({.customer_record = 3, .date = c.posted, .set_last_delivery = true}, 0);
+    EXPECT_EQ(customer::last_paid.get(customer_of(2)), c.kept) << c.stored << " then " << c.posted;
+    EXPECT_EQ(customer::last_delivery.get(customer_of(2)), c.kept) << c.stored << " then " << c.posted;
+  }
 }
 
 }  // namespace

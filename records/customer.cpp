@@ -28,11 +28,11 @@ constexpr std::size_t balance_width = 8;
 
 // The balance's text in at most `room` characters. Cutting a longer text would change
 // the value read back (the sign, or the thousands, of -12345.67 or 123456.78), so it is
-// rounded to as many decimals as fit instead; `drop_blank` lets a positive value give up
-// its leading blank first, as cutting from the left always did.
-std::string fitted_balance(Number balance, bool drop_blank) {
+// rounded to as many decimals as fit instead, after a positive value has given up its
+// leading blank, as cutting from the left always did.
+std::string fitted_balance(Number balance) {
   auto shorten = [&](std::string t) {
-    if (drop_blank && t.size() > balance_width && t[0] == ' ') t.erase(0, 1);
+    if (t.size() > balance_width && t[0] == ' ') t.erase(0, 1);
     return t;
   };
   std::string t = shorten(number_to_text(balance));
@@ -48,12 +48,8 @@ std::string fitted_balance(Number balance, bool drop_blank) {
 }  // namespace
 
 std::string open_balance_right(Number balance) {
-  std::string t = std::string(balance_width, ' ') + fitted_balance(balance, true);
+  std::string t = std::string(balance_width, ' ') + fitted_balance(balance);
   return t.substr(t.size() - balance_width);
-}
-
-std::string open_balance_left(Number balance) {
-  return fit(fitted_balance(balance, false), balance_width);
 }
 
 CustomerFiles::CustomerFiles(FileSystem& fs, const std::string& data_drive)

@@ -89,12 +89,11 @@ inline std::string new_annex_record() {
 // The header record holding `next_record`.
 std::string customer_header_record(int next_record);
 
-// Open balance as decimal text: right-justified in 8 (route entry, ageing) or
-// left-justified and cut (ticket entry, item edit). Readers take its value. The kind
-// decides the digits: route entry keeps the balance as a single, the ageing run as a
-// double; a single's value written as a double would show digits it never had.
+// Open balance as decimal text, right-justified in 8 with a positive value's blank
+// given up first, so the cents stay whenever 8 characters can hold them. Readers take
+// its value (old files also hold it left-justified). The kind decides the digits: a
+// single's value written as a double would show digits it never had.
 std::string open_balance_right(Number balance);
-std::string open_balance_left(Number balance);
 
 // Master and annex together, same record numbers.
 class CustomerFiles {

@@ -475,6 +475,26 @@ struct Clntedit {
     ctx.at(w.row, w.col, fit(number_to_text(i16(f.get(rec()))), w.cells));
   }
   static constexpr WholeCells tank_cells{12, 64, 6}, reserve_cells{12, 75, 5}, gl_cells{18, 17, 6};
+  // A date item: a real date MM/DD/YY, or left blank for none. A refused date is asked
+  // again as typed, under its message.
+  After date_item(int k, int row, int col, const TextField& f, bool in_annex, std::string offered) {
+    set_hint(item_hints[static_cast<std::size_t>(k)]);
+    for (;;) {
+      const After a = ending(ask(row, col, offered));
+      if (a != After::stored) return a;
+      const std::string typed = ctx.edit_text;
+      if (is_blank_date(typed)) {
+        f.set(in_annex ? anx() : rec(), typed + ctx.blank50);
+        return a;
+      }
+      if (check_entry_date(ctx)) {
+        f.set(in_annex ? anx() : rec(), ctx.edit_text);
+        ctx.at(row, col, ctx.edit_text);
+        return a;
+      }
+      offered = fit(typed, 8);
+    }
+  }
 
   // An int16 item, offered as its digits in a field of `width`.
   After int_item(int k, int row, int col, const Int16Field& f, std::size_t width) {
@@ -525,7 +545,7 @@ struct Clntedit {
         return a;
       }
       case 10:
-        return text_item(10, 7, 72, annex::contract_expiry, true, annex::contract_expiry.get(anx()));
+        return date_item(10, 7, 72, annex::contract_expiry, true, annex::contract_expiry.get(anx()));
       case 11:
         return text_item(11, 12, 5, customer::customer_type, false, customer::customer_type.get(c));
       case 12:
@@ -543,7 +563,7 @@ struct Clntedit {
       case 17:
         return tax_item();
       case 18:
-        return text_item(18, 18, 5, customer::last_delivery, false, customer::last_delivery.get(c));
+        return date_item(18, 18, 5, customer::last_delivery, false, customer::last_delivery.get(c));
       case 19: {
         clear_cells(gl_cells);
         const After a = int_item(19, 18, 17, customer::gl_account, 4);
@@ -551,7 +571,7 @@ struct Clntedit {
         return a;
       }
       case 20:
-        return text_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
+        return date_item(20, 18, 33, customer::last_paid, false, customer::last_paid.get(c));
       case 21: {
         set_hint(item_hints[21]);
         const After a =

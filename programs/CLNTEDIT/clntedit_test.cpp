@@ -53,6 +53,31 @@ class Clntedit : public ::testing::Test {
   Fixture data;
 };
 
+// The date items take a real date MM/DD/YY or a blank for none; anything else is asked
+// again under its message.
+TEST_F(Clntedit, DateItemsAreRealDatesOrBlank) {
+  two_customers();
+  struct Case {
+    const char* item;
+    int row, col;
+  };
+  for (const Case& c : {Case{"10", 7, 72}, Case{"18", 18, 5}, Case{"20", 18, 33}})
+    for (const char* bad : {"02/30/26", "ab      ", "00/00/00", "1/5     "}) {
+      auto r =
+          data.run(clntedit_main, std::string("1{Enter}#1{Enter}") + c.item + "{Enter}" + bad + "{Enter}");
+      EXPECT_TRUE(r.keys_ran_out());
+      EXPECT_NE(r.screen_text(23).find("INVALID"), std::string::npos) << c.item << " " << bad << "\n"
+                                                                      << r.screen();
+      EXPECT_EQ(r.screen_row(c.row).substr(static_cast<std::size_t>(c.col - 1), 8), bad) << c.item;
+    }
+  data.run(clntedit_main,
+           "1{Enter}#1{Enter}18{Enter}02/30/26{Enter}030126  {Enter}20{Enter}1-5-26  {Enter}10{Enter}" +
+               std::string(8, ' ') + "{Enter}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(customer::last_delivery.get(master(2)), "03/01/26");
+  EXPECT_EQ(customer::last_paid.get(master(2)), "01/05/26");
+  EXPECT_EQ(annex::contract_expiry.get(annex(2)), std::string(8, ' '));
+}
+
 TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
   data.write_file(customer_file_name, "");
   auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}SMITH{Enter}1 MAIN ST{Enter}{Enter}@0{Enter}END{Enter}0{Enter}");

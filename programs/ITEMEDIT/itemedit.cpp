@@ -49,11 +49,11 @@ bool is_load(const std::string& item) {
   return raw_type(item) == 'L' || raw_type(item) == 'l';
 }
 
-// What an item adds to the customer's balance: nothing once it is killed, and nothing
-// for a truck load, which no reader counts.
+// What an item adds to the customer's balance, to the cent: nothing once it is killed,
+// and nothing for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
   if (killed(item) || is_load(item)) return 0;
-  return signed_total(item, Arithmetic::single);
+  return round_cents(signed_total(item, Arithmetic::single));
 }
 
 // The values of the line being edited, as the screen has them.
@@ -152,12 +152,14 @@ struct ItemEdit {
     if (answer.size() >= 2) {
       const double asked = std::nearbyint(text_to_number(answer));
       const int file_end = std::max(item::first_record, items.items().next_record());
+      // Below the file's end new items would overwrite old ones; above it the records
+      // between would be blank and the file grows towards its last record at once.
       if (asked > item::last_record + 1) {
         ctx.beep();
         message_box(ctx, itemedit::limit_too_high);
-      } else if (asked < file_end) {
+      } else if (asked != file_end) {
         ctx.beep();
-        message_box(ctx, itemedit::limit_below_end(static_cast<int>(std::max(asked, -99999.0)), file_end));
+        message_box(ctx, itemedit::limit_not_end(dbl(asked), file_end));
       } else {
         items.set_next_item(static_cast<int>(asked));
       }
@@ -443,11 +445,27 @@ struct ItemEdit {
         return code;
       }
       case 1: {
-        message_box(ctx, itemedit::date_prompt);
-        const int code = ask_field(ctx, row, 19, item::item_date.get(record), keys);
-        check_date(ctx);
-        item::item_date.set(record, ctx.edit_text);
-        return code;
+        // Only a real date is stored; a refused one is asked again under its message.
+        std::string offered = item::item_date.get(record);
+        bool refused = false;
+        for (;;) {
+          if (!refused) message_box(ctx, itemedit::date_prompt);
+          const int code = ask_field(ctx, row, 19, offered, keys);
+          const std::string typed = ctx.edit_text;
+          if (code < edit::right_out) {
+            // Going back keeps a real date typed, and drops anything else unannounced.
+            const std::string d = normalised_date(typed);
+            if (is_calendar_date(d)) item::item_date.set(record, d);
+            return code;
+          }
+          if (check_entry_date(ctx)) {
+            item::item_date.set(record, ctx.edit_text);
+            ctx.at(row, 19, ctx.edit_text);
+            return code;
+          }
+          offered = fit(typed, 8);
+          refused = true;
+        }
       }
       case 2: {
         message_box(ctx, itemedit::truck_prompt);
@@ -505,7 +523,6 @@ struct ItemEdit {
     CustomerChange c;
     c.customer_record = customer;
     c.arithmetic = Arithmetic::single;
-    c.balance_text = BalanceText::left;
     return c;
   }
 
@@ -522,8 +539,7 @@ struct ItemEdit {
       step(ctx, [&] {
         // The balance moves by the counted totals (a killed item counts nothing), so the
         // item is rewritten here rather than through the posting's change.
-        const double by =
-            static_cast<float>(counted_total(record)) - static_cast<float>(counted_total(items.read_item(number)));
+        const double by = counted_total(record) - counted_total(items.read_item(number));
         items.change_item(number, record);
         CustomerChange c = balance_change();
         c.date = item::item_date.get(record);
@@ -536,6 +552,7 @@ struct ItemEdit {
     step(ctx, [&] {
       CustomerChange c = balance_change();
       c.date = item::item_date.get(record);
+      c.set_last_paid = raw_type(record) == 'P';
       c.move_balance = !is_load(record);
       posted = posting.post_items({record}, links, customer, {}, c);
     });

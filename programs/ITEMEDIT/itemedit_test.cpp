@@ -117,7 +117,7 @@ TEST_F(ItemEdit, CustomerWithoutItemsStartsOnAnEmptyLineAndAddsTheFirstItem) {
   EXPECT_EQ(link_record(2), testing::link_record_bytes({.first = {4}, .second = {}}));
   EXPECT_EQ(header_next_item(), 5);
   EXPECT_EQ(ledger.next_item_record(), 5);
-  EXPECT_EQ(balance(2), " 106    ");
+  EXPECT_EQ(balance(2), "     106");
   EXPECT_EQ(annex(2).substr(8), std::string(120, ' '));
   EXPECT_EQ(master(2), customer_before);  // adding sets no dates
 }
@@ -143,7 +143,7 @@ TEST_F(ItemEdit, ChangingAnItemMovesTheBalanceByTheDifference) {
   ItemSpec changed = charge_spec;
   changed.amount = 120;
   EXPECT_EQ(ledger.item_bytes(charge), item_record_bytes(changed)) << r.screen();
-  EXPECT_EQ(balance(1), " 76     ");
+  EXPECT_EQ(balance(1), "      76");
   EXPECT_EQ(link_record(1), links_before);
   EXPECT_EQ(ledger.item_bytes(1), header_before);
   EXPECT_EQ(master(1), customer_before);
@@ -174,7 +174,57 @@ TEST_F(ItemEdit, ChangingAPaymentStoresTheSumPaidAndSetsLastPaid) {
   changed.amount = 40;
   EXPECT_EQ(ledger.item_bytes(payment), item_record_bytes(changed)) << r.screen();
   EXPECT_EQ(customer::last_paid.get(master(1)), "01/10/91");
-  EXPECT_EQ(balance(1), " 66     ");
+  EXPECT_EQ(balance(1), "      66");
+}
+
+// Last paid only moves to a later date: passing over an older payment leaves it, and
+// a payment added here moves it as one posted anywhere else.
+TEST_F(ItemEdit, PaymentsMoveLastPaidOnlyLater) {
+  std::string m = master(1);
+  customer::last_paid.set(m, "02/05/26");
+  data.write_record(customer_file_name, 256, 2, m);
+  auto r = run("1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");  // through the payment of 01/05/91
+  EXPECT_EQ(customer::last_paid.get(master(1)), "02/05/26") << r.screen();
+  r = run("1{Enter}{Down}" + typed("CHK8", 8) + "P{Enter}030126{Enter}{Enter}" + typed("10", 10));
+  EXPECT_EQ(customer::last_paid.get(master(1)), "03/01/26") << r.screen();
+  r = run("2{Enter}" + typed("CHK9", 8) + "P{Enter}011091{Enter}{Enter}" + typed("10", 10));
+  EXPECT_EQ(customer::last_paid.get(master(2)), "01/10/91") << r.screen();
+  EXPECT_EQ(customer::last_delivery.get(master(2)), std::string(8, ' '));
+}
+
+// An item's date is a real date: anything else is asked again under its message, and
+// nothing is written until a real one is typed.
+TEST_F(ItemEdit, ItemDatesAreRealDates) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  };
+  const std::string items_before = data.file_bytes(aropen_file_name);
+  for (const Case& c :
+       {Case{"ab", "---INVALID MONTH 0b/  /   at  3"}, Case{"", "---INVALID MONTH 0 /  /   at  3"},
+        Case{"1/5", "--- INVALID DAY 01/5    "}, Case{"02/30/26", "--- INVALID DAY 02/30/26"},
+        Case{"00/00/00", "---INVALID MONTH 00/00/00 at  3"}}) {
+    auto r = run("2{Enter}" + typed("2001", 8) + "I{Enter}" + typed(c.typed, 8));
+    EXPECT_TRUE(r.keys_ran_out());
+    EXPECT_NE(r.screen_text(23).find(c.message), std::string::npos) << c.typed << "\n" << r.screen();
+    EXPECT_EQ(data.file_bytes(aropen_file_name), items_before) << c.typed;
+  }
+  // Asked again with what was typed; a real date then goes on to the truck.
+  auto r = run("2{Enter}" + typed("2001", 8) + "I{Enter}" + typed("02/30/26", 8) + "{Home}" +
+               typed("02/28/26", 8) + "{Enter}" + typed("100", 10) + typed("6", 8) +
+               "{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(item::item_date.get(ledger.item_bytes(4)), "02/28/26") << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(18, 8), "02/28/26");
+}
+
+// Balances of five digits keep their cents, as the totals under the list show them.
+TEST_F(ItemEdit, ABalanceAboveTenThousandKeepsItsCents) {
+  auto r = run("1{Enter}{Down}" + typed("1002", 8) + "I{Enter}011091{Enter}{Enter}" + typed("9944.05", 10) +
+               "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(balance(1), "10000.05") << r.screen();
+  EXPECT_NE(r.screen_row(11).find("$10,000.05"), std::string::npos) << r.screen();
+  r = run("1{Enter}KILL{Enter}");
+  EXPECT_EQ(balance(1), "      56") << r.screen();
 }
 
 TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
@@ -188,7 +238,7 @@ TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
   item::amount.set(removed, 0);
   EXPECT_EQ(ledger.item_bytes(charge), removed) << r.screen();
   EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {payment, third}, .second = {}}));
-  EXPECT_EQ(balance(1), "-50     ");  // 56 - 106
+  EXPECT_EQ(balance(1), "     -50");                                      // 56 - 106
   EXPECT_EQ(r.screen_row(6).substr(1, 25), "        P        01/05/91");  // edited here
   EXPECT_EQ(r.screen_row(7).substr(0, 26), "1003     I        01/09/91");
   EXPECT_EQ(r.screen_row(9), row_of("                          ============"));
@@ -258,19 +308,43 @@ TEST_F(ItemEdit, LimitShowsAndSetsTheNextFreeItem) {
   auto r = run("LIMIT{Enter}7{Enter}");
   EXPECT_NE(r.screen_text(11).find("LIMIT =  4  ENTER NEW LIMIT or ENTER 7"), std::string::npos) << r.screen();
   EXPECT_EQ(header_next_item(), 4);  // one character: the limit stays, and is written
-  r = run("LIMIT{Enter}2{Enter}");
-  EXPECT_EQ(header_next_item(), 4);
-  r = run("LIMIT{Enter}02{Enter}");
-  EXPECT_NE(r.screen_text(23).find("BELOW THE END OF THE ITEM FILE (4)"), std::string::npos) << r.screen();
-  EXPECT_EQ(header_next_item(), 4);
-  r = run("LIMIT{Enter}40000{Enter}");
-  EXPECT_NE(r.screen_text(23).find("ABOVE 32768"), std::string::npos) << r.screen();
-  // A higher limit: the next item goes there.
-  r = run("LIMIT{Enter}10{Enter}2{Enter}" + typed("A", 8) + "{Enter}{Enter}{Enter}" + typed("5", 10) +
-          "{Enter}{Enter}{Enter}{Enter}{Enter}");
-  EXPECT_EQ(item::ticket.get(ledger.item_bytes(10)), "A       ") << r.screen();
-  EXPECT_EQ(header_next_item(), 11);
-  EXPECT_EQ(ledger.links_of(2).item_slots[1], 10);
+  // The file's end puts a stray header right.
+  std::string header = ledger.item_bytes(1);
+  item_header::next_item.set(header, 9);
+  data.write_record(aropen_file_name, 64, 1, header);
+  r = run("LIMIT{Enter}04{Enter}");
+  EXPECT_EQ(header_next_item(), 4) << r.screen();
+  EXPECT_EQ(r.screen_text(23).find("NOT CHANGED"), std::string::npos);
+}
+
+// Only the end of the item file can be the limit: below it new items would overwrite
+// old ones, above it one added item would grow the file to the limit. The value is
+// shown as it was read.
+TEST_F(ItemEdit, LimitOffTheFilesEndIsRefused) {
+  struct Case {
+    const char* typed;
+    const char* shown;  // before the file's end, which is 4 and grows by the item each case adds
+  };
+  const Case cases[] = {{"02", "*** LIMIT 2 IS BELOW THE FILE END "},
+                        {"-99999999", "*** LIMIT -99999999 IS BELOW THE FILE END "},
+                        {"10", "*** LIMIT 10 IS ABOVE THE FILE END "},
+                        {"32767", "*** LIMIT 32767 IS ABOVE THE FILE END "},
+                        {"40000", "*** LIMIT CANNOT BE ABOVE 32768 - LIMIT NOT CHANGED"}};
+  int file_end = 4;
+  for (const Case& c : cases) {
+    std::string message = c.shown;
+    if (message.ends_with(' ')) message += std::to_string(file_end) + " - NOT CHANGED";
+    auto r = run(std::string("LIMIT{Enter}") + c.typed + "{Enter}");
+    EXPECT_NE(r.screen_text(23).find(message), std::string::npos) << message << "\n" << r.screen();
+    run(std::string("LIMIT{Enter}") + c.typed + "{Enter}2{Enter}{Down}" + typed("A", 8) +
+        "{Enter}010991{Enter}{Enter}" + typed("5", 10) + "{Enter}{Enter}{Enter}{Enter}{Enter}");
+    ++file_end;
+  }
+  // Each added item went to the file's end.
+  EXPECT_EQ(data.file_bytes(aropen_file_name).size(), 8u * 64);
+  EXPECT_EQ(header_next_item(), 9);
+  EXPECT_EQ(ledger.links_of(2).last_slot, 5);
+  EXPECT_EQ(ledger.links_of(2).item_slots[5], 8);
 }
 
 TEST_F(ItemEdit, CustomerPrompt) {
@@ -410,7 +484,7 @@ TEST_F(ItemEdit, WithADataDriveTheLinkFileIsTheOneTheEntryProgramsKeep) {
   EXPECT_EQ(ledger.links_of(1).item_slots[2], 3);
   EXPECT_EQ(ledger.links_of(1).last_slot, 2);
   EXPECT_FALSE(data.file_exists("data/AROLINK.QZD"));
-  EXPECT_EQ(data.record("data/CUSTANEX.QZD", 128, 2).substr(0, 8), " 10     ");
+  EXPECT_EQ(data.record("data/CUSTANEX.QZD", 128, 2).substr(0, 8), "      10");
 }
 
 TEST(ItemEditText, MoneyAndNumberDefaults) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "records/number.h"
 #include "records/open_items.h"
 
 namespace fd::itemedit {
@@ -12,10 +13,13 @@ inline constexpr const char* type_prompt = "ENTER TYPE ";
 inline constexpr const char* date_prompt = "ENTER DATE ";
 inline constexpr const char* truck_prompt = "ENTER TRUCK NUMBER";
 
-// A limit below the end of the item file would make new items overwrite old ones.
-inline std::string limit_below_end(int asked, int file_end) {
-  return "*** LIMIT " + std::to_string(asked) + " IS BELOW THE END OF THE ITEM FILE (" +
-         std::to_string(file_end) + ") - NOT CHANGED";
+// The limit can only be the end of the item file: the typed value, as it was read, and
+// the end.
+inline std::string limit_not_end(Number asked, int file_end) {
+  std::string value = number_to_text(asked);
+  if (value[0] == ' ') value.erase(0, 1);
+  return "*** LIMIT " + value + (asked.value < file_end ? " IS BELOW" : " IS ABOVE") + " THE FILE END " +
+         std::to_string(file_end) + " - NOT CHANGED";
 }
 // Item numbers are 16-bit: the last item record is 32,767.
 inline constexpr const char* limit_too_high = "*** LIMIT CANNOT BE ABOVE 32768 - LIMIT NOT CHANGED";
@@ -30,7 +34,8 @@ inline std::vector<std::string> messages() {
           type_prompt,
           date_prompt,
           truck_prompt,
-          limit_below_end(-99999, 32768),
+          limit_not_end(dbl(-1234567890123456e100), 32768),
+          limit_not_end(dbl(99999999999), 32768),
           limit_too_high,
           no_such_customer(99999),
           item_refusal::file_full,

@@ -138,8 +138,7 @@ struct Paypost {
     std::string def = today_text(ctx);
     for (;;) {
       ask(1, 10, def, date_prompt);
-      check_date(ctx, false);
-      if (!ctx.date_error) break;
+      if (check_entry_date(ctx, false)) break;
       def = ctx.edit_text;
       keep_message = true;
     }
@@ -533,7 +532,6 @@ struct Paypost {
     change.set_last_paid = payment_only || l.received != 0;
     change.set_last_delivery = !payment_only;
     change.arithmetic = Arithmetic::single;
-    change.balance_text = BalanceText::right;
     PostResult result;
     step(ctx, [&] {
       items.recount();

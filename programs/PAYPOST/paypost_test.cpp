@@ -495,6 +495,12 @@ TEST_F(Paypost, DateIsCheckedAndKeepsItsSeparators) {
   customer(57, smith);
   auto r = run("13/01/91" + enter);
   EXPECT_NE(r.screen_text(23).find("INVALID MONTH"), std::string::npos) << r.screen();
+  // Only real calendar dates: the message stays while the date is asked again.
+  for (const char* bad : {"02/30/26", "02/29/26", "00/00/00", "ab      ", "1/5     "}) {
+    r = run(bad + enter);
+    EXPECT_TRUE(r.keys_ran_out());
+    EXPECT_NE(r.screen_text(23).find("INVALID"), std::string::npos) << bad << "\n" << r.screen();
+  }
   r = run("1-5-91" + enter + enter + "P" + enter + "57" + enter + over("5", 7) + enter + enter);
   EXPECT_EQ(item::item_date.get(item(2)), "01-05-91");
 }

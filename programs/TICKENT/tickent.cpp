@@ -273,9 +273,9 @@ struct Tickent {
             go(Step::customer, true);
             break;
           }
-          check_date(ctx);
-          if (ctx.date_error) {
+          if (!check_entry_date(ctx)) {
             ctx.beep();
+            pending = ctx.message_text;  // shown in place of the prompt: it stays until a key
             break;
           }
           ctx.at(row, 14, ctx.edit_text.substr(0, 8));

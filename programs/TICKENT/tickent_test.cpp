@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/discount.h"
+#include "common/screen_helpers.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
 #include "programs/TICKENT/messages.h"
@@ -58,7 +59,41 @@ TEST_F(Tickent, AFuelLinePostsItemLinkHeaderCustomerAndBalance) {
   EXPECT_EQ(item_header::next_item.get(h), 3);
   EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_in_tank.get(h)), 125);
   EXPECT_EQ(customer::last_delivery.get(customer_of(1)), "01/15/91");
-  EXPECT_EQ(annex::open_balance.get(annex_of(1)), " 164.85 ");
+  EXPECT_EQ(annex::open_balance.get(annex_of(1)), "  164.85");
+}
+
+// A balance of five digits keeps its cents however often it is posted to: it stays the
+// sum of the items, as the ageing run counts them.
+TEST_F(Tickent, ABalanceAboveTenThousandKeepsItsCents) {
+  auto line = [](const std::string& gallons, const std::string& ticket) {
+    return "1{Enter}{Enter}{Enter}" + gallons + "{Enter}{Enter}" + ticket +
+           "{Enter}{Enter}{Enter}{Enter}{Enter}";
+  };
+  std::string keys = line("9501", "2000");
+  for (int i = 1; i <= 6; ++i) keys += line("10", "200" + std::to_string(i));
+  RunResult r = run(keys + "END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 9);
+  double items = 0;
+  for (int record = 2; record < 9; ++record)
+    items = round_cents(items + round_cents(item_total(item(record))));
+  EXPECT_EQ(items, 10507.54);  // 10441.60 and six of 10.99
+  EXPECT_EQ(annex::open_balance.get(annex_of(1)), "10507.54");
+}
+
+// A date that is not a real one is refused under its message, which stays until the
+// next key; the line goes on once a real date is typed.
+TEST_F(Tickent, TheLinesDateIsARealDate) {
+  for (const char* bad : {"02/30/26", "00/00/00", "ab      ", "1/5     "}) {
+    RunResult r = run(std::string("1{Enter}") + bad + "{Enter}");
+    ASSERT_TRUE(r.keys_ran_out());
+    EXPECT_NE(r.screen_text(23).find("INVALID"), std::string::npos) << bad << "\n" << r.screen();
+  }
+  RunResult r =
+      run("1{Enter}02/30/26{Enter}01/20/"
+          "91{Enter}{Enter}150{Enter}{Enter}1001{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(next_item(), 3) << r.screen();
+  EXPECT_EQ(item::item_date.get(item(2)), "01/20/91");
 }
 
 TEST_F(Tickent, APaymentLowersTheBalanceAndSetsLastPaid) {

@@ -135,7 +135,7 @@ TEST(Qzdump, AnnexOpenBalanceIsItsText) {
   data.customer(1, a);
   data.customer(2, b);
   std::string rec = data.record(annex_file_name, annex::record_length, 3);
-  annex::open_balance.set(rec, open_balance_left(sng(.5)));
+  annex::open_balance.set(rec, " .5     ");  // left-justified, as older writers left it
   data.write_record(annex_file_name, annex::record_length, 3, rec);
 
   Result csv = dump({"--csv", data.path("CUSTANEX.QZD")});
