@@ -108,6 +108,15 @@ class FileSystem {
   std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false);
   void write_text(std::string_view name, std::string_view bytes);
 
+  // Replaces a file whole (a link rebuild, a sort file, the message file): the bytes go
+  // to a work file beside it, which is synced and renamed over the old one, and then the
+  // directory is synced. A stop or a failure at any point leaves the old file as it was
+  // or the new one whole. The work file is the host name with ".new" added, which no
+  // eight-plus-three name reaches; a run that stopped leaves it to the next, which
+  // overwrites it. Counts two writes: the work file and the rename. A file that exists
+  // read-only is refused (Failure 70), as writing it in place was.
+  void replace_file(std::string_view name, std::string_view bytes);
+
   bool exists(std::string_view name) const;
   std::uint64_t length(std::string_view name) const;  // 0 when missing
   void remove(std::string_view name);                 // Failure 53 when missing
