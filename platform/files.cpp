@@ -296,9 +296,14 @@ std::optional<std::string> FileSystem::read_text(std::string_view name) const {
 
 std::unique_ptr<TextOut> FileSystem::open_text_out(std::string_view name, bool append) {
   std::string path = host_path(name);
-  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+  // Emptying an old file is a change of its own: a stop right after it leaves nothing.
+  const bool empties = !append && length(name) > 0;
+  const bool truncate = !append && (!empties || may_write());
+  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : truncate ? O_TRUNC : 0), 0644);
   if (f < 0) fail(errno, "create " + path);
-  return std::make_unique<PosixTextOut>(this, f, path);
+  auto out = std::make_unique<PosixTextOut>(this, f, path);
+  if (empties && truncate) wrote(path);
+  return out;
 }
 
 void FileSystem::write_text(std::string_view name, std::string_view bytes) {

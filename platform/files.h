@@ -21,7 +21,8 @@ class FaultInjector;
 
 // What a test makes of the writes of one FileSystem (testing/faults.h sets it; nothing
 // else can). Every change a file gets counts as one write: a record write, a length
-// change, a piece of sequential output, a rename, a removal.
+// change (emptying a file to write it again included), a piece of sequential output, a
+// rename, a removal.
 struct WriteFaults {
   long completed = 0;                // writes done so far
   long crash_after = 0;              // above 0: the process stops once this many are done

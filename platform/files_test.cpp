@@ -173,6 +173,18 @@ TEST(Files, ReplaceStoppedAtEachWriteLeavesOldOrNew) {
   }
 }
 
+// Writing a file again in place empties it first, and a stop can fall right there: the
+// harness counts the emptying as a write of its own.
+TEST(Files, EmptyingAFileToWriteItAgainIsAWrite) {
+  testing::TempDir d;
+  touch(d.path() + "/STMESS.QZD", "old");
+  FileSystem fs(d.path());
+  WriteFaults plan = testing::crash_after(1);
+  testing::FaultInjector::attach(fs, &plan);
+  EXPECT_THROW(fs.write_text("STMESS.QZD", "new"), ProcessCrash);
+  EXPECT_EQ(fs.read_text("STMESS.QZD").value(), "");
+}
+
 // A real failure: a directory in the file's place cannot be renamed over.
 TEST(Files, ReplaceThatFailsKeepsWhatWasThere) {
   testing::TempDir d;
