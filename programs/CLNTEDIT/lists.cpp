@@ -165,7 +165,12 @@ struct Listing {
       std::string name = line_input(ctx, "ENTER SORTED FILE NAME ");
       if (name.empty()) name = ctx.data_drive + "CUSTOMER";
       name += ".SRT";
-      sort_file = open_sort_file(ctx.files(), name);
+      try {
+        sort_file = open_sort_file(ctx.files(), name);
+      } catch (const SortFileCut& cut) {
+        // Ends the program as a missing sort file does, saying why.
+        end_with_file_message(ctx, sort_file_cut_message(name), cut.number, __LINE__);
+      }
       if (!sort_file) throw Failure(failure::file_not_found, name);
     }
     ctx.screen().clear();

@@ -139,13 +139,16 @@ struct Monbill {
       if (name.empty()) name = "CUSTOMER";
       // A name the file system cannot use (a folder that is not there, a bad drive)
       // names no sort file either: the question is asked again.
+      std::string refusal = name + " not found";
       try {
         sort_file = open_sort_file(ctx.files(), name + ".SRT");
+      } catch (const SortFileCut&) {
+        refusal = sort_file_cut_message(name + ".SRT");
       } catch (const Failure&) {
         sort_file.reset();
       }
       if (sort_file) return;
-      ctx.at(21, 3, name + " not found");
+      ctx.at(21, 3, refusal);
     }
   }
 
