@@ -1,6 +1,5 @@
 #include "programs/STREETIX/streetix.h"
 
-#include <memory>
 #include <string>
 
 #include "common/file_replace.h"
@@ -8,7 +7,6 @@
 #include "common/screen_helpers.h"
 #include "lookup/link_rebuild.h"
 #include "lookup/namrtn.h"
-#include "platform/failure.h"
 #include "programs/STREETIX/messages.h"
 #include "records/customer.h"
 #include "records/links.h"
