@@ -16,11 +16,13 @@ std::string not_replaced_message(std::string_view name, int failure_number) {
   return "*** " + std::string(name) + tail;
 }
 
-void replace_whole_file(Context& ctx, std::string_view name, std::string_view bytes, std::source_location where) {
+void replace_whole_file(Context& ctx, std::string_view name, std::string_view bytes,
+                        std::source_location where) {
   try {
     ctx.files().replace_file(name, bytes);
   } catch (const Failure& f) {
-    end_with_file_message(ctx, not_replaced_message(name, f.number), f.number, static_cast<int>(where.line()));
+    end_with_file_message(ctx, not_replaced_message(name, f.number), f.number,
+                          static_cast<int>(where.line()));
   }
 }
 

@@ -40,7 +40,8 @@ class InputFields {
 // (SortFileCut), as a reader walking it would list only part of the customers.
 std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view name);
 struct SortFileCut : Failure {
-  explicit SortFileCut(const std::string& name) : Failure(failure::input_past_end, "sort file cut short: " + name) {}
+  explicit SortFileCut(const std::string& name)
+      : Failure(failure::input_past_end, "sort file cut short: " + name) {}
 };
 // What a reader says of such a file; fits the message box whatever the name.
 std::string sort_file_cut_message(std::string_view name);
@@ -56,9 +57,9 @@ void write_sort_entry(TextOut& file, int record, std::string_view key);
 // Pass k of a multi-pass sort writes <name>.Sxx, xx the last two characters of k's
 // plain text with the blank as "0": pass 1 gives .S01, pass 12 .S12.
 std::string part_file_name(std::string_view name, int pass);
-// The merge control text, and MRGCON replaced whole by it: the sort file name (data drive in front, no ".SRT") and the number of passes;
-// then, when the keys do not sort as their texts do, a third line with the key fields
-// (records/sort_order.h).
+// The merge control text, and MRGCON replaced whole by it: the sort file name (data
+// drive in front, no ".SRT") and the number of passes; then, when the keys do not sort
+// as their texts do, a third line with the key fields (records/sort_order.h).
 std::string merge_control_text(std::string_view sort_name, int passes, std::string_view key_fields = {});
 void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes,
                          std::string_view key_fields = {});

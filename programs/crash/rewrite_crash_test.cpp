@@ -89,7 +89,8 @@ struct RewriteCase {
 std::vector<RewriteCase> rewrites() {
   const std::string sort_by_name = "{Enter}1{Enter}{Enter}0{Enter}";
   return {
-      {"NAMEIDX", nameidx_main,
+      {"NAMEIDX",
+       nameidx_main,
        [](Fixture& data) {
          std::filesystem::create_directory(data.path("data"));
          data.drives['B'] = data.path("data");
@@ -97,33 +98,46 @@ std::vector<RewriteCase> rewrites() {
          data.write_file("data/CUSTOMER.QZD", customer_header_record(4) +
                                                   testing::customer_record_bytes(person("CHARLIE")) +
                                                   testing::customer_record_bytes(person("ALPHA")));
-         data.write_file("data/CUSNAME.QZD", link_header(LinkKind::Name, 3) + link_entry(LinkKind::Name, "OLD", 2));
+         data.write_file("data/CUSNAME.QZD",
+                         link_header(LinkKind::Name, 3) + link_entry(LinkKind::Name, "OLD", 2));
        },
-       "", "CAREMENU", {{"data/CUSNAME.QZD", "B:CUSNAME.QZD"}}},
-      {"STREETIX", streetix_main,
+       "",
+       "CAREMENU",
+       {{"data/CUSNAME.QZD", "B:CUSNAME.QZD"}}},
+      {"STREETIX",
+       streetix_main,
        [](Fixture& data) {
          three_customers(data);
-         data.write_file(cusaddr_file_name, link_header(LinkKind::Name, 3) + link_entry(LinkKind::Name, "OLD", 2));
+         data.write_file(cusaddr_file_name,
+                         link_header(LinkKind::Name, 3) + link_entry(LinkKind::Name, "OLD", 2));
        },
-       "", "CAREMENU", {{cusaddr_file_name, cusaddr_file_name}}},
-      {"KEYORDER one pass", keyorder_main,
+       "",
+       "CAREMENU",
+       {{cusaddr_file_name, cusaddr_file_name}}},
+      {"KEYORDER one pass",
+       keyorder_main,
        [&](Fixture& data) {
          three_customers(data);
          data.write_file("CUSTOMER.SRT", old_sort);
        },
-       sort_by_name, "HUBMENU", {{"CUSTOMER.SRT", "CUSTOMER.SRT"}}},
-      {"KEYORDER passes", keyorder_main,
+       sort_by_name,
+       "HUBMENU",
+       {{"CUSTOMER.SRT", "CUSTOMER.SRT"}}},
+      {"KEYORDER passes",
+       keyorder_main,
        [&](Fixture& data) {
          many_customers(data);
          data.write_file("CUSTOMER.SRT", old_sort);
          data.write_file("CUSTOMER.S01", old_sort);  // left by an earlier sort
        },
-       sort_by_name, "JOINCLT",
+       sort_by_name,
+       "JOINCLT",
        {{"CUSTOMER.SRT", "CUSTOMER.SRT"},
         {"CUSTOMER.S01", "CUSTOMER.S01"},
         {"CUSTOMER.S02", "CUSTOMER.S02"},
         {merge_control_file_name, merge_control_file_name}}},
-      {"JOINCLT", joinclt_main,
+      {"JOINCLT",
+       joinclt_main,
        [&](Fixture& data) {
          three_customers(data);
          data.write_file("CUSTOMER.SRT", old_sort);
@@ -131,8 +145,11 @@ std::vector<RewriteCase> rewrites() {
          data.write_file("CUSTOMER.S01", sort_entry_line(3, "ALPHA") + sort_entry_line(2, "CHARLIE"));
          data.write_file("CUSTOMER.S02", sort_entry_line(4, "BRAVO"));
        },
-       "", "HUBMENU", {{"CUSTOMER.SRT", "CUSTOMER.SRT"}}},
-      {"MONBILL messages", monbill_main,
+       "",
+       "HUBMENU",
+       {{"CUSTOMER.SRT", "CUSTOMER.SRT"}}},
+      {"MONBILL messages",
+       monbill_main,
        [](Fixture& data) {
          three_customers(data);
          MessageLines old;
@@ -140,8 +157,10 @@ std::vector<RewriteCase> rewrites() {
            for (auto& line : message) line = "OLD";
          Ledger(data).messages(old);
        },
-       "Y{Enter}NEW SALES{Enter}{Enter}{Enter}N{Enter}03/15/91{Enter}P{Enter}N{Enter}N{Enter}N{Enter}1{Enter}1{Enter}",
-       "HUBMENU", {{stmess_file_name, stmess_file_name}}},
+       "Y{Enter}NEW "
+       "SALES{Enter}{Enter}{Enter}N{Enter}03/15/91{Enter}P{Enter}N{Enter}N{Enter}N{Enter}1{Enter}1{Enter}",
+       "HUBMENU",
+       {{stmess_file_name, stmess_file_name}}},
   };
 }
 
@@ -210,7 +229,8 @@ TEST(RewriteCrash, EveryRewrittenFileIsOldOrNewAtEveryWrite) {
             const RunResult again = data.run(c.entry, c.keys);
             EXPECT_EQ(again.chained_to(), c.ends_in) << again.screen();
             for (std::size_t i = 0; i < c.files.size(); ++i)
-              EXPECT_EQ(state_of(data, c.files[i].first), after[i]) << c.files[i].first << " after the next run";
+              EXPECT_EQ(state_of(data, c.files[i].first), after[i])
+                  << c.files[i].first << " after the next run";
             EXPECT_EQ(work_files_left(data), std::vector<std::string>{});
           }
         } else {
@@ -238,7 +258,8 @@ void cut_sort_file(Fixture& data) {
   for (int n = 1; n <= 3; ++n) {
     data.customer(n, person(names[n - 1], "1 OAK ST"));
     ledger.post({.customer = n, .ticket = "10" + std::to_string(n), .date = "03/01/91", .amount = 100});
-    ledger.post({.customer = n, .ticket = "20" + std::to_string(n), .date = "03/05/91", .type = "P", .amount = 10});
+    ledger.post(
+        {.customer = n, .ticket = "20" + std::to_string(n), .date = "03/05/91", .type = "P", .amount = 10});
   }
   data.write_file("CUSTOMER.SRT", sort_entry_line(4, "CHARLIE") + sort_entry_line(3, "BRAVO") + " 2 ,\"ALP");
 }
@@ -252,7 +273,8 @@ TEST(RewriteCrash, EveryReaderRefusesASortFileCutInItsLastLine) {
   };
   const Reader readers[] = {
       {"OVERDUE", overdue_main, "03/15/91{Enter}P{Enter}Y{Enter}{Enter}", false},
-      {"MONBILL", monbill_main, "N{Enter}N{Enter}03/15/91{Enter}P{Enter}N{Enter}N{Enter}Y{Enter}{Enter}", false},
+      {"MONBILL", monbill_main, "N{Enter}N{Enter}03/15/91{Enter}P{Enter}N{Enter}N{Enter}Y{Enter}{Enter}",
+       false},
       {"ROSTER", roster_main, "4{Enter}P{Enter}Y{Enter}{Enter}", false},
       {"PAYLOG", paylog_main, "P{Enter}03/15/91{Enter}Y{Enter}{Enter}", false},
       {"CLNTEDIT", clntedit_main, "2{Enter}P{Enter}N{Enter}Y{Enter}{Enter}", true},
@@ -269,7 +291,8 @@ TEST(RewriteCrash, EveryReaderRefusesASortFileCutInItsLastLine) {
     } else {
       EXPECT_TRUE(run.keys_ran_out()) << "the sort file is asked for again";
     }
-    for (const char* name : {"ALPHA", "BRAVO", "CHARLIE"}) EXPECT_EQ(run.printer.find(name), std::string::npos);
+    for (const char* name : {"ALPHA", "BRAVO", "CHARLIE"})
+      EXPECT_EQ(run.printer.find(name), std::string::npos);
   }
 }
 
