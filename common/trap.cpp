@@ -76,4 +76,11 @@ void finish_printing(Context& ctx) {
   });
 }
 
+void end_with_file_message(Context& ctx, const std::string& text, int error_number, int error_step) {
+  ctx.locate(21, 1);
+  ctx.normal_colours();
+  message_box(ctx);
+  fatal(ctx, text, error_number, error_step);
+}
+
 }  // namespace fd

@@ -47,4 +47,8 @@ void step(Context& ctx, F&& body, std::source_location where = std::source_locat
   run_step(ctx, static_cast<int>(where.line()), std::function<void()>(std::forward<F>(body)));
 }
 
+// Ends the program as a file failure does, with `text` in place of the general file
+// message: for a failure the program can put in words (a file it could not replace).
+[[noreturn]] void end_with_file_message(Context& ctx, const std::string& text, int error_number, int error_step);
+
 }  // namespace fd

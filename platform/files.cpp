@@ -296,15 +296,85 @@ std::optional<std::string> FileSystem::read_text(std::string_view name) const {
 
 std::unique_ptr<TextOut> FileSystem::open_text_out(std::string_view name, bool append) {
   std::string path = host_path(name);
-  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+  // Emptying an old file is a change of its own: a stop right after it leaves nothing.
+  const bool empties = !append && length(name) > 0;
+  const bool truncate = !append && (!empties || may_write());
+  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : truncate ? O_TRUNC : 0), 0644);
   if (f < 0) fail(errno, "create " + path);
-  return std::make_unique<PosixTextOut>(this, f, path);
+  auto out = std::make_unique<PosixTextOut>(this, f, path);
+  if (empties && truncate) wrote(path);
+  return out;
 }
 
 void FileSystem::write_text(std::string_view name, std::string_view bytes) {
   auto out = open_text_out(name);
   out->write(bytes);
   out->close();
+}
+
+namespace {
+
+// The work file goes when its replacement fails; what was there before stays.
+[[noreturn]] void give_up_replace(int e, const std::string& what, int fd, const std::string& work) {
+  if (fd >= 0) ::close(fd);
+  ::unlink(work.c_str());
+  fail(e, what);
+}
+
+}  // namespace
+
+void FileSystem::replace_file(std::string_view name, std::string_view bytes) {
+  std::string path = host_path(name);
+  struct stat old;
+  const bool had_old = ::lstat(path.c_str(), &old) == 0;
+  // A link stays a link: the file it names is the one replaced.
+  if (had_old && S_ISLNK(old.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  const bool exists_now = ::stat(path.c_str(), &old) == 0;
+  if (exists_now && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0)
+    fail(errno, "replace " + path);
+  const std::string work = path + ".new";
+
+  if (!may_write()) return;
+  // A leftover of a stopped run (or anything else under the name) is ours to remove.
+  ::unlink(work.c_str());
+  int f = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (f < 0) fail(errno, "create " + work);
+  if (exists_now && S_ISREG(old.st_mode) && ::fchmod(f, old.st_mode & 07777) != 0)
+    give_up_replace(errno, "chmod " + work, f, work);
+  std::string_view rest = bytes;
+  while (!rest.empty()) {
+    ssize_t n = ::write(f, rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      give_up_replace(errno, "write " + work, f, work);
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::fsync(f) != 0) give_up_replace(errno, "sync " + work, f, work);
+  if (::close(f) != 0) give_up_replace(errno, "close " + work, -1, work);
+  wrote(work);
+
+  try {
+    if (!may_write()) return;
+  } catch (const Failure&) {
+    ::unlink(work.c_str());
+    throw;
+  }
+  if (::rename(work.c_str(), path.c_str()) != 0) give_up_replace(errno, "rename " + work, -1, work);
+  // The new name is on disk before the program goes on; a directory that cannot be
+  // synced (some file systems) still holds the renamed file.
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  if (int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  wrote(path);
 }
 
 bool FileSystem::exists(std::string_view name) const {

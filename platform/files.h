@@ -21,7 +21,8 @@ class FaultInjector;
 
 // What a test makes of the writes of one FileSystem (testing/faults.h sets it; nothing
 // else can). Every change a file gets counts as one write: a record write, a length
-// change, a piece of sequential output, a rename, a removal.
+// change (emptying a file to write it again included), a piece of sequential output, a
+// rename, a removal.
 struct WriteFaults {
   long completed = 0;                // writes done so far
   long crash_after = 0;              // above 0: the process stops once this many are done
@@ -107,6 +108,15 @@ class FileSystem {
   // Creates or overwrites (append: extends) a sequential file.
   std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false);
   void write_text(std::string_view name, std::string_view bytes);
+
+  // Replaces a file whole (a link rebuild, a sort file, the message file): the bytes go
+  // to a work file beside it, which is synced and renamed over the old one, and then the
+  // directory is synced. A stop or a failure at any point leaves the old file as it was
+  // or the new one whole. The work file is the host name with ".new" added, which no
+  // eight-plus-three name reaches; a run that stopped leaves it to the next, which
+  // overwrites it. Counts two writes: the work file and the rename. A file that exists
+  // read-only is refused (Failure 70), as writing it in place was.
+  void replace_file(std::string_view name, std::string_view bytes);
 
   bool exists(std::string_view name) const;  // a plain file of that name
   // Something that is not a plain file (a folder, a device) has the name.

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/failure.h"
+#include "testing/faults.h"
 #include "testing/virtual_platform.h"
 
 namespace fd {
@@ -91,6 +96,105 @@ TEST(Files, FailuresCarryTheirNumbers) {
   EXPECT_EQ(fs.length("MISSING.TXT"), 0u);
 }
 
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The old file stays, found whatever its case and with its permissions, until the new
+// one is whole; a work file left by a stopped run is overwritten.
+TEST(Files, ReplaceWritesBesideAndRenamesOver) {
+  testing::TempDir d;
+  touch(d.path() + "/customer.srt", "old");
+  std::filesystem::permissions(d.path() + "/customer.srt", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write);
+  touch(d.path() + "/customer.srt.new", "left by a stopped run, and longer than the new file");
+  FileSystem fs(d.path());
+  fs.replace_file("CUSTOMER.SRT", "new");
+  EXPECT_EQ(fs.read_text("customer.srt").value(), "new");
+  EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"customer.srt"});
+  EXPECT_EQ(std::filesystem::status(d.path() + "/customer.srt").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  fs.replace_file("NEW.SRT", "");  // a new file, and an empty one
+  EXPECT_EQ(fs.read_text("NEW.SRT").value(), "");
+
+  // A file reached through a link is replaced where it lives; the link stays.
+  std::filesystem::create_directory(d.path() + "/shared");
+  touch(d.path() + "/shared/STMESS.QZD", "old");
+  std::filesystem::create_symlink(d.path() + "/shared/STMESS.QZD", d.path() + "/STMESS.QZD");
+  fs.replace_file("STMESS.QZD", "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(d.path() + "/STMESS.QZD"));
+  EXPECT_EQ(fs.read_text("shared/STMESS.QZD").value(), "new");
+  EXPECT_EQ(names_in(d.path() + "/shared"), std::vector<std::string>{"STMESS.QZD"});
+}
+
+// A stop or a failure at either write (the work file, the rename) leaves the old file
+// byte for byte or the new one; a failure takes its work file with it.
+TEST(Files, ReplaceStoppedAtEachWriteLeavesOldOrNew) {
+  struct Case {
+    WriteFaults plan;
+    const char* left;
+    bool work_left;
+  };
+  const Case cases[] = {
+      {testing::crash_after(1), "old", true},
+      {testing::crash_after(2), "new", false},
+      {testing::fail_write(1, EIO, false), "old", false},
+      {testing::fail_write(2, EIO, false), "old", false},
+      {testing::fail_write(1, ENOSPC, true), "old", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plan.crash_after ? "crash after " + std::to_string(c.plan.crash_after)
+                                    : "fail at " + std::to_string(c.plan.fail_at));
+    testing::TempDir d;
+    touch(d.path() + "/CUSNAME.QZD", "old");
+    FileSystem fs(d.path());
+    WriteFaults plan = c.plan;
+    testing::FaultInjector::attach(fs, &plan);
+    bool failed = false;
+    try {
+      fs.replace_file("CUSNAME.QZD", "new");
+    } catch (const ProcessCrash&) {
+    } catch (const Failure& f) {
+      failed = true;
+      EXPECT_EQ(f.number, c.plan.fail_errno == ENOSPC ? failure::disk_full : failure::device_io_error);
+    }
+    EXPECT_EQ(failed, c.plan.fail_at > 0);
+    EXPECT_EQ(fs.read_text("CUSNAME.QZD").value(), c.left);
+    EXPECT_EQ(std::filesystem::exists(d.path() + "/CUSNAME.QZD.new"), c.work_left);
+    // The next run (a new process) replaces the file whatever was left.
+    testing::FaultInjector::attach(fs, nullptr);
+    fs.replace_file("CUSNAME.QZD", "next");
+    EXPECT_EQ(fs.read_text("CUSNAME.QZD").value(), "next");
+    EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"CUSNAME.QZD"});
+  }
+}
+
+// Writing a file again in place empties it first, and a stop can fall right there: the
+// harness counts the emptying as a write of its own.
+TEST(Files, EmptyingAFileToWriteItAgainIsAWrite) {
+  testing::TempDir d;
+  touch(d.path() + "/STMESS.QZD", "old");
+  FileSystem fs(d.path());
+  WriteFaults plan = testing::crash_after(1);
+  testing::FaultInjector::attach(fs, &plan);
+  EXPECT_THROW(fs.write_text("STMESS.QZD", "new"), ProcessCrash);
+  EXPECT_EQ(fs.read_text("STMESS.QZD").value(), "");
+}
+
+// A real failure: a directory in the file's place cannot be renamed over.
+TEST(Files, ReplaceThatFailsKeepsWhatWasThere) {
+  testing::TempDir d;
+  std::filesystem::create_directory(d.path() + "/CUSADDR.QZD");
+  FileSystem fs(d.path());
+  EXPECT_THROW(fs.replace_file("CUSADDR.QZD", "new"), Failure);
+  EXPECT_TRUE(std::filesystem::is_directory(d.path() + "/CUSADDR.QZD"));
+  EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"CUSADDR.QZD"});
+}
+
 TEST(Files, ReadOnlyFileOpensAndRefusesWrites) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anything";
   testing::TempDir d;
@@ -99,6 +203,9 @@ TEST(Files, ReadOnlyFileOpensAndRefusesWrites) {
   FileSystem fs(d.path());
   auto f = fs.open_record("RO.QZD");
   EXPECT_THROW(f->write_at(0, "x", 1), Failure);
+  // Replacing it whole is refused as writing it in place is.
+  EXPECT_THROW(fs.replace_file("RO.QZD", "new"), Failure);
+  EXPECT_EQ(fs.read_text("RO.QZD").value(), "data");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/data_lock.h"
 #include "common/help.h"
+#include "common/file_replace.h"
 #include "common/screen_helpers.h"
 #include "outside/messages.h"
 #include "poptools/messages.h"
@@ -29,6 +30,7 @@
 #include "programs/TICKENT/messages.h"
 #include "records/open_items.h"
 #include "schedule/messages.h"
+#include "records/sort_files.h"
 
 namespace fd {
 namespace {
@@ -58,6 +60,12 @@ std::vector<ProgramMessages> every_program() {
       {"pop-up tools", poptools::messages()},
       {"posting", {item_refusal::file_full, item_refusal::customer_full}},
       {"data lock", data_lock::widest_questions()},
+      {"file replace",
+       {not_replaced_message("B:CUSTOMER.SRT", failure::disk_full),
+        not_replaced_message("B:CUSNAME.QZD", failure::device_io_error),
+        not_replaced_message("B:STMESS.QZD", failure::permission_denied),
+        not_replaced_message(std::string(200, 'N'), failure::device_io_error)}},
+      {"sort file", {sort_file_cut_message("B:CUSTOMER.SRT"), sort_file_cut_message(std::string(200, 'N'))}},
   };
 }
 

@@ -70,9 +70,22 @@ std::string InputFields::read_line() {
   return line;
 }
 
+bool sort_text_cut(std::string_view text) {
+  if (auto eof = text.find('\x1a'); eof != std::string_view::npos) text = text.substr(0, eof);
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return last != std::string_view::npos && text.find_first_of("\r\n", last) == std::string_view::npos;
+}
+
+std::string sort_file_cut_message(std::string_view name) {
+  constexpr std::size_t name_room = 37;  // the rest of the text is 38 characters
+  if (name.size() > name_room) name = name.substr(name.size() - name_room);
+  return "*** " + std::string(name) + " IS CUT SHORT - RUN THE SORT AGAIN";
+}
+
 std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view name) {
   auto text = fs.read_text(name);
   if (!text) return std::nullopt;
+  if (sort_text_cut(*text)) throw SortFileCut(std::string(name));
   return InputFields(std::move(*text));
 }
 
@@ -106,11 +119,15 @@ std::string part_file_name(std::string_view name, int pass) {
   return std::string(name) + ".S" + digits;
 }
 
-void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes,
-                         std::string_view key_fields) {
+std::string merge_control_text(std::string_view sort_name, int passes, std::string_view key_fields) {
   std::string text = std::string(sort_name) + "\r\n" + number_to_text(dbl(passes)) + "\r\n";
   if (!key_fields.empty()) text += std::string(key_fields) + "\r\n";
-  fs.write_text(merge_control_file_name, text);
+  return text;
+}
+
+void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes,
+                         std::string_view key_fields) {
+  fs.replace_file(merge_control_file_name, merge_control_text(sort_name, passes, key_fields));
 }
 
 MessageLines read_messages(const FileSystem& fs) {
@@ -125,11 +142,15 @@ MessageLines read_messages(const FileSystem& fs) {
   return lines;
 }
 
-void write_messages(FileSystem& fs, const MessageLines& lines) {
+std::string messages_text(const MessageLines& lines) {
   std::string out;
   for (const auto& message : lines)
     for (const auto& line : message) out += line + "\r\n";
-  fs.write_text(stmess_file_name, out);
+  return out;
+}
+
+void write_messages(FileSystem& fs, const MessageLines& lines) {
+  fs.replace_file(stmess_file_name, messages_text(lines));
 }
 
 }  // namespace fd

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace fd {
@@ -37,8 +38,18 @@ class InputFields {
   std::size_t pos_ = 0;
 };
 
-// A sort file opened for reading; nullopt when there is no such file.
+// A sort file opened for reading; nullopt when there is no such file. A file whose last
+// line has no line end was cut short by a stopped or failed write: it is refused whole
+// (SortFileCut), as a reader walking it would list only part of the customers.
 std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view name);
+struct SortFileCut : Failure {
+  explicit SortFileCut(const std::string& name)
+      : Failure(failure::input_past_end, "sort file cut short: " + name) {}
+};
+// What a reader says of such a file; fits the message box whatever the name.
+std::string sort_file_cut_message(std::string_view name);
+// Whether a sort file's text ends in the middle of a line.
+bool sort_text_cut(std::string_view text);
 // The customer record number of the next entry (its key is read and ignored), or
 // nullopt at the end of the file.
 std::optional<int> read_sort_entry(InputFields& file);
@@ -49,9 +60,10 @@ void write_sort_entry(TextOut& file, int record, std::string_view key);
 // Pass k of a multi-pass sort writes <name>.Sxx, xx the last two characters of k's
 // plain text with the blank as "0": pass 1 gives .S01, pass 12 .S12.
 std::string part_file_name(std::string_view name, int pass);
-// MRGCON: the sort file name (data drive in front, no ".SRT") and the number of passes;
-// then, when the keys do not sort as their texts do, a third line with the key fields
-// (records/sort_order.h).
+// The merge control text, and MRGCON replaced whole by it: the sort file name (data
+// drive in front, no ".SRT") and the number of passes; then, when the keys do not sort
+// as their texts do, a third line with the key fields (records/sort_order.h).
+std::string merge_control_text(std::string_view sort_name, int passes, std::string_view key_fields = {});
 void write_merge_control(FileSystem& fs, std::string_view sort_name, int passes,
                          std::string_view key_fields = {});
 
@@ -61,6 +73,8 @@ using MessageLines = std::array<std::array<std::string, 3>, 5>;
 // A missing or empty file gives fifteen empty lines; otherwise each line is padded with
 // fifty spaces and cut to 60. A file of fewer than fifteen lines is failure 62.
 MessageLines read_messages(const FileSystem& fs);
+// The fifteen lines as the file holds them, and STMESS.QZD replaced whole by them.
+std::string messages_text(const MessageLines& lines);
 void write_messages(FileSystem& fs, const MessageLines& lines);
 
 }  // namespace fd

@@ -48,6 +48,45 @@ TEST(SortFile, ReadsRecordNumbersToTheEnd) {
   EXPECT_FALSE(read_sort_entry(*empty));
 }
 
+// A last line without its line end was cut by a stopped write: the file is refused whole,
+// however far into the line the cut fell. A line end (LF alone, or CR before a cut LF),
+// blanks after it and the end-of-file mark are whole.
+TEST(SortFile, AFileCutInItsLastLineIsRefused) {
+  const std::string whole = sort_entry_line(2, "ADAMS") + sort_entry_line(31, "BAKER");
+  struct Case {
+    std::string text;
+    bool cut;
+  };
+  const Case cases[] = {
+      {whole, false},
+      {"", false},
+      {whole + "\r\n  \x1a", false},
+      {whole.substr(0, whole.size() - 1), false},  // the CR arrived, the LF did not
+      {" 2 ,\"ADAMS\"\n", false},
+      {whole.substr(0, whole.size() - 2), true},  // the key's closing quote, without its line end
+      {whole.substr(0, whole.size() - 5), true},  // inside the key
+      {whole + " 4", true},                       // only the number of the next line
+      {whole + " 4 ,\"C\x1a", true},
+  };
+  DataDir data;
+  FileSystem fs(data.dir());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text [" + c.text + "]");
+    EXPECT_EQ(sort_text_cut(c.text), c.cut);
+    data.write_file("CUSTOMER.SRT", c.text);
+    if (c.cut) {
+      try {
+        open_sort_file(fs, "CUSTOMER.SRT");
+        ADD_FAILURE() << "a cut file was opened";
+      } catch (const SortFileCut& f) {
+        EXPECT_EQ(f.number, failure::input_past_end);
+      }
+    } else {
+      EXPECT_TRUE(open_sort_file(fs, "CUSTOMER.SRT"));
+    }
+  }
+}
+
 TEST(SortFile, ARecordNumberBeyondAnIntIsABadRecordNumber) {
   DataDir data;
   data.write_file("BIG.SRT", " 24444444444444 ,\"A\"\r\n-3000000000,\"B\"\r\n 5 ,\"C\"\r\n");

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "common/data_lock.h"
+#include "common/file_replace.h"
 #include "common/frame.h"
 #include "common/screen_helpers.h"
 #include "common/trap.h"
@@ -122,7 +123,7 @@ void merge(Context& ctx) {
   }
   if (key_fields && !key_fields->empty()) order_by_fields(ctx, *key_fields, parts);
   // The sort file is whole on disk before anything it was made from goes.
-  fs.write_text(name + ".SRT", merge_parts(parts));
+  replace_whole_file(ctx, name + ".SRT", merge_parts(parts));
   for (int p = 1; p <= passes; ++p) fs.remove(part_file_name(name, p));
   fs.remove(merge_control_file_name);
 }

@@ -167,6 +167,10 @@ struct Listing {
       name += ".SRT";
       try {
         sort_file = open_sort_file(ctx.files(), name);
+      } catch (const SortFileCut&) {
+        message_box(ctx, sort_file_cut_message(name));
+        line_input(ctx, " ", false);
+        return;
       } catch (const Failure&) {
         sort_file.reset();  // a name the file layer cannot use names no sort file either
       }

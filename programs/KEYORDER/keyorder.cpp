@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/editor.h"
+#include "common/file_replace.h"
 #include "common/help.h"
 #include "common/input_line.h"
 #include "common/program.h"
@@ -258,21 +259,19 @@ struct Keyorder {
       ctx.print({part});
       std::string bytes;
       for (const keyorder::SortEntry& e : entries) bytes += sort_entry_line(e.record, e.key.text);
-      step(ctx, [&] { ctx.files().write_text(part, bytes); });
+      // The only pass is the sort file: it replaces the old one whole, so that a stop
+      // leaves that one or the new, never none.
+      const bool only_pass = pass_count == 1 && !stopped;
+      step(ctx, [&] { replace_whole_file(ctx, only_pass ? sort_name + ".SRT" : part, bytes); });
       line = ctx.screen_out.row();
     } while (next_record < customer_records);
-    if (pass_count <= 1) {
-      step(ctx, [&] {
-        const std::string srt = sort_name + ".SRT";
-        if (ctx.files().exists(srt)) ctx.files().remove(srt);
-        ctx.files().rename(part_file_name(sort_name, 1), srt);
-      });
-      exit_to_menu(ctx);
-    }
+    if (pass_count <= 1) exit_to_menu(ctx);
     // The merge is told the fields only when their order is not that of the key texts.
     const std::vector<SortField> fields = keyorder::sort_fields(defs);
     const std::string order = orders_beyond_text(fields) ? sort_fields_text(fields) : std::string();
-    step(ctx, [&] { write_merge_control(ctx.files(), sort_name, pass_count, order); });
+    step(ctx, [&] {
+      replace_whole_file(ctx, merge_control_file_name, merge_control_text(sort_name, pass_count, order));
+    });
     chain_to(ctx, "JOINCLT");
   }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/editor.h"
+#include "common/file_replace.h"
 #include "common/input_line.h"
 #include "common/screen_helpers.h"
 #include "common/trap.h"
@@ -68,7 +69,7 @@ void message_step(Context& ctx, MessageLines& lines) {
     message_box(ctx, message_hint);
     edit_message(ctx, message);
   }
-  step(ctx, [&] { write_messages(ctx.files(), lines); });
+  step(ctx, [&] { replace_whole_file(ctx, stmess_file_name, messages_text(lines)); });
 }
 
 }  // namespace fd::monbill

@@ -150,14 +150,17 @@ struct Monbill {
       if (name.empty()) name = default_sort_name;
       // A name the file system cannot use (a folder that is not there, a bad drive)
       // names no sort file either: the question is asked again.
+      std::string refusal = name + " not found";
       try {
         sort_file = open_sort_file(ctx.files(), name + ".SRT");
+      } catch (const SortFileCut&) {
+        refusal = sort_file_cut_message(name + ".SRT");
       } catch (const Failure&) {
         sort_file.reset();
       }
       if (sort_file) break;
       clear_row(21);
-      ctx.at(21, 3, name + " not found");
+      ctx.at(21, 3, refusal);
     }
     clear_row(21);
   }

@@ -133,7 +133,8 @@ struct Nameidx {
 }  // namespace
 
 // Unlike the other programs, any failure (start-up included) ends the run where it
-// stands: no message, no chain (status 1).
+// stands: no message, no chain (status 1). Only a name link that cannot be written says
+// so, as the old one is still in place (common/file_replace.h).
 void nameidx_main(Context& ctx) {
   try {
     start_program(ctx, "NAMEIDX");

@@ -232,16 +232,29 @@ TEST_F(Nameidx, UsesTheDataDriveForTheMasterAndTheLink) {
   EXPECT_EQ(lookup_customer(ctx, v, "AB"), 2);
 }
 
-// A failure ends the run where it stands: no boxed message, no chain, status 1.
+// A failure ends the run where it stands: no boxed message, no chain, status 1. Only
+// the name link that cannot be replaced says so (and that the old one is unchanged).
 TEST_F(Nameidx, AnyFailureEndsAtOnceWithoutAMessage) {
   add_customer(data, 1, "ABLE");
-  std::filesystem::create_directory(data.path(cusname_file_name));  // cannot be written
+  data.write_file(cusname_file_name, header(2));
+  std::filesystem::create_directory(data.path("1NAME.TMP"));  // a work file cannot be made
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.chained_to(), "");
   EXPECT_FALSE(r.shows("FILE ACCESS ERROR"));
   EXPECT_FALSE(r.shows("PLEASE RECORD"));
   EXPECT_TRUE(r.shows("CUSTOMER NAME LINK"));
+  EXPECT_EQ(data.file_bytes(cusname_file_name), header(2));
+
+  std::filesystem::remove(data.path("1NAME.TMP"));
+  std::filesystem::create_directory(data.path(cusname_file_name + std::string(".new")));  // no room beside it
+  std::filesystem::create_directory(data.path(cusname_file_name + std::string(".new/x")));
+  r = run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.screen_row(22).substr(2, 68), "*** CUSNAME.QZD NOT WRITTEN (DISK ERROR) - THE OLD FILE IS UNCHANGED")
+      << r.screen();
+  EXPECT_TRUE(r.shows("PLEASE RECORD"));
+  EXPECT_EQ(data.file_bytes(cusname_file_name), header(2));
 }
 
 // Run where there is no customer file, it says so and writes nothing at all.

@@ -1,5 +1,6 @@
 #include "programs/NAMEIDX/work_files.h"
 
+#include "common/file_replace.h"
 #include "platform/failure.h"
 #include "records/links.h"
 
@@ -37,9 +38,7 @@ void WorkFiles::write(const NameLinkFiles& files) {
 }
 
 void write_name_link(Context& ctx, const NameLinkFiles& files) {
-  auto link = ctx.files().open_record(ctx.data_drive + cusname_file_name);
-  link->truncate(0);
-  link->write_at(0, files.link.data(), files.link.size());
+  replace_whole_file(ctx, ctx.data_drive + cusname_file_name, files.link);
 }
 
 }  // namespace fd::nameidx

@@ -146,8 +146,11 @@ struct Paylog {
       if (name == "END") exit_to_menu(ctx);
       if (name.empty()) name = default_sort_name;
       std::optional<InputFields> file;
+      std::string refusal = paylog::sort_file_missing(name);
       try {
         file = open_sort_file(ctx.files(), name + ".SRT");
+      } catch (const SortFileCut&) {
+        refusal = sort_file_cut_message(name + ".SRT");
       } catch (const Failure&) {
         // A name the file layer cannot use is not there either.
       }
@@ -157,7 +160,7 @@ struct Paylog {
         while (std::optional<int> r = read_sort_entry(*file)) sort_customers.push_back(*r);
         return;
       }
-      message_box(ctx, paylog::sort_file_missing(name));
+      message_box(ctx, refusal);
     }
   }
 

@@ -212,13 +212,16 @@ struct Roster {
       const std::string answer = line_input(ctx, "ENTER SORTED FILE NAME ", false);
       if (answer == "END" || answer == "end") exit_to_menu(ctx);
       const std::string name = (answer.empty() ? std::string(default_sort_name) : answer) + ".SRT";
+      std::string refusal = roster::sort_file_missing(name);
       try {
         sort_file = open_sort_file(ctx.files(), name);
+      } catch (const SortFileCut&) {
+        refusal = sort_file_cut_message(name);
       } catch (const Failure&) {
         sort_file.reset();  // a name the file layer cannot use is not there either
       }
       if (sort_file) return;
-      message_box(ctx, roster::sort_file_missing(name));
+      message_box(ctx, refusal);
       ctx.at(19, 42, std::string(38, ' '));
     }
   }

@@ -1,13 +1,12 @@
 #include "programs/STREETIX/streetix.h"
 
-#include <memory>
 #include <string>
 
+#include "common/file_replace.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "lookup/link_rebuild.h"
 #include "lookup/namrtn.h"
-#include "platform/failure.h"
 #include "programs/STREETIX/messages.h"
 #include "records/customer.h"
 #include "records/links.h"
@@ -15,13 +14,6 @@
 namespace fd {
 
 namespace {
-
-void delete_address_link(Context& ctx) {
-  try {
-    ctx.files().remove(ctx.data_drive + cusaddr_file_name);
-  } catch (const Failure&) {
-  }
-}
 
 // Each customer as it is sorted in, on row 12. The run reads no key, so nothing is
 // presented in between; each line runs at least as far as the one before (the customer
@@ -59,20 +51,13 @@ struct Streetix {
       // Nothing is written: a run in the wrong directory must not leave empty files.
       leave_without_customer_file(ctx, "CAREMENU");
     }
-    std::unique_ptr<RecordFile> link;
-    step(ctx, [&] {
-      delete_address_link(ctx);
-      link = ctx.files().open_record(ctx.data_drive + cusaddr_file_name);
-    });
     step(ctx, [&] { show_customers(ctx, customers); });
     bool written = false;
     step(ctx, [&] {
-      if (!link) return;
-      const std::string bytes = build_address_link(customers);
-      link->write_at(0, bytes.data(), bytes.size());
+      // The old link stays until the new one is whole.
+      replace_whole_file(ctx, ctx.data_drive + cusaddr_file_name, build_address_link(customers));
       written = true;
     });
-    link.reset();
     if (written) {
       ctx.at(20, 3, streetix::rebuilt_message(customers.count()));
       ctx.keyboard().hold(last_message_hold_ms);

@@ -137,14 +137,17 @@ TEST_F(Streetix, FinalScreenIsWhatPrintingEveryLineLeaves) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.screen_row(row), vp.screen.row_text(row)) << "row " << row;
 }
 
-// Other failures go to the error handler: the boxed message, and the run ends.
+// A link that cannot be replaced ends the run with the boxed message, saying so.
 TEST_F(Streetix, AFileFailureShowsTheMessage) {
   add_customer(data, 1, "ABLE", "1 MAIN ST");
   std::filesystem::create_directory(data.path(cusaddr_file_name));  // cannot be written
   RunResult r = run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.shows("**** FILE ACCESS ERROR"));
+  EXPECT_EQ(r.screen_row(22).substr(2, 68), "*** CUSADDR.QZD NOT WRITTEN (DISK ERROR) - THE OLD FILE IS UNCHANGED")
+      << r.screen();
+  EXPECT_TRUE(r.shows("PLEASE RECORD"));
   EXPECT_EQ(r.chained_to(), "");
+  EXPECT_TRUE(std::filesystem::is_directory(data.path(cusaddr_file_name)));
 }
 
 TEST_F(Streetix, UsesTheDataDrive) {
