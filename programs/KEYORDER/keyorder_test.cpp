@@ -392,7 +392,7 @@ TEST(Keyorder, NumbersAndDatesSortByValueEitherWayInOneOrManyPasses) {
       if (count > 3000) {
         ASSERT_EQ(run.chained_to(), "JOINCLT") << what << run.screen();
         EXPECT_EQ(data.file_bytes(merge_control_file_name),
-                  "B:S\r\n 2\r\n" + sort_fields_text(c.fields) + "\r\n")
+                  "S\r\n 2\r\n" + sort_fields_text(c.fields) + "\r\n")
             << what;
         ASSERT_EQ(data.run(joinclt_main, "").chained_to(), "HUBMENU") << what;
       } else {
@@ -404,7 +404,7 @@ TEST(Keyorder, NumbersAndDatesSortByValueEitherWayInOneOrManyPasses) {
         return less(c.fields, customers[static_cast<std::size_t>(a - 2)],
                     customers[static_cast<std::size_t>(b - 2)]);
       });
-      const std::string sorted = data.file_bytes("data/S.SRT");
+      const std::string sorted = data.file_bytes("S.SRT");
       EXPECT_EQ(sorted_records(sorted), records) << what;
       if (c.fields.size() == 1 && c.fields[0].field == 19 && c.fields[0].descending) {
         // The key is the balance as stored; the screen shows the key as typed.
