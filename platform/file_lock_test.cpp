@@ -44,8 +44,9 @@ int lock_and_name(const OtherUser& who, const std::string& dir, const std::strin
   return r.status;
 }
 
-// A folder shared by a group (setgid, files 664, umask 002): whoever comes first
-// creates the lock file, and every other member takes it and names itself after.
+// A folder shared by a group (setgid, umask 002): whoever comes first creates the lock
+// file, group-writable as every file of the folder, and every other member takes it and
+// names itself after.
 TEST(FileLock, EveryMemberOfASharedGroupFolderTakesTheLockInTurn) {
   if (!testing::can_switch_users()) GTEST_SKIP() << "needs root to act as two users";
   testing::TempDir d;
@@ -59,6 +60,18 @@ TEST(FileLock, EveryMemberOfASharedGroupFolderTakesTheLockInTurn) {
   ASSERT_EQ(::stat(lock.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0664u);
   EXPECT_EQ(st.st_gid, testing::office_group);
+  // So are the data files and reports a member makes.
+  auto made = as_user(testing::user_a, [&](std::string&) {
+    FileSystem fs(d.path());
+    fs.open_record("NEW.QZD")->write_at(0, "x", 1);
+    fs.write_text("REPORT.TXT", "x");
+    return 0;
+  });
+  EXPECT_EQ(made.status, 0);
+  for (const char* name : {"NEW.QZD", "REPORT.TXT"}) {
+    ASSERT_EQ(::stat((d.path() + "/" + name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+  }
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(lock_and_name(testing::user_b, d.path(), "B\r\n", &said), 0) << said;
     EXPECT_EQ(contents(lock), "B\r\n");
