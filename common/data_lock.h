@@ -48,8 +48,8 @@ inline std::vector<std::string> widest_questions() {
   std::vector<std::string> out{std::string(busy) + holder + " " + question,
                                std::string(busy) + holder + " " + leave_only};
   using Why = LockRefused::Why;
-  for (Why why : {Why::cannot_create, Why::no_access, Why::symbolic_link, Why::not_regular, Why::no_folder,
-                  Why::other})
+  for (Why why :
+       {Why::cannot_create, Why::no_access, Why::symbolic_link, Why::not_regular, Why::no_folder, Why::other})
     out.push_back(refused(std::string("F:") + data_lock_file_name, why, std::string(80, 'X')));
   return out;
 }

@@ -371,13 +371,18 @@ namespace {
 [[noreturn]] void refuse_lock(int e, bool missing, const std::string& path) {
   using Why = LockRefused::Why;
   Why why = Why::other;
-  if (e == ELOOP) why = Why::symbolic_link;
-  else if (e == EISDIR) why = Why::not_regular;
-  else if (e == ENOENT || e == ENOTDIR) why = Why::no_folder;
-  else if (missing && (e == EACCES || e == EPERM || e == EROFS)) why = Why::cannot_create;
-  else if (e == EACCES || e == EPERM) why = Why::no_access;
-  const int number = why == Why::symbolic_link || why == Why::not_regular ? failure::permission_denied
-                                                                           : failure_of_errno(e);
+  if (e == ELOOP)
+    why = Why::symbolic_link;
+  else if (e == EISDIR)
+    why = Why::not_regular;
+  else if (e == ENOENT || e == ENOTDIR)
+    why = Why::no_folder;
+  else if (missing && (e == EACCES || e == EPERM || e == EROFS))
+    why = Why::cannot_create;
+  else if (e == EACCES || e == EPERM)
+    why = Why::no_access;
+  const int number =
+      why == Why::symbolic_link || why == Why::not_regular ? failure::permission_denied : failure_of_errno(e);
   throw LockRefused(why, number, std::strerror(e), path);
 }
 

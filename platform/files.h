@@ -94,12 +94,12 @@ class FileLock {
 // Why a lock file could not be opened; a Failure of its number for the error trap.
 struct LockRefused : Failure {
   enum class Why {
-    cannot_create,    // missing, and its folder takes no new file
-    no_access,        // there, but this user may not even read it
-    symbolic_link,    // never followed: the lock would land on the file it points to
-    not_regular,      // a folder, a device, a pipe
-    no_folder,        // its folder does not exist
-    other,            // see what()
+    cannot_create,  // missing, and its folder takes no new file
+    no_access,      // there, but this user may not even read it
+    symbolic_link,  // never followed: the lock would land on the file it points to
+    not_regular,    // a folder, a device, a pipe
+    no_folder,      // its folder does not exist
+    other,          // see what()
   };
   Why why;
   std::string reason;  // the system's own words for it

@@ -5,8 +5,8 @@
 #include "common/screen_helpers.h"
 #include "common/text_file.h"
 #include "common/trap.h"
-#include "poptools/messages.h"
 #include "platform/suite_files.h"
+#include "poptools/messages.h"
 #include "poptools/tools.h"
 
 namespace fd::poptools {
@@ -29,7 +29,9 @@ bool is_name_char(unsigned char c) {
 }
 
 // A notepad writing lines over a file of the system would destroy it.
-bool is_system_file(const std::string& name) { return is_suite_file(name); }
+bool is_system_file(const std::string& name) {
+  return is_suite_file(name);
+}
 
 struct Notepad {
   Context& ctx;
