@@ -1,16 +1,12 @@
 #include "common/data_lock.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <cstdlib>
 
 #include "common/input_line.h"
 #include "common/screen_helpers.h"
 #include "common/trap.h"
+#include "platform/process.h"
 
 namespace fd {
 
@@ -24,43 +20,69 @@ bool writes_data(const std::string& program) {
 }
 
 std::string lock_holder_text(const std::string& program) {
-  const char* user = std::getenv("USER");
-  return program + " USER " + (user && *user ? user : "?") + " PID " + std::to_string(::getpid());
+  return program + " USER " + process::user_name() + " PID " + std::to_string(process::own_id());
 }
-
-namespace {
-
-// The parent of `pid` from /proc; 0 when it cannot be read.
-long parent_of(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  // pid (comm) state ppid ...: comm may hold spaces and parentheses, so from the last ')'.
-  const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream rest(stat.substr(close + 1));
-  std::string state;
-  long ppid = 0;
-  rest >> state >> ppid;
-  return ppid;
-}
-
-}  // namespace
 
 bool held_by_own_line(const std::string& holder) {
   const std::size_t at = holder.rfind(" PID ");
   if (at == std::string::npos) return false;
-  const long pid = std::strtol(holder.c_str() + at + 5, nullptr, 10);
-  if (pid <= 0) return false;
-  for (long p = ::getpid(), hops = 0; p > 1 && hops < 64; p = parent_of(p), ++hops)
-    if (p == pid) return true;
-  return false;
+  return process::is_self_or_ancestor(std::strtol(holder.c_str() + at + 5, nullptr, 10));
 }
+
+std::string data_lock::refused(const std::string& file, LockRefused::Why why,
+                               const std::string& system_reason) {
+  using Why = LockRefused::Why;
+  std::string reason;
+  switch (why) {
+    case Why::cannot_create:
+      reason = "CANNOT BE CREATED: THE FOLDER IS READ-ONLY";
+      break;
+    case Why::no_access:
+      reason = "CANNOT BE OPENED: ACCESS DENIED";
+      break;
+    case Why::symbolic_link:
+      reason = "IS A SYMBOLIC LINK: NOT USED";
+      break;
+    case Why::not_regular:
+      reason = "IS NOT A REGULAR FILE: NOT USED";
+      break;
+    case Why::no_folder:
+      reason = "CANNOT BE OPENED: NO SUCH FOLDER";
+      break;
+    case Why::other:
+      reason = "CANNOT BE OPENED: ";
+      for (char c : system_reason) reason += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      break;
+  }
+  return file + " " + reason.substr(0, reason_width) + leave;
+}
+
+namespace {
+
+[[noreturn]] void leave_refused(Context& ctx, const std::string& name, const LockRefused& r) {
+  message_box(ctx);
+  ctx.beep();
+  try {
+    line_input(ctx, data_lock::refused(name, r.why, r.reason), false);
+  } catch (const KeysExhausted&) {
+    // Ends as the trap's fatal message does, answered or not.
+  }
+  throw FatalEnd{};
+}
+
+}  // namespace
 
 std::unique_ptr<FileLock> take_data_lock(Context& ctx) {
   const std::string name = ctx.data_drive + data_lock_file_name;
   bool wait = false;
   for (;;) {
-    if (auto held = ctx.files().lock(name, wait)) {
+    std::unique_ptr<FileLock> held;
+    try {
+      held = ctx.files().lock(name, wait);
+    } catch (const LockRefused& r) {
+      leave_refused(ctx, name, r);
+    }
+    if (held) {
       held->write_holder(lock_holder_text(ctx.own_program) + "\r\n");
       return held;
     }

@@ -261,7 +261,7 @@ std::string FileSystem::host_path(std::string_view name) const {
 std::unique_ptr<RecordFile> FileSystem::open_record(std::string_view name) {
   std::string path = host_path(name);
   bool writable = true;
-  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (f < 0 && (errno == EACCES || errno == EROFS)) {
     f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     writable = false;
@@ -299,7 +299,8 @@ std::unique_ptr<TextOut> FileSystem::open_text_out(std::string_view name, bool a
   // Emptying an old file is a change of its own: a stop right after it leaves nothing.
   const bool empties = !append && length(name) > 0;
   const bool truncate = !append && (!empties || may_write());
-  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : truncate ? O_TRUNC : 0), 0644);
+  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : truncate ? O_TRUNC : 0),
+                 0666);
   if (f < 0) fail(errno, "create " + path);
   auto out = std::make_unique<PosixTextOut>(this, f, path);
   if (empties && truncate) wrote(path);
@@ -433,17 +434,58 @@ FileLock::~FileLock() {
   ::close(fd_);
 }
 
-void FileLock::write_holder(std::string_view text) {
-  if (::ftruncate(fd_, 0) != 0) return;  // the holder's name is a courtesy, not data
-  if (::pwrite(fd_, text.data(), text.size(), 0) < 0) return;
+bool FileLock::write_holder(std::string_view text) {
+  if (!writable_) return false;
+  // The holder's name is a courtesy, not data: a failed write changes nothing else.
+  if (::ftruncate(fd_, 0) != 0) return false;
+  return ::pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
 }
+
+namespace {
+
+// `missing`: the file is not there and could not be made.
+[[noreturn]] void refuse_lock(int e, bool missing, const std::string& path) {
+  using Why = LockRefused::Why;
+  Why why = Why::other;
+  if (e == ELOOP)
+    why = Why::symbolic_link;
+  else if (e == EISDIR)
+    why = Why::not_regular;
+  else if (e == ENOENT || e == ENOTDIR)
+    why = Why::no_folder;
+  else if (missing && (e == EACCES || e == EPERM || e == EROFS))
+    why = Why::cannot_create;
+  else if (e == EACCES || e == EPERM)
+    why = Why::no_access;
+  const int number =
+      why == Why::symbolic_link || why == Why::not_regular ? failure::permission_denied : failure_of_errno(e);
+  throw LockRefused(why, number, std::strerror(e), path);
+}
+
+}  // namespace
 
 std::unique_ptr<FileLock> FileSystem::lock(std::string_view name, bool wait) {
   std::string path = host_path(name);
-  int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (f < 0) fail(errno, "open " + path);
+  // Never through a symbolic link (the holder's text would land on whatever it names),
+  // never truncated on open, never waiting to open a pipe.
+  constexpr int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  bool writable = true;
+  int f = ::open(path.c_str(), O_RDWR | O_CREAT | how, 0666);
+  if (f < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC || errno == EDQUOT)) {
+    // Another user's lock file, or a read-only folder: flock needs no write access.
+    const int write_error = errno;
+    writable = false;
+    f = ::open(path.c_str(), O_RDONLY | how);
+    if (f < 0 && errno == ENOENT) refuse_lock(write_error, true, path);
+  }
+  if (f < 0) refuse_lock(errno, false, path);
+  struct stat st;
+  if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(f);
+    throw LockRefused(LockRefused::Why::not_regular, failure::permission_denied, "not a regular file", path);
+  }
   for (;;) {
-    if (::flock(f, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return std::make_unique<FileLock>(f);
+    if (::flock(f, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0) return std::make_unique<FileLock>(f, writable);
     if (errno == EINTR) continue;
     int e = errno;
     ::close(f);

@@ -3,6 +3,7 @@
 // then an eight-plus-three name matched case-insensitively in its directory. Record
 // files are read and written in place with pread/pwrite; what a write completed is in
 // the kernel at once, and every file is synced before the program chains or ends.
+// A new file gets the mode the umask allows, so a folder shared by a group stays shared.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace fd {
 
@@ -76,15 +79,33 @@ class TextOut {
 // writes are not data and bypass WriteFaults.
 class FileLock {
  public:
-  explicit FileLock(int fd) : fd_(fd) {}
+  FileLock(int fd, bool writable) : fd_(fd), writable_(writable) {}
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
-  // Replaces the file's contents (who holds the lock).
-  void write_holder(std::string_view text);
+  // Replaces the file's contents (who holds the lock). False when the file could only
+  // be opened for reading (another user's lock file): it then keeps its old text.
+  bool write_holder(std::string_view text);
 
  private:
   int fd_;
+  bool writable_;
+};
+
+// Why a lock file could not be opened; a Failure of its number for the error trap.
+struct LockRefused : Failure {
+  enum class Why {
+    cannot_create,  // missing, and its folder takes no new file
+    no_access,      // there, but this user may not even read it
+    symbolic_link,  // never followed: the lock would land on the file it points to
+    not_regular,    // a folder, a device, a pipe
+    no_folder,      // its folder does not exist
+    other,          // see what()
+  };
+  Why why;
+  std::string reason;  // the system's own words for it
+  LockRefused(Why w, int number, std::string system_reason, const std::string& path)
+      : Failure(number, "lock " + path + ": " + system_reason), why(w), reason(std::move(system_reason)) {}
 };
 
 class FileSystem {
@@ -130,8 +151,11 @@ class FileSystem {
 
   void sync_all();
 
-  // The exclusive lock of `name` (created when missing). nullptr when another open of
-  // it holds the lock and `wait` is false; with `wait`, blocks until it is free.
+  // The exclusive lock of `name`, created when missing with the mode the umask allows.
+  // A lock file that exists is only read if it cannot be written, never truncated,
+  // and never reached through a symbolic link; anything but a regular file is refused
+  // (LockRefused). nullptr when another open of it holds the lock and `wait` is false;
+  // with `wait`, blocks until it is free.
   std::unique_ptr<FileLock> lock(std::string_view name, bool wait);
 
  private:

@@ -5,6 +5,7 @@
 #include "common/screen_helpers.h"
 #include "common/text_file.h"
 #include "common/trap.h"
+#include "platform/suite_files.h"
 #include "poptools/messages.h"
 #include "poptools/tools.h"
 
@@ -27,13 +28,9 @@ bool is_name_char(unsigned char c) {
          std::strchr("!#$%&'()-_{}~", c) != nullptr;
 }
 
-// Binary files of the system: a notepad writing lines over them would destroy them.
+// A notepad writing lines over a file of the system would destroy it.
 bool is_system_file(const std::string& name) {
-  std::string upper;
-  for (char c : name) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  const std::size_t dot = upper.find('.');
-  const std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
-  return ext == "QZD" || ext == "SRT" || upper == "TOOL.EXE" || upper == "CALENDAR.PAD" || upper == "MRGCON";
+  return is_suite_file(name);
 }
 
 struct Notepad {

@@ -434,6 +434,20 @@ TEST(Notepad, TheNamePrompt) {
     EXPECT_LE(std::string(refusal).size(), 39u) << refusal;
 }
 
+// Every file the suite reads or writes is refused, not only the data files: help texts,
+// the printer file, a sort's part files, the name rebuild's work files.
+TEST(Notepad, EveryFileOfTheSuiteIsRefused) {
+  for (const char* name : {"TICKENT.HLP", "LPT1.PRN", "CUSTOMER.S01", "QNAME.TMP", "FUELDESK.LCK"}) {
+    SCOPED_TRACE(name);
+    Desk d(std::string("3{Enter}") + name + "{Enter}");
+    write(d, name, "KEEP\r\n");
+    d.run_until_keys_end();
+    EXPECT_EQ(d.vp.screen.beeps(), 1);
+    EXPECT_EQ(d.text(3, 41, 39), "*** A SYSTEM FILE - TYPE ANOTHER NAME  ");
+    EXPECT_EQ(file(d, name), "KEEP\r\n");
+  }
+}
+
 // ---- typewriter
 
 TEST(Typewriter, PrintsEachLineAndRetriesAfterAPrinterFault) {

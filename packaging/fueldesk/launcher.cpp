@@ -273,8 +273,15 @@ std::variant<Config, ConfigError> parse_config(const std::string& text, const st
   int number = 0;
   for (std::string raw; std::getline(in, raw);) {
     ++number;
+    // A "#" that begins a word starts a comment, after a setting too; one inside a word
+    // is part of it (a directory may be called "office#2").
+    for (std::size_t at = raw.find('#'); at != std::string::npos; at = raw.find('#', at + 1))
+      if (at == 0 || raw[at - 1] == ' ' || raw[at - 1] == '\t') {
+        raw.erase(at);
+        break;
+      }
     const std::string line = trim(raw);
-    if (line.empty() || line[0] == '#') continue;
+    if (line.empty()) continue;
     auto bad = [&](const std::string& why) {
       return ConfigError{"line " + std::to_string(number) + ": " + why + " (expected: drive L = DIR)"};
     };

@@ -31,8 +31,9 @@ struct Layout {
 Layout find_layout(const std::string& exe_dir);
 
 // fueldesk.conf: blank lines, "# comments" and "drive L = DIR" (L from A to F, each at
-// most once). A relative DIR is taken from the data directory. Anything else is refused
-// with the line number, so a typing error is never taken for a setting.
+// most once), which a comment may follow ("#" after a blank). A relative DIR is taken
+// from the data directory. Anything else is refused with the line number, so a typing
+// error is never taken for a setting.
 struct Config {
   std::map<char, std::string> drives;
 };

@@ -56,6 +56,42 @@ TEST(LauncherConfig, AnythingButADriveLineIsRefusedWithItsLine) {
   EXPECT_EQ(std::get<Config>(r).drives.at('A'), "/data/$(touch /tmp/x)");
 }
 
+// The example of the README, as it stands there: its comment after a setting included.
+TEST(LauncherConfig, TheReadmesExampleIsReadAsItStands) {
+  const std::string readme = read(std::string(FUELDESK_SOURCE_DIR) + "/README.md");
+  const std::size_t intro = readme.find("read as data, never run:\n\n");
+  ASSERT_NE(intro, std::string::npos);
+  const std::size_t begin = readme.find("\n\n", intro) + 2;
+  std::string example = readme.substr(begin, readme.find("\n\n", begin) - begin);
+  ASSERT_NE(example.find("drive C = archive"), std::string::npos) << example;
+  auto r = parse_config(example, "/data");
+  ASSERT_TRUE(std::holds_alternative<Config>(r)) << std::get<ConfigError>(r).message << "\n" << example;
+  const auto& drives = std::get<Config>(r).drives;
+  EXPECT_EQ(drives.size(), 2u);
+  EXPECT_EQ(drives.at('B'), "/srv/dealer/data");
+  EXPECT_EQ(drives.at('C'), "/data/archive");
+}
+
+TEST(LauncherConfig, ACommentBeginsAtAHashThatBeginsAWord) {
+  const struct {
+    const char* line;
+    const char* dir;
+  } cases[] = {
+      {"drive B = /srv/data # the server", "/srv/data"},
+      {"drive B = /srv/data\t#tab", "/srv/data"},
+      {"drive B = office#2", "/data/office#2"},
+      {"drive B = office#2   # and a comment", "/data/office#2"},
+  };
+  for (const auto& c : cases) {
+    auto r = parse_config(std::string(c.line) + "\n", "/data");
+    ASSERT_TRUE(std::holds_alternative<Config>(r)) << c.line << ": " << std::get<ConfigError>(r).message;
+    EXPECT_EQ(std::get<Config>(r).drives.at('B'), c.dir) << c.line;
+  }
+  // Only a comment is left of a setting whose "=" is commented out.
+  EXPECT_NE(config_error("drive B # = /x\n").find("no \"=\""), std::string::npos);
+  EXPECT_NE(config_error("drive B = # /x\n").find("no directory for drive B"), std::string::npos);
+}
+
 class Launcher : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/suite_files.h"
 #include "platform/terminal/launch.h"
 #include "platform/terminal/pdf_printer.h"
 #include "platform/terminal/terminal.h"
@@ -231,6 +232,9 @@ std::unique_ptr<Host> make_host(const char* argv0) {
   if (argv0 && *argv0) program_name = std::string(argv0).substr(std::string(argv0).rfind('/') + 1);
   try {
     std::string dir = current_dir();
+    if (auto own = suite_file_printed_to(setting("FUELDESK_PRINTER"), dir))
+      throw std::runtime_error("FUELDESK_PRINTER=" + setting("FUELDESK_PRINTER") + ": " + *own +
+                               " is one of the suite's own files; print to another file");
     std::string keys = setting("FUELDESK_KEYS");
     if (!keys.empty())
       return std::make_unique<HeadlessHost>(dir, read_key_script(keys), executable_dir(argv0));

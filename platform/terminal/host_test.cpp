@@ -221,5 +221,29 @@ TEST_F(HeadlessHost, RefusesToStartOnABadSetting) {
   }
 }
 
+// A printer file that is one of the suite's own (by its name, or through a link) would
+// have the printing appended to it: the run does not start.
+TEST_F(HeadlessHost, RefusesToPrintOverAFileOfTheSuite) {
+  set("FUELDESK_KEYS", keys_file(""));
+  std::ofstream(dir + "/CUSTOMER.QZD") << "master";
+  fs::create_symlink(dir + "/CUSTOMER.QZD", dir + "/office.prn");
+  for (const std::string& printer : {dir + "/CUSTOMER.QZD", dir + "/customer.qzd", std::string("AROPEN.QZD"),
+                                     "pdf:" + dir + "/TICKENT.HLP", dir + "/office.prn", dir + "/KEYS.S01"}) {
+    SCOPED_TRACE(printer);
+    set("FUELDESK_PRINTER", printer);
+    ::testing::internal::CaptureStderr();
+    auto host = make_host("HEATLOG");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(host);
+    EXPECT_NE(err.find("is one of the suite's own files"), std::string::npos) << err;
+  }
+  EXPECT_EQ(contents(dir + "/CUSTOMER.QZD"), "master");
+  for (const std::string& printer : {dir + "/LPT1.PRN", dir + "/month-end.prn", std::string("|lp"),
+                                     "pdf:" + dir + "/", "pdf:" + dir + "/statements.pdf"}) {
+    set("FUELDESK_PRINTER", printer);
+    EXPECT_TRUE(make_host("HEATLOG")) << printer;
+  }
+}
+
 }  // namespace
 }  // namespace fd

@@ -1,20 +1,13 @@
 #include "programs/ROSTER/forms.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 
+#include "platform/suite_files.h"
 #include "records/customer.h"
 
 namespace fd::roster {
 
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 // The name as the file layer keeps it: eight characters, a point and three.
 std::string eight_three(std::string_view name) {
@@ -22,25 +15,6 @@ std::string eight_three(std::string_view name) {
   std::string base(name.substr(0, std::min<std::size_t>(dot, 8)));
   if (dot == std::string_view::npos) return base;
   return base + "." + std::string(name.substr(dot + 1, 3));
-}
-
-bool is_system_file(const std::string& name) {
-  static const std::array<const char*, 18> files = {
-      "CUSTOMER.QZD", "CUSTANEX.QZD", "CONTROL.QZD",  "CUSTID.QZD",   "CUSNAME.QZD", "CUSADDR.QZD",
-      "AROPEN.QZD",   "AROLINK.QZD",  "PRODTABL.QZD", "STATETAX.QZD", "VENDOR.QZD",  "PYOPEN.QZD",
-      "SCHEDULE.QZD", "DEGDAYS.QZD",  "STMESS.QZD",   "TOOL.EXE",     "CALENDAR.PAD", "MRGCON"};
-  for (const char* f : files)
-    if (name == f) return true;
-  const std::size_t dot = name.find('.');
-  if (dot == std::string::npos) return false;
-  const std::string base = name.substr(0, dot), ext = name.substr(dot + 1);
-  if (ext == "SRT" || ext == "HLP") return true;
-  // Part files of a sort: .S01, .S02, ...
-  if (ext.size() == 3 && ext[0] == 'S' && std::isdigit(static_cast<unsigned char>(ext[1])) &&
-      std::isdigit(static_cast<unsigned char>(ext[2])))
-    return true;
-  // The name-link rebuild's work files 1NAME.TMP ... 9NAME.TMP.
-  return ext == "TMP" && base.size() == 5 && base.substr(1) == "NAME";
 }
 
 }  // namespace
@@ -84,7 +58,7 @@ std::string list_file_name(std::string_view typed) {
   if (name.empty()) return "";
   if (name.size() >= 2 && name[1] == ':') return "";  // another drive
   if (std::count(name.begin(), name.end(), '.') > 1) return "";
-  if (is_system_file(upper(eight_three(name)))) return "";
+  if (is_suite_file(eight_three(name))) return "";
   return name;
 }
 

@@ -144,6 +144,7 @@ TEST(Roster, FileNameRules) {
       {"ROSTER.HLP", ""},          {"4NAME.TMP", ""},     {"CUSTNAME.TMP", "CUSTNAME.TMP"},
       {"LIST.S1", "LIST.S1"},      {"out/list.txt", "out"}, {"../../etc/passwd", ""},
       {"/etc/passwd", ""},         {"B:LIST.TXT", ""},    {"A.B.C", ""},          {"LPT1:", "LPT1:"},
+      {"lpt1.prn", ""},            {"FUELDESK.LCK", ""},  {"QNAME.TMP", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(roster::list_file_name(c.typed), c.used) << c.typed;
 }

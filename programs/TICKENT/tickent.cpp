@@ -115,7 +115,9 @@ struct Tickent {
     keys.set(edit::ctrl('P'), [this] { pop_up_tools(ctx); });
     keys.set(edit::question, [this] { show_help(ctx); });
     draw_screen();
-    ctx.at(2, 2, number_to_text(i16(items.next_item())));
+    // A full item file has no next item (32,768 is no item number): the title says so,
+    // in the columns before the maker's name.
+    ctx.at(2, 2, items.next_item() > item::last_record ? "FULL" : number_to_text(i16(items.next_item())));
   }
 
   void draw_screen() {
@@ -586,6 +588,7 @@ struct Tickent {
       exit_to_menu(ctx);
     } else if (text == "ADD" || text == "add") {
       chosen = quick_add();
+      if (chosen == 0) return false;
     } else if (!text.empty() && text[0] == '*') {
       chosen = prefix_lookup(cusaddr_file_name, text.substr(1));
       if (chosen == 0) return false;
@@ -896,8 +899,15 @@ struct Tickent {
     return p;
   }
 
-  // False when the posting was refused (nothing written).
+  // False when the posting was refused (nothing written). One step, so a failure of any
+  // of its writes is named by it in the error box.
   bool post(int row) {
+    bool posted = false;
+    step(ctx, [&] { posted = post_line(row); });
+    return posted;
+  }
+
+  bool post_line(int row) {
     const bool changed = line_item >= 1 && line_item < items.next_item() && changing();
     // What goes with the line: its discount, and the money taken with a charge.
     std::vector<std::string> with;
@@ -990,7 +1000,14 @@ struct Tickent {
   }
 
   // --- the quick add -------------------------------------------------------------------
+  // The new customer's record; 0 when a failure left none (the line starts again).
   int quick_add() {
+    int added = 0;
+    step(ctx, [&] { added = add_customer(); });
+    return added;
+  }
+
+  int add_customer() {
     std::string rec = new_customer_record();
     {
       ScreenSave covered(ctx, 19, 23, 40, 80);

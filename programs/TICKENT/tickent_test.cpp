@@ -494,6 +494,18 @@ TEST_F(Tickent, ADieselTaxIsShownInItsColumn) {
   EXPECT_EQ(r.screen_row(6).substr(66, 6), " 32.50") << r.screen();
 }
 
+// The title shows the next item, and that there is none when the item file is full; a
+// line is then refused with nothing written.
+TEST_F(Tickent, TheTitleShowsTheNextItemOrThatTheFileIsFull) {
+  EXPECT_EQ(run("").screen_row(2).substr(0, 14), "  2   Corvalen");
+  ledger.item_file_of(item::last_record);
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name);
+  RunResult r = run("1{Enter}{Enter}P{Enter}7{Enter}5.00   {Enter}{Enter}");
+  EXPECT_EQ(r.screen_row(2).substr(0, 14), " FULL Corvalen") << r.screen();
+  EXPECT_TRUE(r.shows(item_refusal::file_full)) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name), before);
+}
+
 TEST_F(Tickent, UpOnTheFirstRowBeepsAndEndLeaves) {
   RunResult r = run("{Up}end{Enter}");
   EXPECT_EQ(r.chained_to(), "HUBMENU");

@@ -2,6 +2,7 @@
 #include "common/data_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "records/sort_files.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
+#include "testing/other_user.h"
 
 namespace fd {
 namespace {
@@ -108,6 +110,82 @@ const Writer writers[] = {{"CLNTEDIT", clntedit_main}, {"TICKENT", tickent_main}
                           {"ITEMEDIT", itemedit_main}, {"MONBILL", monbill_main},   {"OVERDUE", overdue_main},
                           {"KEYORDER", keyorder_main}, {"HEATLOG", heatlog_main},   {"NAMEIDX", nameidx_main},
                           {"STREETIX", streetix_main}, {"JOINCLT", joinclt_main}};
+
+// A data directory shared by an office group: the folder setgid, every file 664.
+void share_with_group(const std::string& dir) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::chown(dir.c_str(), 0, testing::office_group), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 02775), 0);
+  for (const auto& e : fs::directory_iterator(dir)) {
+    ASSERT_EQ(::chown(e.path().c_str(), 0, testing::office_group), 0);
+    ASSERT_EQ(::chmod(e.path().c_str(), 0664), 0);
+  }
+}
+
+// `who` runs a program on the directory; 0 when it went back to the menu. What the
+// screen showed comes back in `said`.
+testing::ChildOutcome run_as(const testing::OtherUser& who, Fixture& data, ProgramEntry entry,
+                             const std::string& keys) {
+  return testing::as_user(who, [&](std::string& say) {
+    testing::RunResult r = data.run(entry, keys);
+    say = r.screen();
+    return r.chained_to() == "HUBMENU" ? 0 : 10 + r.status;
+  });
+}
+
+// In a folder shared by a group, a writer run by one member, or by root first, never
+// locks the others out; each names itself by its user id when it can write the file.
+TEST_F(LockedDir, EveryMemberOfTheOfficeGroupRunsTheWritersInTurn) {
+  if (!testing::can_switch_users()) GTEST_SKIP() << "needs root to act as the office's users";
+  share_with_group(data.dir());
+  const std::string who_b = "TICKENT USER " + std::to_string(testing::user_b.uid) + " PID ";
+  for (bool root_first : {false, true}) {
+    SCOPED_TRACE(root_first ? "root first" : "a member first");
+    std::filesystem::remove(data.path(data_lock_file_name));
+    if (root_first) {
+      const mode_t saved = ::umask(022);
+      EXPECT_EQ(data.run(tickent_main, "END{Enter}").chained_to(), "HUBMENU");
+      ::umask(saved);
+    } else {
+      auto a = run_as(testing::user_a, data, tickent_main, "END{Enter}");
+      EXPECT_EQ(a.status, 0) << a.said;
+    }
+    auto b = run_as(testing::user_b, data, tickent_main, "END{Enter}");
+    EXPECT_EQ(b.status, 0) << b.said;
+    EXPECT_EQ(b.said.find("AT LINE"), std::string::npos) << b.said;
+    // Root's lock file is read-only to the others: taken, but left with root's name.
+    EXPECT_EQ(data.file_bytes(data_lock_file_name).find(who_b) == 0, !root_first)
+        << data.file_bytes(data_lock_file_name);
+  }
+}
+
+// A lock file the program cannot make or use is named with the reason, in the box.
+TEST_F(LockedDir, ALockFileThatCannotBeUsedIsNamedWithTheReason) {
+  // A link to a file outside the data drive's folder: neither followed nor emptied.
+  std::filesystem::create_directory(data.path("data"));
+  data.write_file("victim.txt", "keep me");
+  std::filesystem::create_symlink("../victim.txt", data.path("data/" + std::string(data_lock_file_name)));
+  data.drives['B'] = data.path("data");
+  data.control({.drive = 'B'});
+  testing::RunResult r = data.run(nameidx_main, "{Enter}");
+  EXPECT_TRUE(r.fatal());
+  EXPECT_EQ(r.chained_to(), "");
+  EXPECT_TRUE(r.shows("B:FUELDESK.LCK IS A SYMBOLIC LINK: NOT USED - ENTER TO LEAVE")) << r.screen();
+  EXPECT_EQ(data.file_bytes("victim.txt"), "keep me");
+
+  // A read-only data folder: the lock file cannot be created there.
+  if (!testing::can_switch_users())
+    GTEST_SKIP() << "needs root to act as a user who may not write the folder";
+  data.drives.clear();
+  data.control();
+  ASSERT_EQ(::chmod(data.dir().c_str(), 0755), 0);
+  auto ro = run_as(testing::user_b, data, tickent_main, "{Enter}");
+  EXPECT_EQ(ro.status, 11) << ro.said;
+  EXPECT_NE(ro.said.find("FUELDESK.LCK CANNOT BE CREATED: THE FOLDER IS READ-ONLY - ENTER TO LEAVE"),
+            std::string::npos)
+      << ro.said;
+  EXPECT_EQ(ro.said.find("AT LINE"), std::string::npos) << ro.said;
+}
 
 TEST_F(LockedDir, EveryProgramThatWritesDataLeavesABusyDirectoryAsItFoundIt) {
   FileSystem other(data.dir());

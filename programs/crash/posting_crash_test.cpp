@@ -295,6 +295,8 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
         // The trap's file message ends the run; nothing after the failing write is done.
         EXPECT_TRUE(cr.fatal()) << cr.screen();
         EXPECT_TRUE(cr.shows("**** FILE ACCESS ERROR")) << cr.screen();
+        // ... and names the step the write was part of.
+        EXPECT_FALSE(cr.shows(" AT LINE  0 ")) << cr.screen();
       }
 
       const Landed l = read_back(data, c.link_customer);
