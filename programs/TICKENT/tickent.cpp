@@ -16,6 +16,7 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
@@ -586,6 +587,7 @@ struct Tickent {
       exit_to_menu(ctx);
     } else if (text == "ADD" || text == "add") {
       chosen = quick_add();
+      if (chosen == 0) return false;
     } else if (!text.empty() && text[0] == '*') {
       chosen = prefix_lookup(cusaddr_file_name, text.substr(1));
       if (chosen == 0) return false;
@@ -990,8 +992,10 @@ struct Tickent {
   }
 
   // --- the quick add -------------------------------------------------------------------
+  // The new customer's record, 0 when none was added.
   int quick_add() {
     std::string rec = new_customer_record();
+    int record = 0;
     {
       ScreenSave covered(ctx, 19, 23, 40, 80);
       ctx.at(19, 40, std::string("╔"_cp437) + double_rule(39));
@@ -1025,29 +1029,12 @@ struct Tickent {
         a.field.set(rec, ctx.edit_text + ctx.blank50);
         ++i;
       }
-      // The customer's own records, then the header that counts it in, the link entries
-      // last: stopped before the header, the next quick add rewrites the same record's
-      // three; stopped after it, the customer is whole with some link entries missing.
-      // No entry ever names a record beyond the header.
-      const int record = next_customer;
-      customers.master().write(record, rec);
-      customers.annex().write(record, new_annex_record());
-      items.links().write(record, empty_link_record());
+      step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
+      if (record == 0) return 0;
       next_customer = record + 1;
-      customers.master().write(1, customer_header_record(next_customer));
-      ctx.current_record = record;
-      LookupVars v;
-      v.search_key = customer::client_name.get(rec);
-      v.link_file = cusname_file_name;
-      file_link(ctx, v);
-      v.search_key = customer::address_1.get(rec);
-      v.link_file = cusaddr_file_name;
-      file_link(ctx, v);
-      v.search_key = customer::customer_id.get(rec);
-      file_id(ctx, v);
       ctx.at(23, 3, number_to_text(i16(record - 1)));
     }
-    return next_customer - 1;
+    return record;
   }
 };
 
