@@ -18,6 +18,7 @@
 #include "programs/CLNTEDIT/clntedit.h"
 #include "programs/ITEMEDIT/itemedit.h"
 #include "programs/OVERDUE/overdue.h"
+#include "programs/PAYLOG/paylog.h"
 #include "programs/PAYPOST/paypost.h"
 #include "programs/TICKENT/tickent.h"
 #include "records/customer.h"
@@ -261,6 +262,15 @@ std::string link_entries_problem(Fixture& data, bool past_the_end_allowed = fals
   return why;
 }
 
+// The month's receipts as the receipts report totals them on paper.
+std::string receipts(Fixture& data) {
+  RunResult r = data.run(paylog_main, "P" + E + "01/15/91" + E + "N" + E + "S" + E + "END" + E);
+  const std::size_t end = r.printer.rfind("~~");
+  if (end == std::string::npos) return "no total: " + r.screen_text(23);
+  const std::size_t start = r.printer.rfind('\n', end);
+  return r.printer.substr(start + 1, end - start - 1);
+}
+
 TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
   std::string matrix;
   for (const LineCase& c : cases()) {
@@ -273,6 +283,7 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
     const std::string pay_before = ref.file_exists(pyopen_file_name) ? ref.file_bytes(pyopen_file_name) : "";
     const Landed listed_before = read_back(ref, c.link_customer);
     ASSERT_EQ(listed_before.problem, "");
+    const std::string receipts_before = receipts(ref);
     WriteFaults counting = testing::count_writes();
     ref.faults = &counting;
     RunResult r = ref.run(c.entry, c.keys);
@@ -285,6 +296,7 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
       ASSERT_NE(sorted(listed_after.listed), sorted(listed_before.listed)) << r.screen();
     }
     const bool pays = ref.file_exists(pyopen_file_name) && ref.file_bytes(pyopen_file_name) != pay_before;
+    const std::string receipts_after = receipts(ref);
 
     std::string row = std::string(c.program) + " " + c.line + ":";
     for (long k = 1; k <= counting.completed; ++k) {
@@ -329,6 +341,10 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
         payable_landed = now.size() > pay_before.size();
       }
       if (!c.add_again.empty()) why += link_entries_problem(data, true);
+      // The receipts report counts a payment as the line landed: before or after it.
+      const std::string got = receipts(data);
+      if ((line_whole && got != receipts_after) || (line_absent && got != receipts_before))
+        why += " receipts '" + got + "', before '" + receipts_before + "', after '" + receipts_after + "'";
       // The ageing run rewrites the balance from the listed items.
       RunResult aged = data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + E + "9999" + E + "S" + E);
       if (aged.chained_to() != "HUBMENU") why += " ageing run failed: " + aged.screen_text(23);
