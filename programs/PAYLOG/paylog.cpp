@@ -63,7 +63,7 @@ struct Paylog {
 
   std::optional<DataFile> items;  // none when there is no item file: nothing to list
   std::optional<CustomerFiles> customers;
-  std::optional<DataFile> item_links;  // none when there is no link file: nothing is listed
+  std::optional<DataFile> item_links;      // none when there is no link file: nothing is listed
   std::map<int, std::set<int>> listed_by;  // customer record -> the items its link record lists
   int item_next = 2;
 

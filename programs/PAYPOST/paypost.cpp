@@ -546,6 +546,9 @@ struct Paypost {
       refusal = result.refusal;
       return false;
     }
+    // Posted, with a write after it failed: said in place of the next prompt, so the
+    // line is not keyed again.
+    if (result.unfinished) refusal = posted_unfinished(result.unfinished);
     ctx.at(21, 1, grid_row);
     return true;
   }

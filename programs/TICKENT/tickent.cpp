@@ -940,7 +940,16 @@ struct Tickent {
                           .set_last_paid = paid,
                           .set_last_delivery = !load_flag && line_type != 'S' && line_type != 'P'};
     int record = line_item;
+    int unfinished = 0;
     if (changed) {
+      // The balance is checked for the whole line before any of it is written.
+      const float moved = static_cast<float>(line_total(with, Arithmetic::single)) +
+                          static_cast<float>(balance_total(it, Arithmetic::single)) -
+                          static_cast<float>(balance_total(items.read_item(line_item), Arithmetic::single));
+      if (std::string why = posting.refusal_for_balance(change, moved); !why.empty()) {
+        refuse(why);
+        return false;
+      }
       // A stored line keeps its own record; its discount and payment are new items.
       if (!with.empty()) {
         PostResult d = posting.post_items(with, links, line_customer, {},
@@ -952,8 +961,14 @@ struct Tickent {
         }
         pending_discount.clear();
         line_received = 0;
+        unfinished = d.unfinished;
       }
-      posting.change_item(line_item, it, change);
+      PostResult c = posting.change_item(line_item, it, change);
+      if (!c.ok()) {
+        refuse(c.refusal);
+        return false;
+      }
+      if (c.unfinished) unfinished = c.unfinished;
     } else {
       if (load_flag) change.customer_record = 0;
       const float in_tank = line_in_tank;
@@ -975,7 +990,11 @@ struct Tickent {
       record = line_type == 'P' ? r.item_records.back() : r.item_records.front();
       pending_discount.clear();
       line_received = 0;
+      unfinished = r.unfinished;
     }
+    // Posted, with a write after it failed: said in place of the next prompt, so the
+    // line is not keyed again.
+    if (unfinished) refuse(posted_unfinished(unfinished));
     if (load_flag) {
       // After the load item: every program reads the item file, none reads the payables
       // back. A stop in between leaves the load posted without its payable (the vendor's

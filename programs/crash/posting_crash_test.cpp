@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -134,13 +135,14 @@ std::vector<LineCase> cases() {
       {"TICKENT", "taxed T", tickent_main, tickent_setup,
        "2" + E + E + "T" + E + "150" + E + E + "1002" + E + E + E + E + E + E + end, 2, 1},
       {"TICKENT", "diesel D", tickent_main, tickent_setup,
-       "3" + E + E + "D" + E + "100" + E + E + "1003" + E + E + E + E + E + E + end, 3, 1},
+       "3" + E + E + "D" + E + "100" + E + E + "1003" + E + E + E + E + E + end, 3, 1},
       {"TICKENT", "kerosene K", tickent_main, tickent_setup,
-       "1" + E + E + "K" + E + "100" + E + E + "8" + E + E + "120    " + E + E + E + E + E + end, 1, 1},
-      {"TICKENT", "service S", tickent_main, tickent_setup, "1" + E + E + "S" + E + "12" + E + "50" + E + E + E + end,
+       "1" + E + E + "K" + E + "100" + E + E + "8" + E + E + "120    " + E + E + E + E + end, 1, 1},
+      {"TICKENT", "service S", tickent_main, tickent_setup,
+       "1" + E + E + "S" + E + "12" + E + "50" + E + E + end,
        1, 1},
       {"TICKENT", "contract C", tickent_main, tickent_setup,
-       "1" + E + E + "C" + E + "150" + E + E + "1004" + E + E + E + E + E + end, 1, 1},
+       "1" + E + E + "C" + E + "1004" + E + "150" + E + end, 1, 1},
       {"TICKENT", "payment P", tickent_main, tickent_setup, "1" + E + E + "p" + E + "77" + E + "50.00  " + E + E + end,
        1, 1},
       {"TICKENT", "payment+discount", tickent_main, tickent_with_charge,
@@ -297,7 +299,23 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
     }
     const bool pays = ref.file_exists(pyopen_file_name) && ref.file_bytes(pyopen_file_name) != pay_before;
     const std::string receipts_after = receipts(ref);
+    // The posting's last write: the annex (its balance), or for a load the item file.
+    long last_annex = 0, last_item_file = 0;
+    for (long k = 1; k <= counting.completed; ++k) {
+      const std::string& path = counting.written[static_cast<std::size_t>(k - 1)];
+      auto ends = [&](const char* name) {
+        const std::size_t n = std::strlen(name);
+        return path.size() >= n && path.compare(path.size() - n, n, name) == 0;
+      };
+      if (ends(annex_file_name)) last_annex = k;
+      if (ends(aropen_file_name)) last_item_file = k;
+    }
+    const long posting_end = last_annex > 0 ? last_annex : last_item_file;
 
+    // The keys up to the prompt after the line: the run waits there when they run out.
+    const std::string tail = c.keys.ends_with(edit_end) ? edit_end : "END" + E;
+    ASSERT_TRUE(c.keys.ends_with(tail));
+    const std::string line_keys = c.keys.substr(0, c.keys.size() - tail.size());
     std::string row = std::string(c.program) + " " + c.line + ":";
     for (long k = 1; k <= counting.completed; ++k) {
       SCOPED_TRACE("crash after write " + std::to_string(k) + " (" + counting.written[k - 1] + ")");
@@ -314,10 +332,6 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
       data.faults = nullptr;  // the next run is a new process
       if (fault == 0) {
         EXPECT_TRUE(cr.crashed);
-      } else {
-        // The trap's file message ends the run; nothing after the failing write is done.
-        EXPECT_TRUE(cr.fatal()) << cr.screen();
-        EXPECT_TRUE(cr.shows("**** FILE ACCESS ERROR")) << cr.screen();
       }
 
       const Landed l = read_back(data, c.link_customer);
@@ -339,6 +353,27 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
       if (pays) {
         const std::string now = data.file_exists(pyopen_file_name) ? data.file_bytes(pyopen_file_name) : "";
         payable_landed = now.size() > pay_before.size();
+      }
+      if (fault != 0) {
+        if (line_whole && k <= posting_end && !(pays && !payable_landed)) {
+          // Failing after the line was posted: it stands, and the next prompt says so
+          // rather than a file error that would have it keyed twice. (A later write, to
+          // a disk still full, may end the run after that.)
+          Fixture seen;
+          Ledger seen_ledger(seen);
+          c.setup(seen, seen_ledger);
+          WriteFaults again =
+              fault == 1 ? testing::fail_write(k, EIO, false) : testing::fail_write(k, ENOSPC, true);
+          seen.faults = &again;
+          RunResult sr = seen.run(c.entry, line_keys);
+          EXPECT_TRUE(sr.keys_ran_out()) << sr.screen();
+          EXPECT_TRUE(sr.shows("LINE POSTED, DO NOT KEY IT AGAIN")) << sr.screen();
+        } else if (line_absent) {
+          // Before it: the trap's file message ends the run; nothing after the failing
+          // write is done.
+          EXPECT_TRUE(cr.fatal()) << cr.screen();
+          EXPECT_TRUE(cr.shows("**** FILE ACCESS ERROR")) << cr.screen();
+        }
       }
       if (!c.add_again.empty()) why += link_entries_problem(data, true);
       // The receipts report counts a payment as the line landed: before or after it.
