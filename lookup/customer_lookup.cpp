@@ -45,6 +45,9 @@ void leave_without_customer_file(Context& ctx, const std::string& next_program) 
 void find_by_id(Context& ctx, LookupVars& v) {
   const std::string key = blank_nuls(fit(v.search_key, id_link::key_width));
   DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+  const double master_records =
+      static_cast<double>(ctx.files().length(ctx.data_drive + customer_file_name)) / customer::record_length;
+  const int next_customer = static_cast<int>(std::nearbyint(master_records + 1));
   int high = static_cast<int>(file.length() / id_link::record_length) + 1;
   int low = 0;
   for (;;) {
@@ -66,7 +69,10 @@ void find_by_id(Context& ctx, LookupVars& v) {
     } else if (c > 0) {
       low = mid;
     } else {
-      v.found_record = id_link::record.get(file.buffer());
+      // An entry past the customer file was left by an addition stopped before its
+      // master record: it names no customer.
+      const int record = id_link::record.get(file.buffer());
+      v.found_record = record < next_customer ? record : 0;
       return;
     }
   }

@@ -196,6 +196,7 @@ TEST_F(CustomerLookup, IdsNumbersAndNames) {
 
 TEST(FindById, EmptyLinkAndNulsInIds) {
   Fixture data;
+  data.customer(6, {});  // records up to 7
   testing::VirtualPlatform vp(data.dir(), "", DateTime{});
   Context ctx(vp.platform);
   LookupVars v;
@@ -205,7 +206,7 @@ TEST(FindById, EmptyLinkAndNulsInIds) {
 
   // An ID still holding the NULs of a new record is found by its blank form.
   Ledger(data).link_file_as_is(custid_file_name, LinkKind::Id,
-                               {{"111", 5}, {std::string("222\0\0\0", 6), 6}, {"333", 7}});
+                               {{"111", 5}, {std::string("222\0\0\0", 6), 6}, {"333", 7}, {"444", 8}});
   v.search_key = "222";
   find_by_id(ctx, v);
   EXPECT_EQ(v.found_record, 6);
@@ -215,6 +216,21 @@ TEST(FindById, EmptyLinkAndNulsInIds) {
   v.search_key = "";
   find_by_id(ctx, v);
   EXPECT_EQ(v.found_record, 0);  // the header is not an entry
+  // Past the customer file: left by an addition that stopped before its master record.
+  v.search_key = "444";
+  find_by_id(ctx, v);
+  EXPECT_EQ(v.found_record, 0);
+}
+
+// An addition stopped before its master record leaves its entries naming the record
+// past the file: the pick list shows no row for them.
+TEST_F(CustomerLookup, EntriesPastTheCustomerFileAreNotListed) {
+  Ledger(data).name_link({{"ZZTOP", 24}, {"ZZTOP 2", 25}});
+  RunResult shown = look_up("ZZ", "");
+  EXPECT_EQ(shown.screen_row(4).substr(15, 55), listed(23, "ZZTOP", "9 OAK ST").substr(5));
+  EXPECT_EQ(row(shown, 5), std::string(60, ' '));
+  look_up("ZZ", "{Down}{Enter}");
+  EXPECT_EQ(probe_found, 0);  // the empty row below it
 }
 
 // Number, name and address of the longest kind stay inside the 60 columns of the box.

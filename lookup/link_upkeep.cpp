@@ -184,6 +184,23 @@ bool has_customer_entry(DataFile& file, LinkKind kind, std::string_view key, int
          block.size() / static_cast<std::size_t>(file.record_length());
 }
 
+int unfile_entries_from(DataFile& file, LinkKind kind, int first_record) {
+  const LinkFormat f = link_format(kind);
+  const auto len = static_cast<std::size_t>(f.record_length);
+  int removed = 0;
+  for (;;) {
+    const int n = next_free(file, kind, Purpose::Removing);
+    if (n < 2) return removed;
+    const std::string block = read_entries(file, n);
+    const std::size_t count = block.size() / len;
+    std::size_t i = 0;
+    while (i < count && Int16Field{f.record_offset}.get(block.substr(i * len, len)) < first_record) ++i;
+    if (i == count) return removed;
+    remove_at(file, kind, block, i, n);
+    ++removed;
+  }
+}
+
 void file_id(Context& ctx, LookupVars& v) {
   DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
   file_entry(file, LinkKind::Id, v.search_key, ctx.current_record);

@@ -70,5 +70,9 @@ bool unfile_customer_entry(DataFile& file, LinkKind kind, std::string_view key, 
                            bool as_far_as_stored = false);
 // Whether `customer_record` has an entry filed under exactly `key`.
 bool has_customer_entry(DataFile& file, LinkKind kind, std::string_view key, int customer_record);
+// Removes every entry naming `first_record` or a later record. Such entries name no
+// customer yet (an addition stopped before its master record), and must go before a
+// new customer takes that record. Returns how many were removed.
+int unfile_entries_from(DataFile& file, LinkKind kind, int first_record);
 
 }  // namespace fd

@@ -18,7 +18,12 @@ const std::string side = "║"_cp437;
 }  // namespace
 
 PickList::PickList(Context& ctx, DataFile& link, DataFile& customers, std::string key)
-    : ctx_(ctx), link_(link), customers_(customers), key_(std::move(key)), last_entry_(link.records()) {}
+    : ctx_(ctx),
+      link_(link),
+      customers_(customers),
+      key_(std::move(key)),
+      last_entry_(link.records()),
+      next_customer_(customers.next_record()) {}
 
 void PickList::draw_box() {
   ctx_.at(2, 10, std::string("╔"_cp437) + double_rule(60) + std::string("╗"_cp437));
@@ -108,7 +113,8 @@ void PickList::clear_rows_from(int row) {
 }
 
 // Entries whose record repeats that of the row filled just before are skipped, so a
-// page can take more than sixteen entries.
+// page can take more than sixteen entries; so are entries past the customer file, which
+// an addition stopped before its master record left.
 void PickList::show_page(int start) {
   page_start_ = start;
   page_last_shown_ = last_shown_;
@@ -120,7 +126,7 @@ void PickList::show_page(int start) {
       break;
     }
     const int record = name_link::record.get(std::string(entry(entry_number)));
-    if (record > 0 && record != last_shown_ && listed(entry_number)) {
+    if (record > 0 && record < next_customer_ && record != last_shown_ && listed(entry_number)) {
       customers_.read(record);
       last_shown_ = record;
       show_row(record);

@@ -48,6 +48,7 @@ class PickList {
   std::string key_;
   bool short_keys_ = false;
   int last_entry_;     // whole records in the link file
+  int next_customer_;  // entries naming this record or a later one name no customer
   std::string block_;  // link records block_first_ .. block_first_ + block_count_ - 1
   int block_first_ = 0;
   int block_count_ = 0;

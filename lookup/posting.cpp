@@ -3,9 +3,38 @@
 #include "common/ageing.h"
 #include "common/dates.h"
 #include "common/screen_helpers.h"
+#include "platform/failure.h"
 #include "records/number.h"
 
 namespace fd {
+
+namespace {
+
+// In double and to the cent: a single holds a balance above 65,536 to less than a cent.
+double moved_balance(double old, double change) { return round_cents(old + change); }
+
+// Restores the item files' observer when a posting that watched them ends.
+struct WatchedItems {
+  OpenItemFiles& items;
+  WriteObserver& observer;
+  ~WatchedItems() { items.observe(observer); }
+};
+
+}  // namespace
+
+std::string posted_unfinished(int failure_number) {
+  return "*** ERROR " + std::to_string(failure_number) +
+         ": LINE POSTED, DO NOT KEY IT AGAIN - AGEING SETS THE BALANCE";
+}
+
+int unfinished_after(const std::function<void()>& writes) {
+  try {
+    writes();
+  } catch (const Failure& f) {
+    return f.number;
+  }
+  return 0;
+}
 
 double signed_total(const std::string& item, Arithmetic arithmetic) {
   if (arithmetic == Arithmetic::double_precision) return item_total(item);
@@ -18,8 +47,22 @@ double balance_total(const std::string& item, Arithmetic arithmetic) {
   return item_type_of(item) == 'L' ? 0 : round_cents(signed_total(item, arithmetic));
 }
 
-std::string balance_text(double value) {
-  return open_balance_right(ageing::balance_number(value));
+double line_total(const std::vector<std::string>& items, Arithmetic arithmetic) {
+  double total = 0;
+  for (const std::string& it : items) total += balance_total(it, arithmetic);
+  return total;
+}
+
+std::string balance_text(double value) { return open_balance_right(ageing::balance_number(value)); }
+
+bool balance_fits(double value) { return balance_text_keeps(balance_text(value), value); }
+
+std::string Posting::refusal_for_balance(const CustomerChange& c, double total_change) {
+  if (c.customer_record < 2 || !c.move_balance || total_change == 0) return {};
+  DataFile& annex = customers_.annex();
+  annex.read(c.customer_record);
+  const double old = text_to_number(annex::open_balance.get(annex.buffer()));
+  return balance_fits(moved_balance(old, total_change)) ? std::string() : balance_refusal;
 }
 
 void Posting::observe(WriteObserver observer) {
@@ -47,9 +90,7 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
   DataFile& annex = customers_.annex();
   annex.read(c.customer_record);
   const double old = text_to_number(annex::open_balance.get(annex.buffer()));
-  // In double: a single holds a balance above 65,536 to less than a cent.
-  const double now = round_cents(old + total_change);
-  annex::open_balance.set(annex.buffer(), balance_text(now));
+  annex::open_balance.set(annex.buffer(), balance_text(moved_balance(old, total_change)));
   annex.write(c.customer_record);
   notify(WriteStep::annex);
   return total_change;
@@ -58,27 +99,51 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
 PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
                                const HeaderUpdate& header, const CustomerChange& change) {
   PostResult r;
-  if (!items.empty()) {
+  const double total = line_total(items, change.arithmetic);
+  r.refusal = refusal_for_balance(change, total);
+  if (!r.ok()) return r;
+  if (items.empty()) {
+    r.balance_change = update_customer(change, total);
+    return r;
+  }
+  // Once the link record lists the items the line is posted: a failure after it must
+  // not read as a line that never was.
+  bool listed = false;
+  WatchedItems watched{items_, observer_};
+  items_.observe([&](WriteStep s) {
+    if (s == WriteStep::link_record) listed = true;
+    if (observer_) observer_(s);
+  });
+  try {
     AppendItemsResult a = items_.append_items(items, links, link_record, header);
     if (!a.ok()) {
       r.refusal = a.refusal;
       return r;
     }
     r.item_records = a.item_records;
+    r.balance_change = update_customer(change, total);
+  } catch (const Failure& f) {
+    if (!listed) throw;
+    r.unfinished = f.number;
+    // The link record lists the line's items in its last slots.
+    r.item_records.clear();
+    const int n = static_cast<int>(items.size());
+    for (int k = links.last_slot - n + 1; k <= links.last_slot; ++k)
+      r.item_records.push_back(links.item_slots[static_cast<std::size_t>(k)]);
   }
-  double total = 0;
-  for (const std::string& it : items) total += balance_total(it, change.arithmetic);
-  r.balance_change = update_customer(change, total);
   return r;
 }
 
 PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
   const double before = balance_total(items_.read_item(item_record), change.arithmetic);
-  items_.change_item(item_record, item);
   const double after = balance_total(item, change.arithmetic);
+  const double diff = after - before;
   PostResult r;
+  r.refusal = refusal_for_balance(change, diff);
+  if (!r.ok()) return r;
+  items_.change_item(item_record, item);
   r.item_records = {item_record};
-  r.balance_change = update_customer(change, after - before);
+  r.unfinished = unfinished_after([&] { r.balance_change = update_customer(change, diff); });
   return r;
 }
 

@@ -7,6 +7,7 @@
 // its own arithmetic for an item's total (single on the entry screens, double where it
 // sums doubles); the balance itself is moved in double and kept to the cent, as the
 // ageing run sums the items, so the two always agree.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,27 @@ struct CustomerChange {
   Arithmetic arithmetic = Arithmetic::single;
 };
 
+// A balance whose text would not keep its figure in the annex's eight characters.
+inline constexpr const char* balance_refusal =
+    "*** THE BALANCE WOULD NOT FIT ITS 8 CHARACTERS - NOTHING WAS POSTED";
+// A write failed after the line was posted: it stands, and keying it again would post it
+// twice. The ageing run sets the balance from the items.
+std::string posted_unfinished(int failure_number);
+
 struct PostResult {
   std::vector<int> item_records;  // new items: where each went; a change: its record
   std::string refusal;            // shown by the caller; nothing was written
   double balance_change = 0;      // what the open balance moved by (0 when not moved)
+  // Not 0: the number of a file failure after the line was posted (listed, or changed
+  // in place); the writes after it (header, customer, annex) were not all done.
+  int unfinished = 0;
   bool ok() const { return refusal.empty(); }
 };
+
+// Runs the writes that follow a line already posted: a file failure among them is
+// returned (its number, 0 when none) rather than thrown, so the caller can say the line
+// is posted instead of ending on a file error that invites keying it again.
+int unfinished_after(const std::function<void()>& writes);
 
 // An item's signed total (amount + taxes, negated for a payment) in the caller's
 // arithmetic: a single adds the three as singles.
@@ -44,9 +60,14 @@ double signed_total(const std::string& item, Arithmetic arithmetic);
 // and never the customer's debt.
 double balance_total(const std::string& item, Arithmetic arithmetic);
 
+// What the items of one line add to the customer's balance (each to the cent).
+double line_total(const std::vector<std::string>& items, Arithmetic arithmetic);
+
 // The balance text of `value`: right-justified in the 8 characters, so that it keeps
 // its cents whenever they fit (every balance from -9999.99 to 99999.99).
 std::string balance_text(double value);
+// Whether that text keeps `value` (balance_text_keeps).
+bool balance_fits(double value);
 
 class Posting {
  public:
@@ -54,7 +75,8 @@ class Posting {
 
   // New items of one line, listed under link record `link_record` (a load is listed
   // under the record of the vendor's number). Refused as a whole when the item file or
-  // the link record has no room for all of them: nothing is written.
+  // the link record has no room for all of them, or the balance would not fit: nothing
+  // is written. A file failure after the link record is written is `unfinished`.
   [[nodiscard]] PostResult post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
                                       const HeaderUpdate& header, const CustomerChange& change);
 
@@ -66,6 +88,11 @@ class Posting {
   // The customer's dates and balance alone (a removal, a payment of nothing). A change
   // of 0 leaves the annex as it is.
   double update_customer(const CustomerChange& change, double total_change);
+
+  // balance_refusal when moving the balance by `total_change` would give a balance that
+  // does not fit (checked before anything is written); empty otherwise. post_items and
+  // change_item check it themselves.
+  std::string refusal_for_balance(const CustomerChange& change, double total_change);
 
   // Sees every write in order (see WriteStep).
   void observe(WriteObserver observer);

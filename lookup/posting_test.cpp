@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 #include "common/screen_helpers.h"
+#include "platform/failure.h"
+#include "testing/faults.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 
@@ -164,6 +167,109 @@ TEST_F(PostingTest, NoCustomerOrNoBalanceLeavesTheCustomerFilesAlone) {
                           99);
   EXPECT_EQ(customer::last_paid.get(customer_of(2)), "02/01/91");
   EXPECT_EQ(balance_of(2), "       0");
+}
+
+// A balance its eight characters cannot hold is refused before anything is written: as
+// a single, 10 million and more comes out in exponent form and was cut to another figure.
+TEST_F(PostingTest, ABalanceThatDoesNotFitItsEightCharactersIsRefused) {
+  struct Case {
+    double amount;
+    Arithmetic arithmetic;
+    bool refused;
+  } cases[] = {
+      {9999899, Arithmetic::single, false},              // exactly 9,999,999
+      {99531975.63, Arithmetic::single, false},          // the single 99531976: whole dollars fit
+      {999999999, Arithmetic::single, true},             // nine digits
+      {12345578.25, Arithmetic::double_precision, false},  // "12345678", the dollars kept
+      {99999899.75, Arithmetic::double_precision, true},   // 99,999,999.75 is cut by 0.75
+      {-99999999, Arithmetic::double_precision, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Fixture fresh;
+    CustomerSpec a;
+    a.name = "ADAMS";
+    a.open_balance = 100;
+    fresh.customer(1, a);
+    FileSystem fresh_fs(fresh.dir());
+    CustomerFiles fresh_customers(fresh_fs);
+    OpenItemFiles fresh_items(fresh_fs);
+    Posting p(fresh_customers, fresh_items);
+    const std::string annex_before = fresh.file_bytes(annex_file_name);
+    ItemLinks links = fresh_items.read_customer_links(2);
+    CustomerChange change = ticket_change(2, false, true);
+    change.arithmetic = c.arithmetic;
+    const std::string charge = item_record_bytes({.customer = 1, .ticket = "9", .amount = c.amount});
+    PostResult r = p.post_items({charge}, links, 2, {}, change);
+    if (c.refused) {
+      EXPECT_EQ(r.refusal, balance_refusal);
+      EXPECT_FALSE(fresh.file_exists(aropen_file_name) && fresh.file_bytes(aropen_file_name).size() > 64);
+      EXPECT_EQ(fresh.file_bytes(annex_file_name), annex_before);
+    } else {
+      ASSERT_TRUE(r.ok());
+      const double stored = text_to_number(annex::open_balance.get(fresh.record(annex_file_name, 128, 2)));
+      EXPECT_NEAR(stored, 100 + c.amount, 0.5);
+    }
+  }
+  // A changed line the same way: its item stays as it was.
+  const int rec = ledger.post({.customer = 1, .ticket = "5", .amount = 10});
+  PostingTest::items.recount();
+  const std::string item_before = data.record(aropen_file_name, 64, rec);
+  const std::string changed = item_record_bytes({.customer = 1, .ticket = "5", .amount = 999999999});
+  PostResult r = posting.change_item(rec, changed, ticket_change(2, false, true));
+  EXPECT_EQ(r.refusal, balance_refusal);
+  EXPECT_EQ(data.record(aropen_file_name, 64, rec), item_before);
+  EXPECT_EQ(balance_of(1), "     100");
+}
+
+// A write failing once the link record lists the line leaves it posted: the result says
+// so (with the failure's number) instead of throwing; before that the failure is thrown.
+TEST_F(PostingTest, AFailureAfterTheLinkRecordIsAnUnfinishedPosting) {
+  const std::string item = item_record_bytes({.customer = 1, .ticket = "1001", .amount = 50});
+  for (long at : {3L, 4L, 5L}) {  // header, customer, annex
+    SCOPED_TRACE(at);
+    Fixture fresh;
+    CustomerSpec a;
+    a.open_balance = 100;
+    fresh.customer(1, a);
+    Ledger(fresh).item_header(testing::ItemHeaderSpec{});
+    FileSystem fresh_fs(fresh.dir());
+    WriteFaults plan = testing::fail_write(at, ENOSPC, true);
+    testing::FaultInjector::attach(fresh_fs, &plan);
+    CustomerFiles fresh_customers(fresh_fs);
+    OpenItemFiles fresh_items(fresh_fs);
+    Posting p(fresh_customers, fresh_items);
+    ItemLinks links = fresh_items.read_customer_links(2);
+    PostResult r = p.post_items({item}, links, 2, {}, ticket_change(2, false, true));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.unfinished, 61);
+    EXPECT_EQ(r.item_records, (std::vector<int>{2}));
+    EXPECT_EQ(fresh.record(arolink_file_name, 512, 2), link_record_bytes({{2}, {}}));
+    EXPECT_EQ(annex::open_balance.get(fresh.record(annex_file_name, 128, 2)), "     100");
+  }
+  for (long at : {1L, 2L}) {  // the item, the link record: nothing is posted
+    Fixture fresh;
+    fresh.customer(1, {});
+    Ledger(fresh).item_header(testing::ItemHeaderSpec{});
+    FileSystem fresh_fs(fresh.dir());
+    WriteFaults plan = testing::fail_write(at, EIO, false);
+    testing::FaultInjector::attach(fresh_fs, &plan);
+    CustomerFiles fresh_customers(fresh_fs);
+    OpenItemFiles fresh_items(fresh_fs);
+    Posting p(fresh_customers, fresh_items);
+    ItemLinks links = fresh_items.read_customer_links(2);
+    EXPECT_THROW((void)p.post_items({item}, links, 2, {}, ticket_change(2, false, true)), Failure) << at;
+  }
+  // A changed line: its item rewritten, then the annex failing.
+  const int rec = ledger.post({.customer = 1, .ticket = "5", .amount = 10});
+  PostingTest::items.recount();
+  WriteFaults plan = testing::fail_write(2, ENOSPC, true);  // the customer record, after the item
+  testing::FaultInjector::attach(fs, &plan);
+  PostResult r = posting.change_item(rec, item_record_bytes({.customer = 1, .ticket = "5", .amount = 20}),
+                                     ticket_change(2, false, true));
+  EXPECT_EQ(r.unfinished, 61);
+  EXPECT_DOUBLE_EQ(item::amount.get(data.record(aropen_file_name, 64, rec)), 20);
+  testing::FaultInjector::attach(fs, nullptr);
 }
 
 TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {

@@ -13,6 +13,7 @@
 #include "common/help.h"
 #include "common/file_replace.h"
 #include "common/screen_helpers.h"
+#include "lookup/posting.h"
 #include "outside/messages.h"
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
@@ -58,7 +59,8 @@ std::vector<ProgramMessages> every_program() {
       {"TICKENT", tickent::messages()},
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},
-      {"posting", {item_refusal::file_full, item_refusal::customer_full}},
+      {"posting",
+       {item_refusal::file_full, item_refusal::customer_full, balance_refusal, posted_unfinished(255)}},
       {"data lock", data_lock::widest_questions()},
       {"file replace",
        {not_replaced_message("B:CUSTOMER.SRT", failure::disk_full),

@@ -52,6 +52,10 @@ std::string open_balance_right(Number balance) {
   return t.substr(t.size() - balance_width);
 }
 
+bool balance_text_keeps(std::string_view text, double value) {
+  return std::fabs(text_to_number(text) - value) <= 0.5;
+}
+
 CustomerFiles::CustomerFiles(FileSystem& fs, const std::string& data_drive)
     : master_(fs, data_drive + customer_file_name, customer::record_length),
       annex_(fs, data_drive + annex_file_name, annex::record_length) {}

@@ -2,6 +2,7 @@
 // Customer master (256-byte records; record 1 is the header, customer n is record
 // n + 1), customer annex (128 bytes, same record numbers) and the control file.
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "records/data_file.h"
@@ -94,6 +95,10 @@ std::string customer_header_record(int next_record);
 // its value (old files also hold it left-justified). The kind decides the digits: a
 // single's value written as a double would show digits it never had.
 std::string open_balance_right(Number balance);
+// Whether a balance text reads back as `value` to the dollar. Eight characters hold
+// eight digits at most: a longer figure, or one a single keeps in exponent form (10
+// million and more), comes out as another number, and is not to be stored.
+bool balance_text_keeps(std::string_view text, double value);
 
 // Master and annex together, same record numbers.
 class CustomerFiles {

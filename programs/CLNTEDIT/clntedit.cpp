@@ -13,6 +13,7 @@
 #include "common/input_line.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
+#include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
 #include "programs/CLNTEDIT/messages.h"
@@ -681,20 +682,17 @@ struct Clntedit {
 
   // ---- saving and links ----
 
-  // The record first, then its links: until the record is saved the link files hold
-  // what the master holds.
+  // A change: the record first, then its links, so until the record is saved the link
+  // files hold what the master holds. An addition is counted by its last write, when
+  // everything else of it is in place (append_customer).
   void save() {
     step(ctx, [&] {
       if (adding) {
-        // The file's next record, written now for the first time.
-        ctx.current_record = files->next_customer_record();
-        files->write_customer(ctx.current_record);
-        // Every program keeps the item links in the current directory, whatever the data drive.
+        // The file's next record, written now for the first time. Every program keeps
+        // the item links in the current directory, whatever the data drive.
         DataFile links(ctx.files(), arolink_file_name, item_link::record_length);
-        links.write(ctx.current_record, empty_link_record());
-        next_free = ctx.current_record + 1;
-        write_header();
-        sync_name(), sync_id(), sync_address();
+        const std::string master = rec(), annex = anx();
+        next_free = append_customer(ctx, *files, links, master, annex) + 1;
       } else {
         files->write_customer(ctx.current_record);
         if (name_edited) sync_name();

@@ -276,7 +276,8 @@ TEST_F(Clntedit, NumbersPastTheFileAreRefused) {
       {"#3{Enter}", "*** NO CUSTOMER 3 IN THE FILE - TRY AGAIN"},
       {"#2{Enter}0{Enter}{PgDn}", "*** NO CUSTOMER 3 IN THE FILE - TRY AGAIN"},  // Page Down on the last
       {"LIMIT{Enter}100{Enter}#50{Enter}", "*** NO CUSTOMER 50 IN THE FILE - TRY AGAIN"},
-      {"555-9999{Enter}", "*** NO CUSTOMER 8 IN THE FILE - TRY AGAIN"},
+      // The stale entry names no one: the answer is read as a number, like any unknown ID.
+      {"555-9999{Enter}", "*** NO CUSTOMER 555 IN THE FILE - TRY AGAIN"},
   };
   for (const Case& c : cases) {
     auto run = data.run(clntedit_main, std::string("1{Enter}") + c.keys);

@@ -526,9 +526,11 @@ struct ItemEdit {
     return c;
   }
 
-  // Inside a step: the customer's balance alone.
-  void move_balance(double by) {
-    if (by != 0) posting.update_customer(balance_change(), by);
+  // Inside a step, after the item is written: the customer's balance alone. A failure
+  // here leaves the item as saved, which the next prompt says.
+  void move_balance(double by, CustomerChange c) {
+    if (int failed = unfinished_after([&] { posting.update_customer(c, by); }))
+      pending = posted_unfinished(failed);
   }
 
   // Saves the line; false when the posting was refused (nothing written).
@@ -536,16 +538,24 @@ struct ItemEdit {
     fill_record();
     if (!is_new_line()) {
       const int number = links.item_slots[slot];
+      std::string refused;
       step(ctx, [&] {
         // The balance moves by the counted totals (a killed item counts nothing), so the
         // item is rewritten here rather than through the posting's change.
         const double by = counted_total(record) - counted_total(items.read_item(number));
-        items.change_item(number, record);
         CustomerChange c = balance_change();
         c.date = item::item_date.get(record);
         c.set_last_paid = raw_type(record) == 'P';
-        posting.update_customer(c, by);
+        refused = posting.refusal_for_balance(c, by);
+        if (!refused.empty()) return;
+        items.change_item(number, record);
+        move_balance(by, c);
       });
+      if (!refused.empty()) {
+        ctx.beep();
+        pending = refused;
+        return false;
+      }
       return true;
     }
     PostResult posted;
@@ -561,6 +571,7 @@ struct ItemEdit {
       pending = posted.refusal;
       return false;
     }
+    if (posted.unfinished) pending = posted_unfinished(posted.unfinished);
     return true;
   }
 
@@ -590,13 +601,24 @@ struct ItemEdit {
   void delete_line() {
     if (!is_new_line()) {
       const int number = links.item_slots[slot];
+      std::string refused;
       step(ctx, [&] {
         const std::string it = items.read_item(number);
         const int owner = item::customer_rec.get(it);
         double by = 0;
         if (owner == customer || owner == 0) {
           by = -counted_total(it);
-          items.remove_item(customer, links, slot);
+          refused = posting.refusal_for_balance(balance_change(), by);
+          if (!refused.empty()) return;
+          // Every reader skips the item from here on: the writes after it are the
+          // deletion's rest, and a failure among them must not have KILL typed again.
+          items.remove_item(number);
+          remove_item_link(links, slot);
+          if (int failed = unfinished_after([&] {
+                items.write_customer_links(customer, links);
+                posting.update_customer(balance_change(), by);
+              }))
+            pending = posted_unfinished(failed);
         } else {
           // Another customer's item listed here by mistake: unlisted, not destroyed.
           remove_item_link(links, slot);
@@ -604,8 +626,12 @@ struct ItemEdit {
         }
         // In memory as on disk: each half closed up.
         links = read_links(write_links(links));
-        move_balance(by);
       });
+      if (!refused.empty()) {
+        ctx.beep();
+        pending = refused;
+        return;
+      }
       count_totals();
     }
     int next = slot;

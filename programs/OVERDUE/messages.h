@@ -10,6 +10,10 @@ inline constexpr const char* date_prompt =
 inline constexpr const char* output_prompt = "Enter P TO PRINT ON THE PRINTER OR S to display on the Screen";
 inline constexpr const char* sorted_prompt = "Enter Y TO PRINT in order determined by a pre-sorted file";
 
+// A report line, under the totals of a customer whose balance was not stored.
+inline constexpr const char* balance_not_stored =
+    "*** BALANCE NOT STORED - ITS FIGURE DOES NOT FIT 8 CHARACTERS";
+
 inline std::vector<std::string> messages() {
   return {date_prompt, output_prompt, sorted_prompt,
           // The date check's own messages, widest: an 8-character date, customer 9999.

@@ -263,6 +263,16 @@ struct Overdue {
     }
   }
 
+  // One line of the report's own, from column 3.
+  void report_line(const char* text) {
+    if (!printer && lines >= 22) {
+      wait_for_enter();
+      lines = 0;
+    }
+    print_items(printer ? static_cast<Channel&>(paper) : ctx.screen_out, {tab(3), std::string(text)});
+    ++lines;
+  }
+
   void totals_line(const Customer& c, const Buckets& b, double total) {
     const PrintList figures = {dbl(b[1]), dbl(b[2]), dbl(b[3]), dbl(b[4]), dbl(total)};
     if (!printer) {
@@ -322,11 +332,18 @@ struct Overdue {
 
     const ageing::Settled& s = aged.settled;
     const double customer_total = aged.total;
-    annex::age_class.set(annex_rec, std::string(1, static_cast<char>('0' + s.age_class)));
-    annex::age_amount.set(annex_rec, s.age_amount);
-    annex::open_balance.set(annex_rec, open_balance_right(ageing::balance_number(customer_total)));
-    annex->set(r, annex_rec);
+    const std::string balance = open_balance_right(ageing::balance_number(customer_total));
+    // A total its eight characters cannot hold would be stored as another figure: the
+    // annex keeps what it had, and the report says so under the customer's totals.
+    const bool stored = balance_text_keeps(balance, customer_total);
+    if (stored) {
+      annex::age_class.set(annex_rec, std::string(1, static_cast<char>('0' + s.age_class)));
+      annex::age_amount.set(annex_rec, s.age_amount);
+      annex::open_balance.set(annex_rec, balance);
+      annex->set(r, annex_rec);
+    }
     totals_line(c, s.buckets, customer_total);
+    if (!stored) report_line(overdue::balance_not_stored);
     for (std::size_t i = 1; i <= 4; ++i) grand[i] += s.buckets[i];
 
     if (annex->pending() >= annex_span) step(ctx, [&] { annex->flush(); });

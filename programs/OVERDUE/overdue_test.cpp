@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/ageing.h"
+#include "programs/OVERDUE/messages.h"
 #include "records/customer.h"
 #include "records/number.h"
 #include "records/open_items.h"
@@ -222,6 +223,27 @@ TEST(Overdue, SummaryWritesBalancesAndSkipsWhatIsNotOpen) {
   // Grand totals: CURRENT, 60-90 and the sum, then 30-60 and OVER 90.
   EXPECT_NE(p.find("                  -30.00                0.00              -30.00\r\n"), std::string::npos)
       << p;
+}
+
+// A total the annex's eight characters cannot hold would be stored as another figure:
+// that customer's annex stays as it was and the report says so under its totals; the
+// others are written as usual.
+TEST(Overdue, ABalanceTooLargeForItsEightCharactersIsNotStored) {
+  Fixture data;
+  data.control();
+  data.customer(1, named("BIG FLEET", 77));
+  data.customer(2, named("SMALL", 0));
+  Ledger ledger(data);
+  ledger.post({.customer = 1, .ticket = "F1", .date = "03/01/92", .amount = 123456789});
+  ledger.post({.customer = 2, .ticket = "S1", .date = "03/01/92", .amount = 25});
+  const std::string big_before = annex_of(data, 1);
+  auto run = data.run(overdue_main, keys("P", "D"));
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(annex_of(data, 1), big_before);
+  EXPECT_NE(run.printer.find("  " + std::string(overdue::balance_not_stored) + "\r\n"), std::string::npos)
+      << run.printer;
+  EXPECT_EQ(run.printer.find(overdue::balance_not_stored), run.printer.rfind(overdue::balance_not_stored));
+  EXPECT_EQ(annex::open_balance.get(annex_of(data, 2)), "      25");
 }
 
 // Printed details: after the line that takes the counter past 56 (heading 4, customer

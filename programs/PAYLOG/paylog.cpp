@@ -1,11 +1,14 @@
 // PAYLOG lists the payments of one month. It only reads: the open items, the customer
-// names and, for a filter, a sort file. A failure while a line is listed is shown on
+// links (a payment counts once its customer's link record lists it), the customer names
+// and, for a filter, a sort file. A failure while a line is listed is shown on
 // the line's place and the listing goes on with the next payment.
 #include "programs/PAYLOG/paylog.h"
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -60,6 +63,8 @@ struct Paylog {
 
   std::optional<DataFile> items;  // none when there is no item file: nothing to list
   std::optional<CustomerFiles> customers;
+  std::optional<DataFile> item_links;      // none when there is no link file: nothing is listed
+  std::map<int, std::set<int>> listed_by;  // customer record -> the items its link record lists
   int item_next = 2;
 
   char output_kind = 'S';
@@ -85,6 +90,9 @@ struct Paylog {
       item_next = std::max(2, items->next_record());
     }
     customers.emplace(open_customer_files(ctx));
+    // Every program keeps the item links in the current directory, whatever the data drive.
+    if (ctx.files().exists(arolink_file_name))
+      item_links.emplace(ctx.files(), arolink_file_name, item_link::record_length);
   }
 
   void mark(std::source_location l = std::source_location::current()) { where = static_cast<int>(l.line()); }
@@ -178,6 +186,7 @@ struct Paylog {
     if (!is_payment(it) || is_killed(it)) return false;
     const int owner = item::customer_rec.get(it);
     if (owner < 2 || owner > 8000) return false;
+    if (!listed(owner, record)) return false;
     if (filter_mode == 'Y') {
       bool listed = false;
       for (int s : sort_customers) listed = listed || s == owner;
@@ -192,8 +201,23 @@ struct Paylog {
     return true;
   }
 
+  // A payment is received once its customer's link record lists it: the item alone is
+  // a posting that was cut short, and listing it would have it keyed and counted twice.
+  bool listed(int owner, int record) {
+    if (!item_links) return false;
+    auto found = listed_by.find(owner);
+    if (found == listed_by.end()) {
+      std::set<int> numbers;
+      item_links->read(owner);
+      for (int n : listed_items(read_links(item_links->buffer()), item_next)) numbers.insert(n);
+      found = listed_by.emplace(owner, std::move(numbers)).first;
+    }
+    return found->second.count(record) > 0;
+  }
+
   void select() {
     receipts.clear();
+    listed_by.clear();
     if (!items) return;
     for (int rec = item::first_record; rec <= item_next - 1; ++rec) {
       Receipt r;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,35 @@ TEST(Paylog, ScreenShowsTheTotalAndReceipts) {
   EXPECT_EQ(run.screen_text(10), std::string(27, ' ') + "       RECEIPTS      $105.25");
   EXPECT_EQ(run.screen_text(11), "Press  ENTER to continue");
   EXPECT_TRUE(run.printer.empty());
+}
+
+// A payment counts once its customer's link record lists it: one cut short before its
+// link (the item alone) and one listed only under another customer are not receipts,
+// and the report is otherwise the same, line for line.
+TEST(Paylog, OnlyPaymentsTheirCustomersLinkListsAreReceipts) {
+  March data;
+  Ledger ledger(data);
+  const int alone = ledger.next_item_record();
+  ledger.item(alone, {.customer = 1, .ticket = "1005", .date = "03/02/91", .type = "P", .amount = 40});
+  const int elsewhere = alone + 1;
+  ledger.item(elsewhere, {.customer = 2, .ticket = "3003", .date = "03/02/91", .type = "P", .amount = 30});
+  ItemLinks zed = ledger.links_of(256);
+  std::vector<int> first;
+  for (int k = 1; k <= zed.last_slot; ++k) first.push_back(zed.item_slots[static_cast<std::size_t>(k)]);
+  first.push_back(elsewhere);
+  ledger.link_record(256, {first, {}});
+  auto run = data.run(paylog_main, "P{Enter}03/15/91{Enter}N{Enter}S{Enter}END{Enter}");
+  std::vector<std::string> expected = printer_heading;
+  for (const std::string& l : {line_b, line_c, line_a, line_d}) expected.push_back(l);
+  expected.push_back(std::string(46, ' ') + "       105.25 ~~");
+  expected.push_back("\f");
+  EXPECT_EQ(run.printer, lines(expected));
+  // Without a link file nothing was ever posted whole.
+  std::remove(data.path(arolink_file_name).c_str());
+  run = data.run(paylog_main, "P{Enter}03/15/91{Enter}N{Enter}S{Enter}END{Enter}");
+  EXPECT_EQ(run.printer, lines({printer_heading[0], printer_heading[1], printer_heading[2],
+                                std::string(46, ' ') + "         0.00 ~~", "\f"}));
+  EXPECT_FALSE(data.file_exists(arolink_file_name));
 }
 
 // The first screen page holds 18 lines, later pages 19.

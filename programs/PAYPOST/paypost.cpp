@@ -13,6 +13,7 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
@@ -211,6 +212,7 @@ struct Paypost {
           int record = 0;
           if (text == "ADD" || text == "add") {
             record = quick_add();
+            if (record == 0) break;
           } else {
             std::optional<int> found = find_customer(field, text);
             if (!found) break;
@@ -542,6 +544,9 @@ struct Paypost {
       refusal = result.refusal;
       return false;
     }
+    // Posted, with a write after it failed: said in place of the next prompt, so the
+    // line is not keyed again.
+    if (result.unfinished) refusal = posted_unfinished(result.unfinished);
     ctx.at(21, 1, grid_row);
     return true;
   }
@@ -649,7 +654,7 @@ int Paypost::quick_add() {
   ctx.colour(ctx.fg_colour + 16, ctx.bg_colour);
   ctx.at(25, 2, " WAIT..");
   ctx.normal_colours();
-  const int record = customers.next_customer_record();
+  int record = 0;
   // The record is built here and written once it is complete: an Esc leaves nothing
   // behind in the customer file.
   std::string master = new_customer_record();
@@ -688,31 +693,7 @@ int Paypost::quick_add() {
     annex::discount_terms.set(annex, typed[6]);
     annex::discount_days.set(annex, typed[7].substr(0, 2));
 
-    // The customer's own records first, then the header that counts it in, and the
-    // link entries last. Stopped before the header, the next quick add takes the same
-    // record and rewrites all three; stopped after it, the customer is whole and only
-    // some of its link entries are missing (the link rebuilds restore them). No entry
-    // ever names a record beyond the header, so none can come to name another customer.
-    step(ctx, [&] {
-      customers.master().write(record, master);
-      customers.annex().write(record, annex);
-      items.links().write(record, empty_link_record());
-      DataFile& m = customers.master();
-      m.read(1);
-      customer::header_next_record.set(m.buffer(), record + 1);
-      m.buffer().replace(12, 10, std::string(10, ' '));
-      m.write(1);
-      ctx.current_record = record;
-      LookupVars v;
-      v.link_file = cusname_file_name;
-      v.search_key = customer::client_name.get(master);
-      file_link(ctx, v);
-      v.link_file = cusaddr_file_name;
-      v.search_key = customer::address_1.get(master);
-      file_link(ctx, v);
-      v.search_key = customer::customer_id.get(master);
-      file_id(ctx, v);
-    });
+    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), master, annex); });
   }
   ctx.at(25, 2, std::string(7, ' '));
   return record;

@@ -10,6 +10,7 @@
 #include "records/links.h"
 #include "records/open_items.h"
 #include "records/tables.h"
+#include "lookup/posting.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 
@@ -288,6 +289,20 @@ TEST_F(Paypost, ServiceChargeIsAmountOnlyAndTaxed) {
   EXPECT_EQ(item(2), item_record_bytes({.customer = 57, .ticket = "12", .date = date, .type = "S", .amount = 50,
                                         .truck = "1 ", .state_tax = 3.5, .cost_per_gal = f(0.70)}));
   EXPECT_EQ(balance(57), "    53.5");
+}
+
+// A balance past eight characters is refused before the line is written: 10 plus
+// 99,531,975 would have been stored as another figure.
+TEST_F(Paypost, AServiceChargeTheBalanceCannotHoldIsRefused) {
+  smith.open_balance = 50000000;
+  customer(57, smith);
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                             annex_of(57) + master(57);
+  auto r = run(page + "S12" + enter + "57" + enter + "99531975" + enter + enter + nothing_received + enter);
+  EXPECT_NE(r.screen_text(23).find(balance_refusal), std::string::npos) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) + annex_of(57) +
+                master(57),
+            before);
 }
 
 TEST_F(Paypost, NoAtOkAsksTheRowAgainAndKeepsTheRememberedPrice) {

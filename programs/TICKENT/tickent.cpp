@@ -16,6 +16,7 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
 #include "platform/cp437.h"
@@ -948,7 +949,16 @@ struct Tickent {
                           .set_last_paid = paid,
                           .set_last_delivery = !load_flag && line_type != 'S' && line_type != 'P'};
     int record = line_item;
+    int unfinished = 0;
     if (changed) {
+      // The balance is checked for the whole line before any of it is written.
+      const float moved = static_cast<float>(line_total(with, Arithmetic::single)) +
+                          static_cast<float>(balance_total(it, Arithmetic::single)) -
+                          static_cast<float>(balance_total(items.read_item(line_item), Arithmetic::single));
+      if (std::string why = posting.refusal_for_balance(change, moved); !why.empty()) {
+        refuse(why);
+        return false;
+      }
       // A stored line keeps its own record; its discount and payment are new items.
       if (!with.empty()) {
         PostResult d = posting.post_items(with, links, line_customer, {},
@@ -960,8 +970,14 @@ struct Tickent {
         }
         pending_discount.clear();
         line_received = 0;
+        unfinished = d.unfinished;
       }
-      posting.change_item(line_item, it, change);
+      PostResult c = posting.change_item(line_item, it, change);
+      if (!c.ok()) {
+        refuse(c.refusal);
+        return false;
+      }
+      if (c.unfinished) unfinished = c.unfinished;
     } else {
       if (load_flag) change.customer_record = 0;
       const float in_tank = line_in_tank;
@@ -983,7 +999,11 @@ struct Tickent {
       record = line_type == 'P' ? r.item_records.back() : r.item_records.front();
       pending_discount.clear();
       line_received = 0;
+      unfinished = r.unfinished;
     }
+    // Posted, with a write after it failed: said in place of the next prompt, so the
+    // line is not keyed again.
+    if (unfinished) refuse(posted_unfinished(unfinished));
     if (load_flag) {
       // After the load item: every program reads the item file, none reads the payables
       // back. A stop in between leaves the load posted without its payable (the vendor's
@@ -1009,6 +1029,7 @@ struct Tickent {
 
   int add_customer() {
     std::string rec = new_customer_record();
+    int record = 0;
     {
       ScreenSave covered(ctx, 19, 23, 40, 80);
       ctx.at(19, 40, std::string("╔"_cp437) + double_rule(39));
@@ -1042,29 +1063,12 @@ struct Tickent {
         a.field.set(rec, ctx.edit_text + ctx.blank50);
         ++i;
       }
-      // The customer's own records, then the header that counts it in, the link entries
-      // last: stopped before the header, the next quick add rewrites the same record's
-      // three; stopped after it, the customer is whole with some link entries missing.
-      // No entry ever names a record beyond the header.
-      const int record = next_customer;
-      customers.master().write(record, rec);
-      customers.annex().write(record, new_annex_record());
-      items.links().write(record, empty_link_record());
+      step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
+      if (record == 0) return 0;
       next_customer = record + 1;
-      customers.master().write(1, customer_header_record(next_customer));
-      ctx.current_record = record;
-      LookupVars v;
-      v.search_key = customer::client_name.get(rec);
-      v.link_file = cusname_file_name;
-      file_link(ctx, v);
-      v.search_key = customer::address_1.get(rec);
-      v.link_file = cusaddr_file_name;
-      file_link(ctx, v);
-      v.search_key = customer::customer_id.get(rec);
-      file_id(ctx, v);
       ctx.at(23, 3, number_to_text(i16(record - 1)));
     }
-    return next_customer - 1;
+    return record;
   }
 };
 

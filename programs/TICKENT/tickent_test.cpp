@@ -232,6 +232,25 @@ TEST_F(Tickent, ANumberPastTheCustomerFileIsRefusedAndNothingIsWritten) {
   EXPECT_FALSE(data.file_exists("CUSTOMER.QZD") && data.file_bytes(customer_file_name).size() > 6 * 256);
 }
 
+// 420 + 9,999,999 has no eight-character text as a single (it was stored as a cut
+// exponent, read back as 1.00): the line is refused whole and the row stays to abandon.
+TEST_F(Tickent, AChargeTheBalanceCannotHoldIsRefusedAndNothingIsWritten) {
+  std::string a = annex_of(1);
+  annex::open_balance.set(a, "99990000");
+  data.write_record(annex_file_name, 128, 2, a);
+  const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                             data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name);
+  RunResult r = run("1{Enter}{Enter}C{Enter}1004{Enter}9999999{Enter}");
+  EXPECT_NE(r.screen_text(23).find(balance_refusal), std::string::npos) << r.screen();
+  EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
+                data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name),
+            before);
+  // A smaller charge posts as usual.
+  r = run("1{Enter}{Enter}C{Enter}1004{Enter}9999{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_EQ(annex::open_balance.get(annex_of(1)), "99999999");
+}
+
 TEST_F(Tickent, ADuplicateTicketWarnsAndNAtTheOkQuestionAbandonsTheLine) {
   ledger.post({.customer = 1, .ticket = "1001", .date = "01/02/91", .amount = 10});
   RunResult r = run("1{Enter}{Enter}{Enter}150{Enter}{Enter}1001{Enter}");

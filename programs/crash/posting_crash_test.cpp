@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -15,8 +16,10 @@
 
 #include "common/ageing.h"
 #include "lookup/posting.h"
+#include "programs/CLNTEDIT/clntedit.h"
 #include "programs/ITEMEDIT/itemedit.h"
 #include "programs/OVERDUE/overdue.h"
+#include "programs/PAYLOG/paylog.h"
 #include "programs/PAYPOST/paypost.h"
 #include "programs/TICKENT/tickent.h"
 #include "records/customer.h"
@@ -132,13 +135,14 @@ std::vector<LineCase> cases() {
       {"TICKENT", "taxed T", tickent_main, tickent_setup,
        "2" + E + E + "T" + E + "150" + E + E + "1002" + E + E + E + E + E + E + end, 2, 1},
       {"TICKENT", "diesel D", tickent_main, tickent_setup,
-       "3" + E + E + "D" + E + "100" + E + E + "1003" + E + E + E + E + E + E + end, 3, 1},
+       "3" + E + E + "D" + E + "100" + E + E + "1003" + E + E + E + E + E + end, 3, 1},
       {"TICKENT", "kerosene K", tickent_main, tickent_setup,
-       "1" + E + E + "K" + E + "100" + E + E + "8" + E + E + "120    " + E + E + E + E + E + end, 1, 1},
-      {"TICKENT", "service S", tickent_main, tickent_setup, "1" + E + E + "S" + E + "12" + E + "50" + E + E + E + end,
+       "1" + E + E + "K" + E + "100" + E + E + "8" + E + E + "120    " + E + E + E + E + end, 1, 1},
+      {"TICKENT", "service S", tickent_main, tickent_setup,
+       "1" + E + E + "S" + E + "12" + E + "50" + E + E + end,
        1, 1},
       {"TICKENT", "contract C", tickent_main, tickent_setup,
-       "1" + E + E + "C" + E + "150" + E + E + "1004" + E + E + E + E + E + end, 1, 1},
+       "1" + E + E + "C" + E + "1004" + E + "150" + E + end, 1, 1},
       {"TICKENT", "payment P", tickent_main, tickent_setup, "1" + E + E + "p" + E + "77" + E + "50.00  " + E + E + end,
        1, 1},
       {"TICKENT", "payment+discount", tickent_main, tickent_with_charge,
@@ -215,10 +219,19 @@ double open_balance(Fixture& data, int customer) {
   return text_to_number(annex::open_balance.get(data.record(annex_file_name, annex::record_length, customer + 1)));
 }
 
+int header_next(Fixture& data) {
+  return customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1));
+}
+int length_next(Fixture& data) {
+  return static_cast<int>(data.file_bytes(customer_file_name).size() / customer::record_length) + 1;
+}
+
 // Every entry of the three link files names a counted customer whose field is the entry's
-// key; an entry beyond the customer header could come to name the next customer added.
-std::string link_entries_problem(Fixture& data) {
-  const int next = customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1));
+// key. Right after a stopped addition, entries past the customer file may remain: they
+// name no one (readers skip them) and the next addition removes them; after that
+// addition none may be left, or it would come to name the customer added.
+std::string link_entries_problem(Fixture& data, bool past_the_end_allowed = false) {
+  const int next = header_next(data);
   struct File {
     const char* name;
     LinkKind kind;
@@ -238,6 +251,7 @@ std::string link_entries_problem(Fixture& data) {
       const int rec = Int16Field{fmt.record_offset}.get(entry);
       if (rec == 0) continue;  // a removed entry's sentinel
       const std::string key = entry.substr(0, static_cast<std::size_t>(fmt.key_width));
+      if (past_the_end_allowed && rec >= next && rec >= length_next(data)) continue;
       if (rec < 2 || rec >= next) {
         why += std::string(" ") + f.name + " names record " + std::to_string(rec) + " beyond the header";
         continue;
@@ -248,6 +262,15 @@ std::string link_entries_problem(Fixture& data) {
     }
   }
   return why;
+}
+
+// The month's receipts as the receipts report totals them on paper.
+std::string receipts(Fixture& data) {
+  RunResult r = data.run(paylog_main, "P" + E + "01/15/91" + E + "N" + E + "S" + E + "END" + E);
+  const std::size_t end = r.printer.rfind("~~");
+  if (end == std::string::npos) return "no total: " + r.screen_text(23);
+  const std::size_t start = r.printer.rfind('\n', end);
+  return r.printer.substr(start + 1, end - start - 1);
 }
 
 TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
@@ -262,6 +285,7 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
     const std::string pay_before = ref.file_exists(pyopen_file_name) ? ref.file_bytes(pyopen_file_name) : "";
     const Landed listed_before = read_back(ref, c.link_customer);
     ASSERT_EQ(listed_before.problem, "");
+    const std::string receipts_before = receipts(ref);
     WriteFaults counting = testing::count_writes();
     ref.faults = &counting;
     RunResult r = ref.run(c.entry, c.keys);
@@ -274,7 +298,24 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
       ASSERT_NE(sorted(listed_after.listed), sorted(listed_before.listed)) << r.screen();
     }
     const bool pays = ref.file_exists(pyopen_file_name) && ref.file_bytes(pyopen_file_name) != pay_before;
+    const std::string receipts_after = receipts(ref);
+    // The posting's last write: the annex (its balance), or for a load the item file.
+    long last_annex = 0, last_item_file = 0;
+    for (long k = 1; k <= counting.completed; ++k) {
+      const std::string& path = counting.written[static_cast<std::size_t>(k - 1)];
+      auto ends = [&](const char* name) {
+        const std::size_t n = std::strlen(name);
+        return path.size() >= n && path.compare(path.size() - n, n, name) == 0;
+      };
+      if (ends(annex_file_name)) last_annex = k;
+      if (ends(aropen_file_name)) last_item_file = k;
+    }
+    const long posting_end = last_annex > 0 ? last_annex : last_item_file;
 
+    // The keys up to the prompt after the line: the run waits there when they run out.
+    const std::string tail = c.keys.ends_with(edit_end) ? edit_end : "END" + E;
+    ASSERT_TRUE(c.keys.ends_with(tail));
+    const std::string line_keys = c.keys.substr(0, c.keys.size() - tail.size());
     std::string row = std::string(c.program) + " " + c.line + ":";
     for (long k = 1; k <= counting.completed; ++k) {
       SCOPED_TRACE("crash after write " + std::to_string(k) + " (" + counting.written[k - 1] + ")");
@@ -291,12 +332,6 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
       data.faults = nullptr;  // the next run is a new process
       if (fault == 0) {
         EXPECT_TRUE(cr.crashed);
-      } else {
-        // The trap's file message ends the run; nothing after the failing write is done.
-        EXPECT_TRUE(cr.fatal()) << cr.screen();
-        EXPECT_TRUE(cr.shows("**** FILE ACCESS ERROR")) << cr.screen();
-        // ... and names the step the write was part of.
-        EXPECT_FALSE(cr.shows(" AT LINE  0 ")) << cr.screen();
       }
 
       const Landed l = read_back(data, c.link_customer);
@@ -319,7 +354,34 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
         const std::string now = data.file_exists(pyopen_file_name) ? data.file_bytes(pyopen_file_name) : "";
         payable_landed = now.size() > pay_before.size();
       }
-      if (!c.add_again.empty()) why += link_entries_problem(data);
+      if (fault != 0) {
+        if (line_whole && k <= posting_end && !(pays && !payable_landed)) {
+          // Failing after the line was posted: it stands, and the next prompt says so
+          // rather than a file error that would have it keyed twice. (A later write, to
+          // a disk still full, may end the run after that.)
+          Fixture seen;
+          Ledger seen_ledger(seen);
+          c.setup(seen, seen_ledger);
+          WriteFaults again =
+              fault == 1 ? testing::fail_write(k, EIO, false) : testing::fail_write(k, ENOSPC, true);
+          seen.faults = &again;
+          RunResult sr = seen.run(c.entry, line_keys);
+          EXPECT_TRUE(sr.keys_ran_out()) << sr.screen();
+          EXPECT_TRUE(sr.shows("LINE POSTED, DO NOT KEY IT AGAIN")) << sr.screen();
+        } else if (line_absent) {
+          // Before it: the trap's file message ends the run; nothing after the failing
+          // write is done.
+          EXPECT_TRUE(cr.fatal()) << cr.screen();
+          EXPECT_TRUE(cr.shows("**** FILE ACCESS ERROR")) << cr.screen();
+        }
+        // Whatever ended the run names the step the write was part of.
+        EXPECT_FALSE(cr.shows(" AT LINE  0 ")) << cr.screen();
+      }
+      if (!c.add_again.empty()) why += link_entries_problem(data, true);
+      // The receipts report counts a payment as the line landed: before or after it.
+      const std::string got = receipts(data);
+      if ((line_whole && got != receipts_after) || (line_absent && got != receipts_before))
+        why += " receipts '" + got + "', before '" + receipts_before + "', after '" + receipts_after + "'";
       // The ageing run rewrites the balance from the listed items.
       RunResult aged = data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + E + "9999" + E + "S" + E);
       if (aged.chained_to() != "HUBMENU") why += " ageing run failed: " + aged.screen_text(23);
@@ -372,6 +434,140 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
   }
   std::printf("write index -> outcome (W whole, a absent, l load item without its payable, D damaged)\n%s",
               matrix.c_str());
+}
+
+// Customers 1 ADAMS and 2 BAKER, filed in the name, address and ID links.
+void clntedit_setup(Fixture& data, Ledger& ledger) {
+  data.control();
+  CustomerSpec a;
+  a.name = "ADAMS";
+  a.address_1 = "4 ELM ST";
+  a.customer_id = "555-1234";
+  data.customer(1, a);
+  CustomerSpec b;
+  b.name = "BAKER";
+  b.address_1 = "9 OAK ST";
+  b.customer_id = "12";
+  data.customer(2, b);
+  ledger.name_link({{"ADAMS", 2}, {"BAKER", 3}});
+  ledger.id_link({{"555-1234", 2}, {"12", 3}});
+  ledger.address_link({{"4 ELM ST", 2}, {"9 OAK ST", 3}});
+  ledger.empty_link_record(1);
+  ledger.empty_link_record(2);
+}
+
+std::string clntedit_add(const std::string& name, const std::string& address, const std::string& id) {
+  return "1" + E + "ADD" + E + name + E + address + E + E + "SPRINGFIELD" + E + "MA" + E + "01101" + E + id + E +
+         "@0" + E + "END" + E + "0" + E;
+}
+
+struct AddCase {
+  const char* program;
+  ProgramEntry entry;
+  std::function<void(Fixture&, Ledger&)> setup;
+  std::string keys, again;  // an addition (and what follows it), and a second one
+  const char* name;         // the name, address and ID each adds
+  const char* address;
+  const char* id;
+  const char* again_name;
+  const char* again_address;
+  const char* again_id;
+};
+
+// Whether customer record `rec` is in the files whole: counted by the master's length and
+// by its header, with the fields it was given, its annex and item-link records, and its
+// name, address and ID entries. "absent" when nothing counts it.
+std::string customer_state(Fixture& data, int rec, const char* name, const char* address, const char* id) {
+  const int by_length = length_next(data), by_header = header_next(data);
+  if (by_length <= rec && by_header <= rec) return "absent";
+  if (by_length != rec + 1 || by_header != rec + 1)
+    return "counted by length " + std::to_string(by_length) + " but by header " + std::to_string(by_header);
+  std::string why;
+  const std::string master = data.record(customer_file_name, customer::record_length, rec);
+  if (used_part(customer::client_name.get(master)) != name) why += " no name in the master";
+  if (data.file_bytes(annex_file_name).size() < static_cast<std::size_t>(rec) * annex::record_length)
+    why += " no annex record";
+  if (!data.file_exists(arolink_file_name) ||
+      data.file_bytes(arolink_file_name).size() < static_cast<std::size_t>(rec) * item_link::record_length)
+    why += " no item-link record";
+  struct File {
+    const char* name;
+    LinkKind kind;
+    const char* key;
+  };
+  for (const File& f : {File{cusname_file_name, LinkKind::Name, name}, File{cusaddr_file_name, LinkKind::Name, address},
+                        File{custid_file_name, LinkKind::Id, id}}) {
+    const LinkFormat fmt = link_format(f.kind);
+    const auto len = static_cast<std::size_t>(fmt.record_length);
+    const std::string bytes = data.file_exists(f.name) ? data.file_bytes(f.name) : "";
+    bool found = false;
+    for (std::size_t at = len; at + len <= bytes.size(); at += len) {
+      const std::string entry = bytes.substr(at, len);
+      found = found || (Int16Field{fmt.record_offset}.get(entry) == rec &&
+                        compare_link_keys(f.kind, entry.substr(0, static_cast<std::size_t>(fmt.key_width)),
+                                          fit(f.key, static_cast<std::size_t>(fmt.key_width))) == 0);
+    }
+    if (!found) why += std::string(" no entry in ") + f.name;
+  }
+  return why.empty() ? "whole" : why;
+}
+
+// An addition stopped or failing at any of its writes leaves no customer, or the whole
+// one; either way a second addition afterwards adds its own customer whole, and no entry
+// the first left behind names it.
+TEST(PostingCrash, AnAdditionLeavesNoCustomerOrTheWholeOneAtEveryWrite) {
+  const std::vector<AddCase> cases = {
+      {"TICKENT", tickent_main, tickent_setup,
+       tickent_add("JONES MARY", "9 ELM ST", "555-0101") + E + "p" + E + "77" + E + "50.00  " + E + E + "END" + E,
+       tickent_add("ABBOT ANN", "1 ASH ST", "555-0001") + E + "p" + E + "78" + E + "7.00   " + E + E + "END" + E,
+       "JONES MARY", "9 ELM ST", "555-0101", "ABBOT ANN", "1 ASH ST", "555-0001"},
+      {"PAYPOST", paypost_main, paypost_setup, page + "P5" + E + quick_add + over("12", 7) + E + E + "END" + E,
+       page + "P6" + E + paypost_add("ABBOT ANN", "1 ASH ST", "555-0001") + over("7", 7) + E + E + "END" + E,
+       "JONES MARY", "9 ELM ST", "555-0101", "ABBOT ANN", "1 ASH ST", "555-0001"},
+      {"CLNTEDIT", clntedit_main, clntedit_setup, clntedit_add("JONES MARY", "9 ELM ST", "555-0101"),
+       clntedit_add("ABBOT ANN", "1 ASH ST", "555-0001"), "JONES MARY", "9 ELM ST", "555-0101", "ABBOT ANN",
+       "1 ASH ST", "555-0001"},
+  };
+  std::string matrix;
+  for (const AddCase& c : cases) {
+    SCOPED_TRACE(c.program);
+    Fixture ref;
+    Ledger ref_ledger(ref);
+    c.setup(ref, ref_ledger);
+    const int rec = length_next(ref);
+    WriteFaults counting = testing::count_writes();
+    ref.faults = &counting;
+    RunResult r = ref.run(c.entry, c.keys);
+    ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+    ASSERT_EQ(customer_state(ref, rec, c.name, c.address, c.id), "whole") << r.screen();
+    std::string row = std::string(c.program) + ":";
+    for (long k = 1; k <= counting.completed; ++k) {
+      SCOPED_TRACE("write " + std::to_string(k) + " (" + counting.written[k - 1] + ")");
+      for (int fault = 0; fault < 3; ++fault) {
+        SCOPED_TRACE("fault " + std::to_string(fault));
+        Fixture data;
+        Ledger ledger(data);
+        c.setup(data, ledger);
+        WriteFaults plan = fault == 0   ? testing::crash_after(k)
+                           : fault == 1 ? testing::fail_write(k, EIO, false)
+                                        : testing::fail_write(k, ENOSPC, true);
+        data.faults = &plan;
+        data.run(c.entry, c.keys);
+        data.faults = nullptr;
+        const std::string first = customer_state(data, rec, c.name, c.address, c.id);
+        EXPECT_TRUE(first == "absent" || first == "whole") << first;
+        EXPECT_EQ(link_entries_problem(data, true), "");
+        RunResult again = data.run(c.entry, c.again);
+        EXPECT_EQ(again.chained_to(), "HUBMENU") << again.screen();
+        const int second_rec = first == "whole" ? rec + 1 : rec;
+        EXPECT_EQ(customer_state(data, second_rec, c.again_name, c.again_address, c.again_id), "whole");
+        EXPECT_EQ(link_entries_problem(data), "");
+        if (fault == 0) row += " " + std::to_string(k) + (first == "whole" ? "W" : first == "absent" ? "a" : "D");
+      }
+    }
+    matrix += row + "\n";
+  }
+  std::printf("addition stopped after write -> customer (W whole, a absent, D damaged)\n%s", matrix.c_str());
 }
 
 }  // namespace
