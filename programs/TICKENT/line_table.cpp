@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/dates.h"
+#include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "lookup/fuel_prices.h"
 #include "programs/TICKENT/entry.h"
@@ -151,7 +152,7 @@ FieldStep<Line, Step> Tickent::gallons_step() {
             l.offered_figure.reset();
             if (!l.changing()) return std::string(7, ' ');
             l.offered_figure = item::gallons.get(l.old_item);
-            return fit(money_text(static_cast<float>(*l.offered_figure)), 7);
+            return digits(sng(*l.offered_figure), 7);
           },
           .take =
               [](Line& l, const Answer& a) {
@@ -171,7 +172,7 @@ FieldStep<Line, Step> Tickent::in_tank_step() {
             l.offered_figure.reset();
             if (!l.changing() || item::in_tank.get(l.old_item) <= 0) return std::string(7, ' ');
             l.offered_figure = item::in_tank.get(l.old_item);
-            return fit(money_text(static_cast<float>(*l.offered_figure)), 7);
+            return digits(sng(*l.offered_figure), 7);
           },
           .take =
               [this](Line& l, const Answer& a) {
