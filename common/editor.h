@@ -27,6 +27,14 @@ inline constexpr int question = 98;
 inline constexpr int ctrl(char letter) {
   return (letter & 0x1F) + 10;
 }
+// The user went back: Esc, "@", Left out of the first position or Up.
+inline constexpr bool went_back(int code) {
+  return code < right_out;
+}
+// The user moved on without an answer: Right out of the last position, Down, Page Up or Down.
+inline constexpr bool moved_on(int code) {
+  return code >= right_out && code <= page_down;
+}
 }  // namespace edit
 
 // How the first key typed treats the default. Text is typed over in place (a name is

@@ -120,4 +120,23 @@ int lookup_customer(Context& ctx, LookupVars& v, std::string_view answer) {
   return prefix_lookup(ctx, v, cusname_file_name, answer);
 }
 
+CustomerAnswer read_customer_answer(Context& ctx, LookupVars& v, const std::string& answer,
+                                    const std::string& id_key, int id_limit) {
+  CustomerAnswer a;
+  if (!answer.empty() && answer[0] == '*') {
+    a.record = prefix_lookup(ctx, v, cusaddr_file_name, std::string_view(answer).substr(1));
+    return a;
+  }
+  v.search_key = id_key;
+  find_by_id(ctx, v);
+  if (v.found_record > 0 && v.found_record < id_limit) {
+    a.record = v.found_record;
+  } else if (text_to_number(answer) < 1) {
+    a.record = prefix_lookup(ctx, v, cusname_file_name, answer);
+  } else {
+    a.typed_record = std::nearbyint(text_to_number(answer) + 1);
+  }
+  return a;
+}
+
 }  // namespace fd

@@ -3,6 +3,7 @@
 // drive and closes it before it returns; CUSTID.QZD is taken there for the search as
 // well as for the filing, so a configured data drive cannot leave them apart.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,16 @@ void find_by_prefix(Context& ctx, LookupVars& v);
 // double space): "*" and an address prefix, an ID, a customer number, a name prefix.
 // Returns the customer record, 0 for not found.
 int lookup_customer(Context& ctx, LookupVars& v, std::string_view answer);
+// The entry screens' reading of a customer answer: "*" and an address prefix picks from
+// the address list; an ID as filed (for a record below `id_limit`) names its customer;
+// an answer that is no number of 1 or more picks from the name list; a number n names
+// record n + 1, unchecked against the file. `id_key` is what the ID search looks for.
+struct CustomerAnswer {
+  int record = 0;                      // picked or found by ID; 0: none
+  std::optional<double> typed_record;  // a typed number's record (it may be past the file)
+};
+CustomerAnswer read_customer_answer(Context& ctx, LookupVars& v, const std::string& answer,
+                                    const std::string& id_key, int id_limit);
 
 // Link upkeep: file or remove (search_key, current_record) in CUSTID.QZD or link_file.
 void file_id(Context& ctx, LookupVars& v);

@@ -9,6 +9,7 @@
 
 #include "common/dates.h"
 #include "common/editor.h"
+#include "common/figures.h"
 #include "common/help.h"
 #include "common/input_line.h"
 #include "common/program.h"
@@ -31,13 +32,6 @@ using namespace clntedit;
 
 // Esc on any field: the customer on screen is given up.
 struct Abandon {};
-
-// A number's text without its leading blank, padded to `width`.
-std::string digits(Number n, std::size_t width) {
-  std::string t = number_to_text(n);
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return fit(t, width);
-}
 
 // The keys the links hold for one customer record.
 struct LinkedKeys {

@@ -16,6 +16,7 @@
 #include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "lookup/posting.h"
+#include "lookup/truck_load.h"
 #include "platform/cp437.h"
 #include "poptools/poptools.h"
 #include "programs/PAYPOST/messages.h"
@@ -633,10 +634,7 @@ void Paypost::truck_load(Line& l, const std::string& vendor_text) {
   item::price_per_gal.set(it, cost);
   item::gallons.set(it, gallons);
   item::load_product.set(it, fuel + "L");
-  // The load item first, its payable after: every program reads the item file, none
-  // reads the payables back. A stop between the two leaves the load posted without its
-  // payable (the vendor's bill still comes); the other order would leave a payable for
-  // a load that shows as never posted, and the load entered again would pay twice.
+  // The load item first, its payable after (lookup/truck_load.h).
   bool posted = false;
   step(ctx, [&] {
     items.recount();
@@ -644,7 +642,7 @@ void Paypost::truck_load(Line& l, const std::string& vendor_text) {
     if (!r.ok()) refusal = r.refusal;
     posted = r.ok();
   });
-  if (posted) step(ctx, [&] { append_payable(ctx.files(), vendor_record, l.ticket, entry_date, amount); });
+  if (posted) step(ctx, [&] { append_load_payable(ctx.files(), vendor_record, l.ticket, entry_date, amount); });
   ctx.at(21, 1, grid_row);
 }
 

@@ -1,6 +1,7 @@
 #include "programs/PAYPOST/route_rules.h"
 
 #include "common/discount.h"
+#include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "records/fields.h"
 #include "records/number.h"
@@ -26,26 +27,12 @@ double delivery_amount(double gallons, double price) {
   return static_cast<float>(round_cents(static_cast<float>(gallons) * static_cast<float>(price)));
 }
 
-namespace {
-// A single's text without the blank of a positive number: a negative keeps its sign.
-std::string without_sign_blank(double value) {
-  std::string t = number_to_text(sng(value));
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return t;
-}
-}  // namespace
-
 std::string number_default(double value, std::size_t width) {
-  return fit(without_sign_blank(value), width);
+  return digits(sng(value), width);
 }
 
 std::string money_text(double value, std::size_t width) {
-  std::string t = without_sign_blank(static_cast<float>(round_cents(value)));
-  if (auto point = t.find('.'); point != std::string::npos)
-    t = (t + "00").substr(0, point + 3);
-  else
-    t += ".00";
-  return t.substr(0, width);
+  return cents_text(sng(static_cast<float>(round_cents(value)))).substr(0, width);
 }
 
 Discounted discount_rule(double amount, double gallons, std::string_view terms, std::string_view days) {

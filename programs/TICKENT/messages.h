@@ -8,23 +8,23 @@
 
 namespace fd::tickent {
 
-inline const std::vector<std::string> prompts = {
-    "",
-    "Enter customer number (1 - 9999), ADD, NAME, *ADDRESS, PHONE #  or END",
-    "Enter TICKET # (8 characters)          ",
-    "enter DELIVERY/PAYMENT DATE (MM/DD/YY)",
-    "Enter TYPE (I-FUEL,T-TAXABLE,D-DIESEL,K-KEROSENE,P-PAID,C-CONTRACT,S-SERVICE)",
-    "ENTER AMOUNT OF FUEL DELIVERED      ",
-    "ENTER CHECK # (Up to 4 characters)",
-    "OK? (Y, N or D  for DISCOUNT)",
-    "ENTER UNIT SELLING PRICE PER GALLON  ",
-    "ENTER TAX AMOUNT",
-    "ENTER AMOUNT PAID",
-    "ENTER DIESEL TAX AMOUNT",
-    "Enter AMOUNT OF TRANSACTION",
-    "Enter COST/GALLON of fuel delivered ",
-    "Enter IN-TANK before delivery  ",
-};
+// The line's prompts, by the field they ask for.
+inline constexpr const char* customer_prompt =
+    "Enter customer number (1 - 9999), ADD, NAME, *ADDRESS, PHONE #  or END";
+inline constexpr const char* ticket_prompt = "Enter TICKET # (8 characters)          ";
+inline constexpr const char* date_prompt = "enter DELIVERY/PAYMENT DATE (MM/DD/YY)";
+inline constexpr const char* type_prompt =
+    "Enter TYPE (I-FUEL,T-TAXABLE,D-DIESEL,K-KEROSENE,P-PAID,C-CONTRACT,S-SERVICE)";
+inline constexpr const char* gallons_prompt = "ENTER AMOUNT OF FUEL DELIVERED      ";
+inline constexpr const char* check_prompt = "ENTER CHECK # (Up to 4 characters)";
+inline constexpr const char* ok_prompt = "OK? (Y, N or D  for DISCOUNT)";
+inline constexpr const char* price_prompt = "ENTER UNIT SELLING PRICE PER GALLON  ";
+inline constexpr const char* state_tax_prompt = "ENTER TAX AMOUNT";
+inline constexpr const char* paid_prompt = "ENTER AMOUNT PAID";
+inline constexpr const char* diesel_tax_prompt = "ENTER DIESEL TAX AMOUNT";
+inline constexpr const char* amount_prompt = "Enter AMOUNT OF TRANSACTION";
+inline constexpr const char* cost_prompt = "Enter COST/GALLON of fuel delivered ";
+inline constexpr const char* in_tank_prompt = "Enter IN-TANK before delivery  ";
 
 inline constexpr const char* duplicate_question = "DUPLICATE INVOICE NUMBER, OK ";
 inline constexpr const char* take_discount = "TAKE DISCOUNT? ";
@@ -44,11 +44,14 @@ inline const std::vector<std::string> quick_add_prompts = {
 };
 
 inline std::vector<std::string> messages() {
-  std::vector<std::string> all(prompts.begin() + 1, prompts.end());
+  std::vector<std::string> all = {customer_prompt,  ticket_prompt, date_prompt,       type_prompt,
+                                  gallons_prompt,   check_prompt,  ok_prompt,         price_prompt,
+                                  state_tax_prompt, paid_prompt,   diesel_tax_prompt, amount_prompt,
+                                  cost_prompt,      in_tank_prompt};
   all.insert(all.end(), quick_add_prompts.begin(), quick_add_prompts.end());
-  for (const char* m : {duplicate_question, take_discount, press_enter, no_such_customer, no_such_vendor,
-                        customer_kept, kill_ticket, discount_over_charge, item_refusal::file_full,
-                        item_refusal::customer_full})
+  for (const char* m :
+       {duplicate_question, take_discount, press_enter, no_such_customer, no_such_vendor, customer_kept,
+        kill_ticket, discount_over_charge, item_refusal::file_full, item_refusal::customer_full})
     all.emplace_back(m);
   all.push_back(std::string(duplicate_question) + "? ");
   return all;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "platform/failure.h"
 #include "records/fields.h"
@@ -15,14 +16,8 @@ std::string number_text(float v) {
   return number_to_text(sng(v));
 }
 
-std::string money_text(float v) {
-  std::string t = number_text(v);
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return t;
-}
-
 std::string money_default(float v, std::size_t width) {
-  const std::string t = money_text(v);
+  const std::string t = digits(sng(v));
   return fit(t, std::max(width, t.size()));
 }
 
@@ -36,9 +31,7 @@ std::string cut_decimals(std::string text, int decimals) {
 std::string tax_text(float tax) {
   // The whole cents: a single's tax x 100 may fall a hair below its cents.
   const double cents = std::trunc(std::nearbyint(static_cast<double>(tax) * 100 * 1000) / 1000);
-  std::string t = money_text(static_cast<float>(cents / 100));
-  if (t.find('.') != std::string::npos) return cut_decimals(t + "00", 2);
-  return t + ".00";
+  return cents_text(sng(static_cast<float>(cents / 100)));
 }
 
 StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, float amount, float diesel_rate) {

@@ -11,9 +11,7 @@ namespace fd::tickent {
 
 // A figure's text for a field default: " 5", "-3", " .5" ... (single precision).
 std::string number_text(float v);
-// Without the blank a positive figure starts with.
-std::string money_text(float v);
-// A money field's default: money_text, in a field of `width` or as wide as the figure
+// A money field's default: the figure's digits (common/figures.h), in a field of `width` or as wide as the figure
 // needs, so no cent is cut from what is offered.
 std::string money_default(float v, std::size_t width);
 // Cut after `decimals` digits past the point (a text without one is left alone).

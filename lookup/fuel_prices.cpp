@@ -1,0 +1,46 @@
+#include "lookup/fuel_prices.h"
+
+namespace fd {
+
+std::optional<Fuel> fuel_of_line(char type, bool diesel_customer) {
+  if (type == 'I' || type == 'T') return Fuel::fuel;
+  if (type == 'D' || diesel_customer) return Fuel::diesel;
+  if (type == 'K') return Fuel::kero;
+  return std::nullopt;
+}
+
+double& remembered_price(RememberedPrices& prices, Fuel fuel) {
+  switch (fuel) {
+    case Fuel::diesel:
+      return prices.last_price_diesel;
+    case Fuel::kero:
+      return prices.last_price_kero;
+    case Fuel::fuel:
+      break;
+  }
+  return prices.last_price_fuel;
+}
+
+double& remembered_cost(RememberedPrices& prices, Fuel fuel) {
+  switch (fuel) {
+    case Fuel::diesel:
+      return prices.last_cost_diesel;
+    case Fuel::kero:
+      return prices.last_cost_kero;
+    case Fuel::fuel:
+      break;
+  }
+  return prices.last_cost_fuel;
+}
+
+double remembered_price(const RememberedPrices& prices, Fuel fuel) {
+  RememberedPrices copy = prices;
+  return remembered_price(copy, fuel);
+}
+
+double remembered_cost(const RememberedPrices& prices, Fuel fuel) {
+  RememberedPrices copy = prices;
+  return remembered_cost(copy, fuel);
+}
+
+}  // namespace fd

@@ -1,0 +1,21 @@
+#pragma once
+// The prices the item header remembers, by the fuel they are for: what an entry line
+// offers as its price or cost, and where a new one is kept.
+#include <optional>
+
+#include "records/open_items.h"
+
+namespace fd {
+
+enum class Fuel { fuel, diesel, kero };
+
+// The fuel an entry line's type is priced as: I and T fuel oil, D (or any line of a
+// diesel customer) diesel, K kerosene; none for the other types.
+std::optional<Fuel> fuel_of_line(char type, bool diesel_customer);
+
+double& remembered_price(RememberedPrices& prices, Fuel fuel);
+double& remembered_cost(RememberedPrices& prices, Fuel fuel);
+double remembered_price(const RememberedPrices& prices, Fuel fuel);
+double remembered_cost(const RememberedPrices& prices, Fuel fuel);
+
+}  // namespace fd

@@ -1,0 +1,147 @@
+// A ticket line's posting: its item (or the changed row's), the discount and payment
+// that go with it, the remembered prices in the header, and for a truck load the
+// vendor's payable after the load item.
+#include "common/trap.h"
+#include "lookup/fuel_prices.h"
+#include "lookup/truck_load.h"
+#include "programs/TICKENT/entry.h"
+
+namespace fd::tickent {
+
+// False when the posting was refused (nothing written). One step, so a failure of any
+// of its writes is named by it in the error box.
+bool Tickent::post(Line& l) {
+  Posted posted;
+  step(ctx, [&] { post_line(l, posted); });
+  if (posted.extras_written) {
+    l.discount.clear();
+    l.received = 0;
+  }
+  return posted.ok;
+}
+
+// The payment taken with a charge line.
+std::string Tickent::payment_item(const Line& l) const {
+  std::string p = new_item_record();
+  item::customer_rec.set(p, l.customer);
+  item::ticket.set(p, l.check);
+  item::item_date.set(p, entry_date);
+  item::item_type.set(p, "P");
+  item::amount.set(p, l.received);
+  return p;
+}
+
+// The line's own item: the changed row's record with the line's figures, or a new one.
+std::string Tickent::line_item(const Line& l, bool changed) const {
+  std::string it = changed ? l.old_item : new_item_record();
+  item::amount.set(it, l.amount);
+  item::price_per_gal.set(it, l.price);
+  if (l.load) {
+    item::item_type.set(it, "L");
+    item::load_product.set(it, std::string(1, l.type) + "L");
+  } else {
+    item::item_type.set(it, std::string(1, l.type));
+  }
+  item::state_tax.set(it, l.state_tax);
+  item::customer_rec.set(it, l.customer);
+  item::gallons.set(it, l.gallons);
+  item::ticket.set(it, l.ticket);
+  item::diesel_tax.set(it, l.diesel_tax);
+  item::item_date.set(it, entry_date);
+  // Payments, service and contract lines ask no cost: a changed one keeps its own.
+  const bool no_cost = !l.load && (l.type == 'P' || l.type == 'S' || l.type == 'C');
+  if (!(changed && no_cost)) item::cost_per_gal.set(it, l.load ? l.price : l.cost);
+  item::in_tank.set(it, l.in_tank);
+  return it;
+}
+
+// Fills `done` as it goes, so a failure trapped part way still says what was written.
+void Tickent::post_line(const Line& l, Posted& done) {
+  const bool changed = l.item >= 1 && l.item < items.next_item() && l.changing();
+  // What goes with the line: its discount, and the money taken with a charge.
+  std::vector<std::string> with;
+  if (!l.discount.empty()) with.push_back(l.discount);
+  if (l.received != 0 && l.type != 'P' && !l.load) with.push_back(payment_item(l));
+  const int count = static_cast<int>(with.size()) + (changed ? 0 : 1);
+  if (std::string why = items.refusal(&links, count); count > 0 && !why.empty()) {
+    refuse(why);
+    return;
+  }
+  if (l.cost_asked)
+    if (auto fuel = fuel_of_line(l.type, diesel_customer())) fd::remembered_cost(prices, *fuel) = l.cost;
+  const std::string it = line_item(l, changed);
+  const bool paid = !l.load && (l.type == 'P' || l.received != 0);
+  CustomerChange change{.customer_record = l.customer,
+                        .date = entry_date,
+                        .set_last_paid = paid,
+                        .set_last_delivery = !l.load && l.type != 'S' && l.type != 'P'};
+  int record = l.item;
+  int unfinished = 0;
+  if (changed) {
+    // The balance is checked for the whole line before any of it is written.
+    const double moved = line_total(with, Arithmetic::single) + balance_total(it, Arithmetic::single) -
+                         balance_total(items.read_item(l.item), Arithmetic::single);
+    if (std::string why = posting.refusal_for_balance(change, moved); !why.empty()) {
+      refuse(why);
+      return;
+    }
+    // A stored line keeps its own record; its discount and payment are new items.
+    if (!with.empty()) {
+      PostResult d = posting.post_items(
+          with, links, l.customer, {},
+          {.customer_record = l.customer, .date = entry_date, .set_last_paid = l.received != 0});
+      if (!d.ok()) {
+        refuse(d.refusal);
+        return;
+      }
+      done.extras_written = true;
+      unfinished = d.unfinished;
+    }
+    PostResult c = posting.change_item(l.item, it, change);
+    if (!c.ok()) {
+      refuse(c.refusal);
+      return;
+    }
+    if (c.unfinished) unfinished = c.unfinished;
+  } else {
+    if (l.load) change.customer_record = 0;
+    const float in_tank = l.in_tank;
+    // A payment follows its discount; a charge comes before its discount and payment.
+    std::vector<std::string> line_items{it};
+    if (l.type == 'P')
+      line_items.insert(line_items.begin(), with.begin(), with.end());
+    else
+      line_items.insert(line_items.end(), with.begin(), with.end());
+    PostResult r = posting.post_items(
+        line_items, links, l.customer,
+        [&](std::string& h) {
+          RememberedPrices p = prices;
+          p.last_in_tank = in_tank;
+          write_remembered_prices(h, p);
+        },
+        change);
+    if (!r.ok()) {
+      refuse(r.refusal);
+      return;
+    }
+    record = l.type == 'P' ? r.item_records.back() : r.item_records.front();
+    done.extras_written = true;
+    unfinished = r.unfinished;
+  }
+  // Posted, with a write after it failed: said in place of the next prompt, so the
+  // line is not keyed again.
+  if (unfinished) refuse(posted_unfinished(unfinished));
+  if (l.load) post_load_payable(l, changed);
+  row_items[static_cast<std::size_t>(l.row)] = record;
+  row_item = 0;
+  ++current_row;
+  done.ok = true;
+}
+
+// After the load's item: a changed load keeps the payable it made when first posted.
+void Tickent::post_load_payable(const Line& l, bool changed) {
+  if (!changed) append_load_payable(ctx.files(), l.customer, l.ticket, entry_date, l.amount);
+  record_vendor_load(ctx.files(), l.customer, entry_date);
+}
+
+}  // namespace fd::tickent
