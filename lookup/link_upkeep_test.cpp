@@ -313,7 +313,8 @@ TEST_F(LinkUpkeep, NoFilingOrRemovalLosesAnEntry) {
         const std::string bytes = data.file_bytes("RAND.QZD");
         const std::size_t len = static_cast<std::size_t>(fmt.record_length);
         int next = static_cast<int>(bytes.size() / len) + 1;
-        if (kind == LinkKind::Id) next = Int16Field{fmt.record_offset}.get(bytes.substr(0, len));
+        // An ID link without its header yet (nothing filed) counts nothing.
+        if (kind == LinkKind::Id) next = bytes.size() < len ? 1 : Int16Field{fmt.record_offset}.get(bytes.substr(0, len));
         std::vector<std::pair<std::string, int>> counted;
         std::string previous;
         for (int r = 2; r < next; ++r) {
