@@ -28,7 +28,7 @@
 #include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "programs/TICKENT/messages.h"
-#include "records/open_items.h"
+#include "ledger/open_item_files.h"
 #include "schedule/messages.h"
 #include "records/sort_files.h"
 

@@ -16,14 +16,14 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "ledger/open_item_files.h"
+#include "ledger/posting.h"
 #include "lookup/namrtn.h"
-#include "lookup/posting.h"
 #include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/messages.h"
 #include "programs/ITEMEDIT/pop_ups.h"
 #include "records/fields.h"
 #include "records/number.h"
-#include "records/open_items.h"
 
 namespace fd {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "ledger/open_item_files.h"
 #include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/pop_ups.h"
 #include "records/customer.h"
-#include "records/open_items.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "common/discount.h"
+#include "ledger/open_item_files.h"
 #include "platform/cp437.h"
 #include "records/customer.h"
 #include "records/links.h"
-#include "records/open_items.h"
 #include "records/tables.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"

@@ -1,6 +1,6 @@
 // TICKENT: the office keys tickets, charges, payments and truck loads one ruled line at
 // a time. A line is written only when it is accepted, and then completely, through the
-// shared posting (lookup/posting.h), so leaving at any point keeps every accepted line.
+// shared posting (ledger/posting.h), so leaving at any point keeps every accepted line.
 #include "programs/TICKENT/tickent.h"
 
 #include <algorithm>
@@ -16,8 +16,8 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "ledger/posting.h"
 #include "lookup/namrtn.h"
-#include "lookup/posting.h"
 #include "platform/cp437.h"
 #include "poptools/poptools.h"
 #include "programs/TICKENT/messages.h"

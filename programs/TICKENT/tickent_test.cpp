@@ -7,7 +7,7 @@
 
 #include "common/discount.h"
 #include "common/screen_helpers.h"
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 #include "platform/cp437.h"
 #include "programs/TICKENT/messages.h"
 #include "programs/TICKENT/pricing.h"

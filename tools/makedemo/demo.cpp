@@ -23,7 +23,7 @@
 #include "records/tables.h"
 #include "records/degdays.h"
 #include "records/fields.h"
-#include "records/open_items.h"
+#include "ledger/open_item_files.h"
 #include "tools/makedemo/writers.h"
 
 namespace fd::makedemo {

@@ -1,4 +1,4 @@
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/open_item_files.h"
 #include "records/customer.h"
-#include "records/open_items.h"
 
 namespace fd {
 

@@ -1,4 +1,4 @@
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 
 #include "common/ageing.h"
 #include "common/dates.h"
