@@ -7,15 +7,8 @@
 
 namespace fd {
 
-double signed_total(const std::string& item, Arithmetic arithmetic) {
-  if (arithmetic == Arithmetic::double_precision) return item_total(item);
-  if (is_payment(item)) return -static_cast<float>(item::amount.get(item));
-  return static_cast<float>(item::amount.get(item)) + static_cast<float>(item::state_tax.get(item)) +
-         static_cast<float>(item::diesel_tax.get(item));
-}
-
 double balance_total(const std::string& item, Arithmetic arithmetic) {
-  return item_type_of(item) == 'L' ? 0 : round_cents(signed_total(item, arithmetic));
+  return item_type_of(item) == 'L' ? 0 : round_cents(item_total(item, arithmetic));
 }
 
 std::string balance_text(double value) {

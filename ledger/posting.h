@@ -15,8 +15,6 @@
 
 namespace fd {
 
-enum class Arithmetic { single, double_precision };
-
 // What a posting does to the customer record and the annex.
 struct CustomerChange {
   int customer_record = 0;  // below 2 (no customer, or the header): neither is touched
@@ -35,12 +33,8 @@ struct PostResult {
   bool ok() const { return refusal.empty(); }
 };
 
-// An item's signed total (amount + taxes, negated for a payment) in the caller's
-// arithmetic: a single adds the three as singles.
-double signed_total(const std::string& item, Arithmetic arithmetic);
-
-// What an item adds to its customer's balance: its signed total to the cent (as the
-// ageing run counts it), but nothing for a truck load, which is the dealer's purchase
+// What an item adds to its customer's balance: its total (item_total) to the cent, as
+// the ageing run counts it, but nothing for a truck load, which is the dealer's purchase
 // and never the customer's debt.
 double balance_total(const std::string& item, Arithmetic arithmetic);
 

@@ -168,10 +168,10 @@ TEST_F(PostingTest, NoCustomerOrNoBalanceLeavesTheCustomerFilesAlone) {
 
 TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
   std::string item = item_record_bytes({.amount = 0.1, .state_tax = 0.2, .diesel_tax = 0.3});
-  EXPECT_EQ(signed_total(item, Arithmetic::single), static_cast<double>(0.1f + 0.2f + 0.3f));
-  EXPECT_EQ(number_to_text(sng(signed_total(item, Arithmetic::single))), " .6");
+  EXPECT_EQ(item_total(item, Arithmetic::single), static_cast<double>(0.1f + 0.2f + 0.3f));
+  EXPECT_EQ(number_to_text(sng(item_total(item, Arithmetic::single))), " .6");
   item::item_type.set(item, "P");
-  EXPECT_LT(signed_total(item, Arithmetic::double_precision), 0);
+  EXPECT_LT(item_total(item, Arithmetic::double_precision), 0);
   EXPECT_EQ(balance_text(-12.5), "   -12.5");
   EXPECT_EQ(balance_text(1234.56), " 1234.56");
   EXPECT_EQ(balance_text(16876.05), "16876.05");

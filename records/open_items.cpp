@@ -101,19 +101,87 @@ std::vector<int> listed_items(const ItemLinks& links, int next_item) {
   return out;
 }
 
-char item_type_of(const std::string& item) {
-  char c = item[20];
-  return static_cast<unsigned char>(c) <= ' ' ? 'I' : c;
+namespace {
+
+char type_letter(char stored) {
+  return static_cast<unsigned char>(stored) <= ' ' ? 'I' : stored;
 }
+
+double total_of(char type, double amount, double state_tax, double diesel_tax, Arithmetic arithmetic) {
+  const bool payment = type == 'P' || type == 'p';
+  if (arithmetic == Arithmetic::double_precision) return payment ? -amount : amount + state_tax + diesel_tax;
+  if (payment) return -static_cast<float>(amount);
+  return static_cast<float>(amount) + static_cast<float>(state_tax) + static_cast<float>(diesel_tax);
+}
+
+}  // namespace
+
+std::string encode(const Item& v) {
+  namespace f = item;
+  std::string r(item::record_length, ' ');
+  f::customer_rec.set(r, v.customer_rec);
+  f::unused_2.set(r, v.unused_2);
+  f::ticket.set(r, v.ticket);
+  f::item_date.set(r, v.item_date);
+  r[static_cast<std::size_t>(f::item_type.offset)] = v.item_type;
+  f::amount.store(r, v.amount);
+  f::truck.set(r, v.truck);
+  f::price_per_gal.store(r, v.price_per_gal);
+  f::gallons.store(r, v.gallons);
+  f::state_tax.store(r, v.state_tax);
+  f::diesel_tax.store(r, v.diesel_tax);
+  f::cost_per_gal.store(r, v.cost_per_gal);
+  f::in_tank.store(r, v.in_tank);
+  f::load_product.set(r, v.load_product);
+  f::unused_57.set(r, v.unused_57);
+  return r;
+}
+
+Item decode_item(std::string_view record) {
+  namespace f = item;
+  std::string r(record.substr(0, item::record_length));
+  r.resize(item::record_length, '\0');
+  return {.customer_rec = f::customer_rec.get(r),
+          .unused_2 = f::unused_2.get(r),
+          .ticket = f::ticket.get(r),
+          .item_date = f::item_date.get(r),
+          .item_type = r[static_cast<std::size_t>(f::item_type.offset)],
+          .amount = f::amount.stored(r),
+          .truck = f::truck.get(r),
+          .price_per_gal = f::price_per_gal.stored(r),
+          .gallons = f::gallons.stored(r),
+          .state_tax = f::state_tax.stored(r),
+          .diesel_tax = f::diesel_tax.stored(r),
+          .cost_per_gal = f::cost_per_gal.stored(r),
+          .in_tank = f::in_tank.stored(r),
+          .load_product = f::load_product.get(r),
+          .unused_57 = f::unused_57.get(r)};
+}
+
+char item_type_of(const std::string& item) {
+  return type_letter(item[static_cast<std::size_t>(item::item_type.offset)]);
+}
+
+char item_type_of(const Item& item) { return type_letter(item.item_type); }
 
 bool is_payment(const std::string& item) {
   const char t = item_type_of(item);
   return t == 'P' || t == 'p';
 }
 
-double item_total(const std::string& item) {
-  if (is_payment(item)) return -item::amount.get(item);
-  return item::amount.get(item) + item::state_tax.get(item) + item::diesel_tax.get(item);
+bool is_payment(const Item& item) {
+  const char t = item_type_of(item);
+  return t == 'P' || t == 'p';
+}
+
+double item_total(const Item& item, Arithmetic arithmetic) {
+  return total_of(item.item_type, item.amount.value(), item.state_tax.value(), item.diesel_tax.value(),
+                  arithmetic);
+}
+
+double item_total(const std::string& item, Arithmetic arithmetic) {
+  return total_of(item[static_cast<std::size_t>(item::item_type.offset)], item::amount.get(item),
+                  item::state_tax.get(item), item::diesel_tax.get(item), arithmetic);
 }
 
 bool is_kill_ticket(std::string_view ticket) {
@@ -127,13 +195,7 @@ bool is_deleted(const std::string& item, int owner_record) {
 }
 
 std::string new_item_record() {
-  std::string r(item::record_length, ' ');
-  item::customer_rec.set(r, 0);
-  item::amount.set(r, 0);
-  for (const SingleField& f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax,
-                               item::cost_per_gal, item::in_tank})
-    f.set(r, 0);
-  return r;
+  return encode(Item{});
 }
 
 std::string removed_item(std::string item) {

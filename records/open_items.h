@@ -46,7 +46,39 @@ inline constexpr SingleField cost_per_gal{47};
 inline constexpr SingleField in_tank{51};
 inline constexpr TextField load_product{55, 2};  // loads: product code and "L"
 inline constexpr Int16Field discount_mark{55};   // discount items: int16 0
+// Bytes no field names; a record keeps whatever an old program left there.
+inline constexpr TextField unused_2{2, 2};
+inline constexpr TextField unused_57{57, 7};
 }  // namespace item
+
+// An item record as a value. Decoded, every byte is kept: texts at their full width, the
+// numbers as their stored bytes, the unnamed bytes as they were, so an item read from an
+// old file encodes back byte for byte. Built in code, a shorter text is stored padded
+// with spaces (fit) and a number as its field stores it; an item built from nothing but
+// defaults is new_item_record().
+struct Item {
+  std::int16_t customer_rec = 0;  // 0: deleted; for a load, the vendor record
+  std::string unused_2 = "  ";
+  std::string ticket{};
+  std::string item_date{};
+  char item_type = ' ';  // as stored: item_type_of() reads a blank as "I"
+  MbfDouble amount{};
+  std::string truck{};
+  MbfSingle price_per_gal{};
+  MbfSingle gallons{};
+  MbfSingle state_tax{};
+  MbfSingle diesel_tax{};
+  MbfSingle cost_per_gal{};
+  MbfSingle in_tank{};
+  std::string load_product{};  // loads: product code and "L"; a discount: int16 0 (two NULs)
+  std::string unused_57{};
+
+  friend bool operator==(const Item&, const Item&) = default;
+};
+// The 64 bytes of the record.
+std::string encode(const Item& item);
+// Any record (a shorter one is read as if padded with NULs, as DataFile reads past the end).
+Item decode_item(std::string_view record);
 
 namespace item_header {
 inline constexpr Int16Field next_item{4};
@@ -96,11 +128,21 @@ std::vector<int> listed_items(const ItemLinks& links, int next_item);
 
 // The type letter as readers take it: a blank (or anything up to the space) is "I".
 char item_type_of(const std::string& item);
+char item_type_of(const Item& item);
 // A payment, "P" or "p" (older files hold both).
 bool is_payment(const std::string& item);
-// amount + state_tax + diesel_tax; for a payment the negated amount alone (its tax fields
-// mean nothing), as the ageing run counts it.
-double item_total(const std::string& item);
+bool is_payment(const Item& item);
+
+// How a total is added: in doubles, as the month-end runs sum items, or in singles, as
+// the entry screens add a line's amount and taxes.
+enum class Arithmetic { single, double_precision };
+
+// The one total of an item every program takes: amount + state_tax + diesel_tax, each
+// as a single in single arithmetic; for a payment ("P" or "p") minus its amount alone,
+// since tax fields a hand edit left on a payment are not money. Every type counts here,
+// loads too; what a customer's balance leaves out is the ledger's (ledger/posting.h).
+double item_total(const Item& item, Arithmetic arithmetic = Arithmetic::double_precision);
+double item_total(const std::string& item, Arithmetic arithmetic = Arithmetic::double_precision);
 // A ticket beginning with "KILL" or "kill" marks its item deleted for every reader; only
 // the open-item editor writes one, when it deletes.
 bool is_kill_ticket(std::string_view ticket);

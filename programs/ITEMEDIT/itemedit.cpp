@@ -53,7 +53,7 @@ bool is_load(const std::string& item) {
 // and nothing for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
   if (killed(item) || is_load(item)) return 0;
-  return round_cents(signed_total(item, Arithmetic::single));
+  return round_cents(item_total(item, Arithmetic::single));
 }
 
 // The values of the line being edited, as the screen has them.

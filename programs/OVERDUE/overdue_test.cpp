@@ -92,7 +92,7 @@ TEST(OverdueAgeing, ItemTotals) {
     item::amount.set(it, c.amount);
     item::state_tax.set(it, c.state_tax);
     item::diesel_tax.set(it, c.diesel_tax);
-    EXPECT_DOUBLE_EQ(ageing::ageing_total(it), c.total) << c.type;
+    EXPECT_DOUBLE_EQ(item_total(it), c.total) << c.type;
   }
 }
 
