@@ -47,7 +47,7 @@ TEST_F(OpenItemsFile, FirstAppendToAnEmptyFileWritesTheHeaderAndRecordTwo) {
   EXPECT_EQ(all.substr(0, 64), header);
   EXPECT_EQ(all.substr(4, 8), int16_bytes(3) + "      ");
   EXPECT_EQ(all.substr(64), item);
-  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2}, {}}));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), link_record_bytes({{2}, {}}));
 }
 
 TEST_F(OpenItemsFile, AppendsFollowTheFileAndKeepTheRememberedPrices) {
@@ -58,8 +58,8 @@ TEST_F(OpenItemsFile, AppendsFollowTheFileAndKeepTheRememberedPrices) {
   EXPECT_EQ(f.next_item(), 3);
   ItemLinks l = f.read_customer_links(4);
   ASSERT_TRUE(f.append_item(testing::item_record_bytes({.customer = 3, .amount = 7}), l, 4).ok());
-  EXPECT_EQ(data.record(arolink_file_name, 512, 4), link_record_bytes({{2, 3}, {}}));
-  const std::string h = data.record(aropen_file_name, 64, 1);
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 4), link_record_bytes({{2, 3}, {}}));
+  const std::string h = data.record(aropen_file_name, item::record_length, 1);
   EXPECT_EQ(item_header::next_item.get(h), 4);
   EXPECT_DOUBLE_EQ(item_header::last_price_fuel.get(h), 1.1);
   EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_cost_kero.get(h)), 0.9f);
@@ -78,7 +78,7 @@ TEST_F(OpenItemsFile, AnAppendKeepsSlotsThatNameNoItem) {
   AppendResult r = f.append_item(testing::item_record_bytes({.customer = 1, .amount = 3}), l, 2);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.item_record, 11);
-  const std::string link = data.record(arolink_file_name, 512, 2);
+  const std::string link = data.record(arolink_file_name, item_link::record_length, 2);
   EXPECT_EQ(link.substr(0, 8), std::string("\x05\x00\x0f\x27\x01\x00\x0b\x00", 8));
   EXPECT_EQ(link.substr(8), std::string(504, ' '));
   EXPECT_EQ(listed_items(f.read_customer_links(2), f.next_item()), (std::vector<int>{5, 11}));
@@ -87,7 +87,7 @@ TEST_F(OpenItemsFile, AnAppendKeepsSlotsThatNameNoItem) {
   const std::string items_before = items();
   EXPECT_DOUBLE_EQ(f.remove_item(2, l, 2), 0);
   EXPECT_EQ(items(), items_before);
-  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{5, 1, 11}, {}}));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), link_record_bytes({{5, 1, 11}, {}}));
 }
 
 TEST_F(OpenItemsFile, CustomerWith256ItemsIsRefusedAndNothingIsWritten) {
@@ -145,16 +145,16 @@ TEST_F(OpenItemsFile, RecordEightTwoTwoFourIsNeverGivenOut) {
   EXPECT_EQ(r.item_record, 8225);
   EXPECT_EQ(f.next_item(), 8226);
 
-  const std::string skipped = data.record(aropen_file_name, 64, 8224);
+  const std::string skipped = data.record(aropen_file_name, item::record_length, 8224);
   EXPECT_EQ(item::customer_rec.get(skipped), 0);
   EXPECT_EQ(item::ticket.get(skipped), std::string(8, ' '));
   EXPECT_EQ(item::item_date.get(skipped), std::string(8, ' '));
   EXPECT_EQ(item::amount.get(skipped), 0);
   EXPECT_DOUBLE_EQ(item_total(skipped), 0);
   EXPECT_TRUE(is_deleted(skipped, 2));
-  EXPECT_EQ(data.record(aropen_file_name, 64, 8225), item);
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, 8225), item);
   EXPECT_EQ(data.file_bytes(aropen_file_name).size(), 8225u * 64);
-  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, 64, 1)), 8226);
+  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, item::record_length, 1)), 8226);
 
   // The customer's statements find the item again.
   EXPECT_EQ(listed_items(OpenItemFiles(files).read_customer_links(2), f.next_item()),
@@ -168,7 +168,7 @@ TEST_F(OpenItemsFile, AFullFileRefusesAndWritesNothing) {
   ledger.item_file_of(32767);
   ledger.empty_link_record(1);
   const std::uint64_t size = std::filesystem::file_size(data.path(aropen_file_name));
-  const std::string header = data.record(aropen_file_name, 64, 1), link = links();
+  const std::string header = data.record(aropen_file_name, item::record_length, 1), link = links();
   FileSystem files = fs();
   OpenItemFiles f(files);
   ASSERT_EQ(f.next_item(), 32768);
@@ -177,7 +177,7 @@ TEST_F(OpenItemsFile, AFullFileRefusesAndWritesNothing) {
   EXPECT_EQ(r.refusal, item_refusal::file_full);
   EXPECT_EQ(f.append_load(testing::item_record_bytes({.type = "L"})).refusal, item_refusal::file_full);
   EXPECT_EQ(std::filesystem::file_size(data.path(aropen_file_name)), size);
-  EXPECT_EQ(data.record(aropen_file_name, 64, 1), header);
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, 1), header);
   EXPECT_EQ(links(), link);
   EXPECT_EQ(l.last_slot, 0);
 }
@@ -195,7 +195,8 @@ TEST_F(OpenItemsFile, TheLastRecordIsUsedAndThenTheFileIsFull) {
   EXPECT_EQ(listed_items(OpenItemFiles(files).read_customer_links(2), f.next_item()),
             (std::vector<int>{32767}));
   // 32768 does not fit the header's int16: its 16-bit pattern reads back negative.
-  EXPECT_EQ(data.record(aropen_file_name, 64, 1).substr(4, 8), std::string("\0\x80      ", 8));
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, 1).substr(4, 8),
+            std::string("\0\x80      ", 8));
   EXPECT_EQ(f.append_item(testing::item_record_bytes({.customer = 1}), l, 2).refusal,
             item_refusal::file_full);
 }
@@ -219,23 +220,23 @@ TEST_F(OpenItemsFile, RemovingAnItemBlanksItAndClosesUpTheLinkRecord) {
   const int b = ledger.post(
       {.customer = 1, .ticket = "B", .date = "01/05/91", .amount = 100, .gallons = 80, .state_tax = 6});
   const int c = ledger.post({.customer = 1, .ticket = "C", .type = "P", .amount = 50});
-  const std::string before = data.record(aropen_file_name, 64, b);
+  const std::string before = data.record(aropen_file_name, item::record_length, b);
 
   FileSystem files = fs();
   OpenItemFiles f(files);
   ItemLinks l = f.read_customer_links(2);
   EXPECT_DOUBLE_EQ(f.remove_item(2, l, 2), 106);
-  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{a, c}, {}}));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), link_record_bytes({{a, c}, {}}));
 
   std::string expected = before;
   item::customer_rec.set(expected, 0);
   item::ticket.set(expected, "");
   item::item_date.set(expected, "");
   item::amount.set(expected, 0);
-  EXPECT_EQ(data.record(aropen_file_name, 64, b), expected);
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, b), expected);
   EXPECT_FLOAT_EQ(static_cast<float>(item::gallons.get(expected)), 80.0f);  // the rest stays
   // A payment lowers the balance by its amount.
-  EXPECT_DOUBLE_EQ(item_total(data.record(aropen_file_name, 64, c)), -50);
+  EXPECT_DOUBLE_EQ(item_total(data.record(aropen_file_name, item::record_length, c)), -50);
 
   // The removed record is not reused.
   ItemLinks now = f.read_customer_links(2);

@@ -47,6 +47,14 @@ void DataDir::write_record(std::string_view name, int record_length, int record,
   write_file(name, all);
 }
 
+std::string DataDir::master(RecordNo r) const {
+  return record(customer_file_name, customer::record_length, r.value);
+}
+
+std::string DataDir::annex(RecordNo r) const {
+  return record(annex_file_name, annex::record_length, r.value);
+}
+
 void DataDir::control(const ControlSpec& wanted) const {
   std::string rec1(control::record_length, ' ');
   control::drive_letter.set(rec1, std::string(1, wanted.drive));
