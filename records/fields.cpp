@@ -61,9 +61,17 @@ void store_at(std::string& buf, int offset, const Mbf<Bytes>& value) {
 }
 }  // namespace
 
-MbfSingle SingleField::stored(const std::string& buf) const { return stored_at<4>(buf, offset); }
-void SingleField::store(std::string& buf, const MbfSingle& value) const { store_at(buf, offset, value); }
-MbfDouble DoubleField::stored(const std::string& buf) const { return stored_at<8>(buf, offset); }
-void DoubleField::store(std::string& buf, const MbfDouble& value) const { store_at(buf, offset, value); }
+MbfSingle SingleField::stored(const std::string& buf) const {
+  return stored_at<4>(buf, offset);
+}
+void SingleField::store(std::string& buf, const MbfSingle& value) const {
+  store_at(buf, offset, value);
+}
+MbfDouble DoubleField::stored(const std::string& buf) const {
+  return stored_at<8>(buf, offset);
+}
+void DoubleField::store(std::string& buf, const MbfDouble& value) const {
+  store_at(buf, offset, value);
+}
 
 }  // namespace fd

@@ -112,10 +112,9 @@ FileLayout vendors_layout() {
 
 FileLayout payables_layout() {
   namespace p = payable;
-  RecordKind header{
-      "header",
-      {int16_field("next_free", p::header_next_free),
-       text_field("next_free_filler", p::header_next_free_filler)}};
+  RecordKind header{"header",
+                    {int16_field("next_free", p::header_next_free),
+                     text_field("next_free_filler", p::header_next_free_filler)}};
   RecordKind data{"payable",
                   {
                       int16_field("vendor_rec", p::vendor_rec),

@@ -162,7 +162,9 @@ char item_type_of(const std::string& item) {
   return type_letter(item[static_cast<std::size_t>(item::item_type.offset)]);
 }
 
-char item_type_of(const Item& item) { return type_letter(item.item_type); }
+char item_type_of(const Item& item) {
+  return type_letter(item.item_type);
+}
 
 bool is_payment(const std::string& item) {
   const char t = item_type_of(item);

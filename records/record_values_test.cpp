@@ -69,9 +69,9 @@ TEST(RecordValues, OddNumbersKeepTheirBitPatterns) {
 
 TEST(RecordValues, DefaultsAreTheNewRecords) {
   std::string item(item::record_length, ' ');
-  item.replace(0, 2, 2, '\0');    // customer_rec
-  item.replace(21, 8, 8, '\0');   // amount
-  item.replace(31, 24, 24, '\0'); // the six singles
+  item.replace(0, 2, 2, '\0');     // customer_rec
+  item.replace(21, 8, 8, '\0');    // amount
+  item.replace(31, 24, 24, '\0');  // the six singles
   EXPECT_EQ(encode(Item{}), item);
   std::string master(customer::record_length, ' ');
   master.replace(0, 26, 26, '\0');  // furnace type to reserve; bill_to is left spaces
@@ -125,8 +125,8 @@ TEST(RecordValues, FieldsAreWhereTheLayoutPutsThem) {
   customer::tank_size.set(m, 275);
   customer::budget_limit.set(m, 1200);
   customer::last_paid.set(m, "01/02/91");
-  EXPECT_EQ(encode(CustomerMaster{.tank_size = 275, .client_name = "ADAMS", .last_paid = "01/02/91",
-                                  .budget_limit = 1200}),
+  EXPECT_EQ(encode(CustomerMaster{
+                .tank_size = 275, .client_name = "ADAMS", .last_paid = "01/02/91", .budget_limit = 1200}),
             m);
   std::string a = new_annex_record();
   annex::open_balance.set(a, "  120.50");

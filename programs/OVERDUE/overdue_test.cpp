@@ -80,8 +80,8 @@ TEST(OverdueAgeing, ItemTotals) {
   };
   for (const Case& c : {Case{"P", 50, 1.5, 0.25, -50}, Case{"p", 50, 1.5, 0.25, -50}, Case{"I", 50, 1.5, 0.25, 51.75},
                         Case{" ", 20, 1, 0, 21}, Case{"A", -5, -0.25, 0, -5.25}, Case{"L", 900, 0, 0, 900}}) {
-    const std::string it = encode(
-        Item{.item_type = c.type[0], .amount = c.amount, .state_tax = c.state_tax, .diesel_tax = c.diesel_tax});
+    const std::string it = encode(Item{
+        .item_type = c.type[0], .amount = c.amount, .state_tax = c.state_tax, .diesel_tax = c.diesel_tax});
     EXPECT_DOUBLE_EQ(item_total(it), c.total) << c.type;
   }
 }
