@@ -92,12 +92,6 @@ bool is_charge(char type, double total) {
   }
 }
 
-double ageing_total(const std::string& item) {
-  // The one item total every reader takes: a payment ("P" or "p") is the sum paid, tax
-  // fields a hand edit left on it are not money.
-  return item_total(item);
-}
-
 AgedCustomer age_customer(const std::vector<std::string>& items, const std::vector<std::string>& dates,
                           int report_month, int report_day, int report_year) {
   struct Listed {
@@ -109,7 +103,7 @@ AgedCustomer age_customer(const std::vector<std::string>& items, const std::vect
   double test_balance = 0;
   const int report_full = full_year(report_year);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    test_balance += ageing_total(items[i]);
+    test_balance += item_total(items[i]);
     const std::string& d = dates[i];
     const int m = date_month(d), y = full_year(date_year(d));
     if (y > report_full || (y == report_full && m > report_month)) continue;
@@ -129,7 +123,7 @@ AgedCustomer age_customer(const std::vector<std::string>& items, const std::vect
   double total_sum = 0;
   for (const Listed& l : listed) {
     const std::string& it = items[l.index];
-    const double total = ageing_total(it);
+    const double total = item_total(it);
     const char type = item_type_of(it);
     if (total == 0 || type == 'L') continue;
     int column;

@@ -50,10 +50,6 @@ Settled settle(Buckets b);
 // when positive. Everything else (payments, negative others) is a credit.
 bool is_charge(char type, double total);
 
-// The total the ageing takes: a payment ("P" or "p") counts as minus its amount alone,
-// whatever its tax fields hold; any other item as amount plus both taxes.
-double ageing_total(const std::string& item);
-
 // The number whose text the annex keeps as a customer's balance (whole cents). A
 // double's 16-digit text of a cent value can end in a stray digit (879.19 reads
 // 879.1900000000001), and the 8-character field would keep that tail instead of the

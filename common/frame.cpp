@@ -23,7 +23,7 @@ void read_control(Context& ctx) {
     file->read(1);
     rec = file->buffer();
   }
-  char letter = rec[1];
+  const char letter = control::drive_letter.get(rec)[0];
   ctx.data_drive = (letter >= 'A' && letter <= 'F') ? std::string(1, letter) + ":" : "";
   ctx.fg_colour = static_cast<int>(text_to_number(control::foreground.get(rec)));
   ctx.bg_colour = static_cast<int>(text_to_number(control::background.get(rec)));

@@ -13,7 +13,7 @@
 #include "common/help.h"
 #include "common/file_replace.h"
 #include "common/screen_helpers.h"
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 #include "outside/messages.h"
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
@@ -29,7 +29,7 @@
 #include "programs/ROSTER/messages.h"
 #include "programs/STREETIX/messages.h"
 #include "programs/TICKENT/messages.h"
-#include "records/open_items.h"
+#include "ledger/open_item_files.h"
 #include "schedule/messages.h"
 #include "records/sort_files.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // Customer master (256-byte records; record 1 is the header, customer n is record
 // n + 1), customer annex (128 bytes, same record numbers) and the control file.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,56 @@ inline constexpr TextField foreground{2, 2};
 inline constexpr TextField background{4, 2};
 inline constexpr TextField letterhead_line{0, 64};  // records 2-5
 }  // namespace control
+
+// A customer record as a value; like Item (records/open_items.h), a decoded record keeps
+// every byte, so encode(decode_customer(r)) == r, and a text shorter than its field is
+// stored padded with spaces. One built from defaults is new_customer_record().
+struct CustomerMaster {
+  std::string furnace_type = std::string(10, '\0');  // a new record's first 26 bytes are NUL
+  std::string customer_id = std::string(12, '\0');
+  std::int16_t tank_size = 0;
+  std::int16_t reserve = 0;
+  std::string client_name{};
+  std::string address_1{};
+  std::string address_2{};
+  std::string city{};
+  std::int16_t bill_to = 0x2020;  // two spaces: a new record leaves it unwritten
+  std::string state{};
+  std::string zip{};
+  std::string phone_2{};
+  std::string customer_type{};
+  std::string comments{};
+  MbfSingle k_factor{};
+  std::string last_delivery{};
+  std::string last_paid{};
+  std::int16_t gl_account = 0;
+  std::string tax_state{};
+  std::int16_t delivery_days = 0;
+  std::string fuel_type{};
+  MbfSingle budget_limit{};
+
+  friend bool operator==(const CustomerMaster&, const CustomerMaster&) = default;
+};
+std::string encode(const CustomerMaster& customer);
+CustomerMaster decode_customer(std::string_view record);
+
+// An annex record as a value. A new annex record is all spaces, age_amount included:
+// its four bytes are a number only once the ageing run has written one.
+struct Annex {
+  std::string open_balance{};  // decimal text (open_balance_right)
+  std::string comments_2{};
+  std::string comments_3{};
+  std::string discount_terms{};
+  std::string discount_days{};
+  std::string contract_expiry{};
+  std::string age_class{};
+  MbfSingle age_amount = MbfSingle::of_bytes("    ");
+  std::string unused{};
+
+  friend bool operator==(const Annex&, const Annex&) = default;
+};
+std::string encode(const Annex& annex);
+Annex decode_annex(std::string_view record);
 
 // Customer number (as shown) <-> record number.
 inline int customer_record(int customer_number) {

@@ -1,5 +1,6 @@
 #include "records/fields.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/failure.h"
@@ -47,6 +48,30 @@ double DoubleField::get(const std::string& buf) const {
 
 void DoubleField::set(std::string& buf, double value) const {
   double_to_mbf_double(value, reinterpret_cast<unsigned char*>(buf.data() + offset));
+}
+
+namespace {
+template <int Bytes>
+Mbf<Bytes> stored_at(const std::string& buf, int offset) {
+  return Mbf<Bytes>::of_bytes(std::string_view(buf).substr(static_cast<std::size_t>(offset), Bytes));
+}
+template <int Bytes>
+void store_at(std::string& buf, int offset, const Mbf<Bytes>& value) {
+  std::copy(value.bytes.begin(), value.bytes.end(), buf.begin() + offset);
+}
+}  // namespace
+
+MbfSingle SingleField::stored(const std::string& buf) const {
+  return stored_at<4>(buf, offset);
+}
+void SingleField::store(std::string& buf, const MbfSingle& value) const {
+  store_at(buf, offset, value);
+}
+MbfDouble DoubleField::stored(const std::string& buf) const {
+  return stored_at<8>(buf, offset);
+}
+void DoubleField::store(std::string& buf, const MbfDouble& value) const {
+  store_at(buf, offset, value);
 }
 
 }  // namespace fd

@@ -1,11 +1,13 @@
 #pragma once
 // Field views over a record buffer. A layout is a table of these, written once per
 // file format; several tables may cut the same buffer differently.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/cp437.h"  // upper_case
+#include "records/mbf.h"
 
 namespace fd {
 
@@ -13,6 +15,38 @@ namespace fd {
 std::string used_part(std::string_view text);
 // Left-justified, space-padded, cut to width: how a typed text is stored.
 std::string fit(std::string_view text, std::size_t width);
+
+// An MBF number as a record holds it: its bytes, so a number decoded from an old file
+// goes back bit for bit (a double's fraction bits beyond an IEEE double's, a zero whose
+// fraction bytes are not zero, four spaces where nothing was ever written). Made from
+// a double it is that double as its field stores it (overflow: failure 6).
+template <int Bytes>
+struct Mbf {
+  std::array<unsigned char, Bytes> bytes{};  // all zero: the number 0
+
+  Mbf() = default;
+  Mbf(double value) {  // NOLINT(google-explicit-constructor): a number where one is stored
+    if constexpr (Bytes == 4)
+      double_to_mbf_single(value, bytes.data());
+    else
+      double_to_mbf_double(value, bytes.data());
+  }
+  static Mbf of_bytes(std::string_view stored) {
+    Mbf m;
+    for (std::size_t i = 0; i < stored.size() && i < Bytes; ++i)
+      m.bytes[i] = static_cast<unsigned char>(stored[i]);
+    return m;
+  }
+  double value() const {
+    if constexpr (Bytes == 4)
+      return mbf_single_to_double(bytes.data());
+    else
+      return mbf_double_to_double(bytes.data());
+  }
+  friend bool operator==(const Mbf&, const Mbf&) = default;
+};
+using MbfSingle = Mbf<4>;
+using MbfDouble = Mbf<8>;
 
 struct TextField {
   int offset;
@@ -32,12 +66,17 @@ struct SingleField {
   int offset;
   double get(const std::string& buf) const;
   void set(std::string& buf, double value) const;  // overflow: failure 6, bytes unchanged
+  // The stored bytes themselves (records as values).
+  MbfSingle stored(const std::string& buf) const;
+  void store(std::string& buf, const MbfSingle& value) const;
 };
 
 struct DoubleField {
   int offset;
   double get(const std::string& buf) const;
   void set(std::string& buf, double value) const;
+  MbfDouble stored(const std::string& buf) const;
+  void store(std::string& buf, const MbfDouble& value) const;
 };
 
 // An unsigned byte (degree days).

@@ -31,7 +31,7 @@ FileLayout open_items_layout() {
   RecordKind data{"item",
                   {
                       int16_field("customer_rec", item::customer_rec),
-                      text_field("unused_2", TextField{2, 2}),
+                      text_field("unused_2", item::unused_2),
                       text_field("ticket", item::ticket),
                       text_field("item_date", item::item_date),
                       text_field("item_type", item::item_type),
@@ -44,7 +44,7 @@ FileLayout open_items_layout() {
                       single_field("cost_per_gal", item::cost_per_gal),
                       single_field("in_tank", item::in_tank),
                       text_field("load_product", item::load_product),
-                      text_field("unused_57", TextField{57, 7}),
+                      text_field("unused_57", item::unused_57),
                   }};
   return header_then_data_layout(aropen_file_name, item::record_length, header, data);
 }
@@ -112,9 +112,9 @@ FileLayout vendors_layout() {
 
 FileLayout payables_layout() {
   namespace p = payable;
-  RecordKind header{
-      "header",
-      {int16_field("next_free", p::header_next_free), text_field("next_free_filler", TextField{6, 6})}};
+  RecordKind header{"header",
+                    {int16_field("next_free", p::header_next_free),
+                     text_field("next_free_filler", p::header_next_free_filler)}};
   RecordKind data{"payable",
                   {
                       int16_field("vendor_rec", p::vendor_rec),

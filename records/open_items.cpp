@@ -18,9 +18,8 @@ void append_int16(std::string& out, int v) {
   out += static_cast<char>(u >> 8);
 }
 
-// 32,768 (the next free number once record 32,767 is used) does not fit an int16; it
-// is stored as its 16-bit pattern, which reads back negative, so nothing takes it for
-// a free record.
+}  // namespace
+
 void store_next_item(std::string& header, int next) {
   if (next == item::last_record + 1) {
     header[4] = '\0';
@@ -30,8 +29,6 @@ void store_next_item(std::string& header, int next) {
   }
   header.replace(6, 6, std::string(6, ' '));
 }
-
-}  // namespace
 
 namespace {
 
@@ -104,9 +101,69 @@ std::vector<int> listed_items(const ItemLinks& links, int next_item) {
   return out;
 }
 
+namespace {
+
+char type_letter(char stored) {
+  return static_cast<unsigned char>(stored) <= ' ' ? 'I' : stored;
+}
+
+double total_of(char type, double amount, double state_tax, double diesel_tax, Arithmetic arithmetic) {
+  const bool payment = type == 'P' || type == 'p';
+  if (arithmetic == Arithmetic::double_precision) return payment ? -amount : amount + state_tax + diesel_tax;
+  if (payment) return -static_cast<float>(amount);
+  return static_cast<float>(amount) + static_cast<float>(state_tax) + static_cast<float>(diesel_tax);
+}
+
+}  // namespace
+
+std::string encode(const Item& v) {
+  namespace f = item;
+  std::string r(item::record_length, ' ');
+  f::customer_rec.set(r, v.customer_rec);
+  f::unused_2.set(r, v.unused_2);
+  f::ticket.set(r, v.ticket);
+  f::item_date.set(r, v.item_date);
+  r[static_cast<std::size_t>(f::item_type.offset)] = v.item_type;
+  f::amount.store(r, v.amount);
+  f::truck.set(r, v.truck);
+  f::price_per_gal.store(r, v.price_per_gal);
+  f::gallons.store(r, v.gallons);
+  f::state_tax.store(r, v.state_tax);
+  f::diesel_tax.store(r, v.diesel_tax);
+  f::cost_per_gal.store(r, v.cost_per_gal);
+  f::in_tank.store(r, v.in_tank);
+  f::load_product.set(r, v.load_product);
+  f::unused_57.set(r, v.unused_57);
+  return r;
+}
+
+Item decode_item(std::string_view record) {
+  namespace f = item;
+  std::string r(record.substr(0, item::record_length));
+  r.resize(item::record_length, '\0');
+  return {.customer_rec = f::customer_rec.get(r),
+          .unused_2 = f::unused_2.get(r),
+          .ticket = f::ticket.get(r),
+          .item_date = f::item_date.get(r),
+          .item_type = r[static_cast<std::size_t>(f::item_type.offset)],
+          .amount = f::amount.stored(r),
+          .truck = f::truck.get(r),
+          .price_per_gal = f::price_per_gal.stored(r),
+          .gallons = f::gallons.stored(r),
+          .state_tax = f::state_tax.stored(r),
+          .diesel_tax = f::diesel_tax.stored(r),
+          .cost_per_gal = f::cost_per_gal.stored(r),
+          .in_tank = f::in_tank.stored(r),
+          .load_product = f::load_product.get(r),
+          .unused_57 = f::unused_57.get(r)};
+}
+
 char item_type_of(const std::string& item) {
-  char c = item[20];
-  return static_cast<unsigned char>(c) <= ' ' ? 'I' : c;
+  return type_letter(item[static_cast<std::size_t>(item::item_type.offset)]);
+}
+
+char item_type_of(const Item& item) {
+  return type_letter(item.item_type);
 }
 
 bool is_payment(const std::string& item) {
@@ -114,9 +171,19 @@ bool is_payment(const std::string& item) {
   return t == 'P' || t == 'p';
 }
 
-double item_total(const std::string& item) {
-  if (is_payment(item)) return -item::amount.get(item);
-  return item::amount.get(item) + item::state_tax.get(item) + item::diesel_tax.get(item);
+bool is_payment(const Item& item) {
+  const char t = item_type_of(item);
+  return t == 'P' || t == 'p';
+}
+
+double item_total(const Item& item, Arithmetic arithmetic) {
+  return total_of(item.item_type, item.amount.value(), item.state_tax.value(), item.diesel_tax.value(),
+                  arithmetic);
+}
+
+double item_total(const std::string& item, Arithmetic arithmetic) {
+  return total_of(item[static_cast<std::size_t>(item::item_type.offset)], item::amount.get(item),
+                  item::state_tax.get(item), item::diesel_tax.get(item), arithmetic);
 }
 
 bool is_kill_ticket(std::string_view ticket) {
@@ -130,13 +197,7 @@ bool is_deleted(const std::string& item, int owner_record) {
 }
 
 std::string new_item_record() {
-  std::string r(item::record_length, ' ');
-  item::customer_rec.set(r, 0);
-  item::amount.set(r, 0);
-  for (const SingleField& f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax,
-                               item::cost_per_gal, item::in_tank})
-    f.set(r, 0);
-  return r;
+  return encode(Item{});
 }
 
 std::string removed_item(std::string item) {
@@ -176,126 +237,6 @@ void write_remembered_prices(std::string& header, const RememberedPrices& p) {
   h::last_price_diesel.set(header, p.last_price_diesel);
   h::last_price_kero.set(header, p.last_price_kero);
   h::last_in_tank.set(header, p.last_in_tank);
-}
-
-OpenItemFiles::OpenItemFiles(FileSystem& fs, std::string_view items_name, std::string_view links_name)
-    : items_(fs, items_name, item::record_length), links_(fs, links_name, item_link::record_length) {
-  recount();
-}
-
-void OpenItemFiles::recount() {
-  next_item_ = std::max(item::first_record, items_.next_record());
-}
-
-std::string OpenItemFiles::read_item(int record) {
-  items_.read(record);
-  return items_.buffer();
-}
-
-std::string OpenItemFiles::read_header() {
-  return read_item(1);
-}
-
-void OpenItemFiles::write_header(const std::string& header) {
-  items_.write(1, header);
-}
-
-void OpenItemFiles::ensure_header() {
-  if (items_.next_record() < item::first_record) items_.write(1, new_item_header(item::first_record));
-}
-
-void OpenItemFiles::write_next_item() {
-  ensure_header();
-  std::string h = read_header();
-  store_next_item(h, next_item_);
-  write_header(h);
-}
-
-ItemLinks OpenItemFiles::read_customer_links(int customer_record) {
-  links_.read(customer_record);
-  return read_links(links_.buffer());
-}
-
-void OpenItemFiles::write_customer_links(int customer_record, const ItemLinks& links) {
-  links_.write(customer_record, write_links(links));
-}
-
-std::string OpenItemFiles::refusal(const ItemLinks* links, int count) const {
-  int record = next_item_;
-  for (int i = 0; i < count; ++i, ++record) {
-    if (record == item::unreachable_record) ++record;
-    if (record > item::last_record) return item_refusal::file_full;
-  }
-  if (links && links->last_slot + count > item_link::slots) return item_refusal::customer_full;
-  return {};
-}
-
-AppendItemsResult OpenItemFiles::append(const std::vector<std::string>& items, ItemLinks* links,
-                                        int customer_record, const HeaderUpdate& update) {
-  if (std::string why = refusal(links, static_cast<int>(items.size())); !why.empty()) return {{}, why};
-  if (items.empty()) return {};
-  ensure_header();
-  AppendItemsResult done;
-  int record = next_item_;
-  for (const std::string& item : items) {
-    if (record == item::unreachable_record) items_.write(record++, removed_item(new_item_record()));
-    items_.write(record, item);
-    notify(WriteStep::item);
-    done.item_records.push_back(record++);
-  }
-  next_item_ = record;
-  if (links) {
-    for (int r : done.item_records) append_item_link(*links, r);
-    write_customer_links(customer_record, *links);
-    notify(WriteStep::link_record);
-  }
-  std::string h = read_header();
-  if (update) update(h);
-  store_next_item(h, next_item_);
-  write_header(h);
-  notify(WriteStep::header);
-  return done;
-}
-
-namespace {
-AppendResult first_of(const AppendItemsResult& r) {
-  return {r.ok() ? r.item_records.front() : 0, r.refusal};
-}
-}  // namespace
-
-AppendResult OpenItemFiles::append_item(const std::string& item, ItemLinks& links, int customer_record,
-                                        const HeaderUpdate& update) {
-  return first_of(append({item}, &links, customer_record, update));
-}
-
-AppendItemsResult OpenItemFiles::append_items(const std::vector<std::string>& items, ItemLinks& links,
-                                              int customer_record, const HeaderUpdate& update) {
-  return append(items, &links, customer_record, update);
-}
-
-AppendResult OpenItemFiles::append_load(const std::string& item, const HeaderUpdate& update) {
-  return first_of(append({item}, nullptr, 0, update));
-}
-
-void OpenItemFiles::change_item(int record, const std::string& item) {
-  items_.write(record, item);
-  notify(WriteStep::item);
-}
-
-double OpenItemFiles::remove_item(int record) {
-  std::string it = read_item(record);
-  double total = item_total(it);
-  items_.write(record, removed_item(it));
-  return total;
-}
-
-double OpenItemFiles::remove_item(int customer_record, ItemLinks& links, int slot) {
-  double total = 0;
-  int record = links.item_slots[slot];
-  if (usable_item_slot(record, next_item_)) total = remove_item(record);
-  remove_item_link(links, slot);
-  write_customer_links(customer_record, links);
-  return total;
 }
 
 }  // namespace fd

@@ -1,8 +1,9 @@
 #pragma once
 // Open items (AROPEN.QZD, 64-byte records, record 1 a header) and the customer link
 // records (AROLINK.QZD, 512 bytes per customer record: up to 256 int16 item numbers in
-// two halves). Every program writes items, link records and the header through
-// OpenItemFiles, so the order of writes and the limits are the same everywhere.
+// two halves): their layouts and codings. Every program writes them through
+// OpenItemFiles (ledger/open_item_files.h), so the order of writes and the limits are
+// the same everywhere.
 //
 // Limits of the open-item file. Item numbers, link slots and the header's next_item
 // are int16, so the last item record is 32,767. Record 8,224 is never given out: its
@@ -12,7 +13,6 @@
 // file therefore holds at most 32,765 items (records 2 to 32,767 without 8,224).
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +46,39 @@ inline constexpr SingleField cost_per_gal{47};
 inline constexpr SingleField in_tank{51};
 inline constexpr TextField load_product{55, 2};  // loads: product code and "L"
 inline constexpr Int16Field discount_mark{55};   // discount items: int16 0
+// Bytes no field names; a record keeps whatever an old program left there.
+inline constexpr TextField unused_2{2, 2};
+inline constexpr TextField unused_57{57, 7};
 }  // namespace item
+
+// An item record as a value. Decoded, every byte is kept: texts at their full width, the
+// numbers as their stored bytes, the unnamed bytes as they were, so an item read from an
+// old file encodes back byte for byte. Built in code, a shorter text is stored padded
+// with spaces (fit) and a number as its field stores it; an item built from nothing but
+// defaults is new_item_record().
+struct Item {
+  std::int16_t customer_rec = 0;  // 0: deleted; for a load, the vendor record
+  std::string unused_2 = "  ";
+  std::string ticket{};
+  std::string item_date{};
+  char item_type = ' ';  // as stored: item_type_of() reads a blank as "I"
+  MbfDouble amount{};
+  std::string truck{};
+  MbfSingle price_per_gal{};
+  MbfSingle gallons{};
+  MbfSingle state_tax{};
+  MbfSingle diesel_tax{};
+  MbfSingle cost_per_gal{};
+  MbfSingle in_tank{};
+  std::string load_product{};  // loads: product code and "L"; a discount: int16 0 (two NULs)
+  std::string unused_57{};
+
+  friend bool operator==(const Item&, const Item&) = default;
+};
+// The 64 bytes of the record.
+std::string encode(const Item& item);
+// Any record (a shorter one is read as if padded with NULs, as DataFile reads past the end).
+Item decode_item(std::string_view record);
 
 namespace item_header {
 inline constexpr Int16Field next_item{4};
@@ -70,15 +102,6 @@ inline constexpr int half = 128;  // slots 1-128 in bytes 0-255, 129-256 in byte
 inline std::string empty_link_record() {
   return std::string(item_link::record_length, ' ');
 }
-
-// What a refused append shows; nothing was written.
-namespace item_refusal {
-inline constexpr const char* file_full = "*** THE OPEN-ITEM FILE IS FULL - NOTHING WAS POSTED";
-// Slot 256 is in use; earlier slots may have been freed, but new items only follow the
-// last used slot, so the customer may have fewer than 256 items.
-inline constexpr const char* customer_full =
-    "*** THIS CUSTOMER'S ITEM LINK RECORD IS FULL - NOTHING WAS POSTED";
-}  // namespace item_refusal
 
 // A link record in memory: item_slots[1..256], last_slot the highest slot in use.
 struct ItemLinks {
@@ -105,11 +128,21 @@ std::vector<int> listed_items(const ItemLinks& links, int next_item);
 
 // The type letter as readers take it: a blank (or anything up to the space) is "I".
 char item_type_of(const std::string& item);
+char item_type_of(const Item& item);
 // A payment, "P" or "p" (older files hold both).
 bool is_payment(const std::string& item);
-// amount + state_tax + diesel_tax; for a payment the negated amount alone (its tax fields
-// mean nothing), as the ageing run counts it.
-double item_total(const std::string& item);
+bool is_payment(const Item& item);
+
+// How a total is added: in doubles, as the month-end runs sum items, or in singles, as
+// the entry screens add a line's amount and taxes.
+enum class Arithmetic { single, double_precision };
+
+// The one total of an item every program takes: amount + state_tax + diesel_tax, each
+// as a single in single arithmetic; for a payment ("P" or "p") minus its amount alone,
+// since tax fields a hand edit left on a payment are not money. Every type counts here,
+// loads too; what a customer's balance leaves out is the ledger's (ledger/posting.h).
+double item_total(const Item& item, Arithmetic arithmetic = Arithmetic::double_precision);
+double item_total(const std::string& item, Arithmetic arithmetic = Arithmetic::double_precision);
 // A ticket beginning with "KILL" or "kill" marks its item deleted for every reader; only
 // the open-item editor writes one, when it deletes.
 bool is_kill_ticket(std::string_view ticket);
@@ -125,6 +158,10 @@ std::string new_item_record();
 std::string removed_item(std::string item);
 // The header of a new item file: next_item, remembered prices 0, the rest spaces.
 std::string new_item_header(int next_item);
+// Sets the header's next_item (and the six spaces after it). 32,768, the next free
+// number once record 32,767 is used, does not fit an int16; it is stored as its 16-bit
+// pattern, which reads back negative, so nothing takes it for a free record.
+void store_next_item(std::string& header, int next_item);
 
 // The prices the header remembers for the next ticket or route sheet.
 struct RememberedPrices {
@@ -138,96 +175,5 @@ struct RememberedPrices {
 };
 RememberedPrices read_remembered_prices(const std::string& header);
 void write_remembered_prices(std::string& header, const RememberedPrices& prices);
-
-// A refusal is a result, not a failure: it never reaches the error trap. The program
-// shows the message (in its message box) and goes on; nothing was written.
-struct AppendResult {
-  int item_record = 0;  // where the item went; 0 when refused
-  std::string refusal;  // the message to show when refused (item_refusal)
-  bool ok() const { return refusal.empty(); }
-};
-
-// Changes the header buffer before it is written back (remembered prices).
-using HeaderUpdate = std::function<void(std::string& header)>;
-
-// Several items appended as one line: where each went, or the refusal.
-struct AppendItemsResult {
-  std::vector<int> item_records;  // in the order given; empty when refused
-  std::string refusal;
-  bool ok() const { return refusal.empty(); }
-};
-
-// The writes of a posting, in the order they happen; an observer sees each one after it
-// is done (tests read the files at every step).
-enum class WriteStep { item, link_record, header, customer, annex };
-using WriteObserver = std::function<void(WriteStep)>;
-
-class OpenItemFiles {
- public:
-  // The names carry the data drive where a program opens the file there.
-  explicit OpenItemFiles(FileSystem& fs, std::string_view items_name = aropen_file_name,
-                         std::string_view links_name = arolink_file_name);
-
-  DataFile& items() { return items_; }
-  DataFile& links() { return links_; }
-
-  // The next free item record: the file length at open (at least 2), counted up by
-  // each append. Programs that take it from the length again call recount().
-  int next_item() const { return next_item_; }
-  void recount();
-  void set_next_item(int next) { next_item_ = next; }  // the item editor's LIMIT
-
-  std::string read_item(int record);
-  std::string read_header();
-  void write_header(const std::string& header);
-  // An empty or missing item file gets its header (next_item = 2); appends do this
-  // themselves, a program opening the file for writing may do it at once.
-  void ensure_header();
-  // Writes next_item (and the header as it stands otherwise); an empty file gets a new header.
-  void write_next_item();
-
-  ItemLinks read_customer_links(int customer_record);
-  void write_customer_links(int customer_record, const ItemLinks& links);
-
-  // Empty when `count` more items can be appended (for the customer whose `links` are
-  // given, or for loads, which have none); otherwise the refusal message.
-  std::string refusal(const ItemLinks* links, int count = 1) const;
-
-  // The shared append: the item at the next free record, its number in the customer's
-  // next slot and the link record written at the customer's record, then the header
-  // with `update` applied and next_item. A refusal writes nothing.
-  [[nodiscard]] AppendResult append_item(const std::string& item, ItemLinks& links, int customer_record,
-                                         const HeaderUpdate& update = {});
-  // The items of one line (a payment and its discount, a charge and the money taken
-  // with it): every item first, then the link record once, then the header, so an
-  // interruption leaves none of them listed or all of them. Refused as a whole.
-  [[nodiscard]] AppendItemsResult append_items(const std::vector<std::string>& items, ItemLinks& links,
-                                               int customer_record, const HeaderUpdate& update = {});
-  // A truck load: the item and the header, no link record.
-  [[nodiscard]] AppendResult append_load(const std::string& item, const HeaderUpdate& update = {});
-
-  // Told of every item, link-record and header write (nothing by default).
-  void observe(WriteObserver observer) { observer_ = std::move(observer); }
-  void notify(WriteStep s) const {
-    if (observer_) observer_(s);
-  }
-
-  // Rewrites an item at its own record; the link record is unchanged.
-  void change_item(int record, const std::string& item);
-  // Rewrites the item as removed (removed_item) and returns the total it had.
-  double remove_item(int record);
-  // The whole removal: the item rewritten, its slot emptied, the link record written.
-  // Returns the total the customer's balance goes down by.
-  double remove_item(int customer_record, ItemLinks& links, int slot);
-
- private:
-  AppendItemsResult append(const std::vector<std::string>& items, ItemLinks* links, int customer_record,
-                           const HeaderUpdate& update);
-
-  DataFile items_;
-  DataFile links_;
-  int next_item_;
-  WriteObserver observer_;
-};
 
 }  // namespace fd

@@ -93,7 +93,7 @@ int append_payable(FileSystem& fs, int vendor_record, std::string_view ticket, s
   payables.write(next);
   payables.read(1);
   payable::header_next_free.set(payables.buffer(), next + 1);
-  payables.buffer().replace(6, 6, std::string(6, ' '));
+  payable::header_next_free_filler.set(payables.buffer(), "");
   payables.write(1);
   return next;
 }

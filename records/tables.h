@@ -80,6 +80,7 @@ inline constexpr DoubleField zero_31{31};
 inline constexpr DoubleField zero_39{39};
 inline constexpr Int16Field zero_55{55};
 inline constexpr Int16Field header_next_free{4};
+inline constexpr TextField header_next_free_filler{6, 6};  // spaces after the int16
 }  // namespace payable
 
 // Writes the payable of a truck load at the next free record (from the file length, at

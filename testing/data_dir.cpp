@@ -47,53 +47,61 @@ void DataDir::write_record(std::string_view name, int record_length, int record,
   write_file(name, all);
 }
 
+std::string DataDir::master(RecordNo r) const {
+  return record(customer_file_name, customer::record_length, r.value);
+}
+
+std::string DataDir::annex(RecordNo r) const {
+  return record(annex_file_name, annex::record_length, r.value);
+}
+
 void DataDir::control(const ControlSpec& wanted) const {
   std::string rec1(control::record_length, ' ');
-  rec1[1] = wanted.drive;
-  rec1.replace(2, 4, fit(wanted.colours, 4));
+  control::drive_letter.set(rec1, std::string(1, wanted.drive));
+  const std::string colours = fit(wanted.colours, 4);
+  control::foreground.set(rec1, colours.substr(0, 2));
+  control::background.set(rec1, colours.substr(2, 2));
   std::string all = rec1;
   for (const std::string& line : wanted.letterhead) all += fit(utf8_to_cp437(line), control::record_length);
   write_file(control_file_name, all);
 }
 
 std::string customer_record_bytes(const CustomerSpec& c) {
-  namespace cu = customer;
-  std::string r = new_customer_record();
-  auto text = [&](const TextField& f, const std::string& v) {
-    if (!v.empty()) f.set(r, utf8_to_cp437(v));
+  CustomerMaster m;
+  // An unset text stays as a new record has it (the first two NUL, the rest spaces).
+  auto text = [](std::string& field, const std::string& v) {
+    if (!v.empty()) field = utf8_to_cp437(v);
   };
-  text(cu::client_name, c.name);
-  text(cu::address_1, c.address_1);
-  text(cu::address_2, c.address_2);
-  text(cu::city, c.city);
-  text(cu::state, c.state);
-  text(cu::zip, c.zip);
-  text(cu::customer_id, c.customer_id);
-  text(cu::phone_2, c.phone_2);
-  text(cu::customer_type, c.customer_type);
-  text(cu::comments, c.comments);
-  text(cu::furnace_type, c.furnace_type);
-  text(cu::fuel_type, c.fuel_type);
-  text(cu::tax_state, c.tax_state);
-  text(cu::last_delivery, c.last_delivery);
-  text(cu::last_paid, c.last_paid);
-  cu::tank_size.set(r, c.tank_size);
-  cu::reserve.set(r, c.reserve);
-  cu::bill_to.set(r, c.bill_to);
-  cu::gl_account.set(r, c.gl_account);
-  cu::delivery_days.set(r, c.delivery_days);
-  cu::k_factor.set(r, c.k_factor);
-  cu::budget_limit.set(r, c.budget_limit);
-  return r;
+  text(m.client_name, c.name);
+  text(m.address_1, c.address_1);
+  text(m.address_2, c.address_2);
+  text(m.city, c.city);
+  text(m.state, c.state);
+  text(m.zip, c.zip);
+  text(m.customer_id, c.customer_id);
+  text(m.phone_2, c.phone_2);
+  text(m.customer_type, c.customer_type);
+  text(m.comments, c.comments);
+  text(m.furnace_type, c.furnace_type);
+  text(m.fuel_type, c.fuel_type);
+  text(m.tax_state, c.tax_state);
+  text(m.last_delivery, c.last_delivery);
+  text(m.last_paid, c.last_paid);
+  m.tank_size = static_cast<std::int16_t>(c.tank_size);
+  m.reserve = static_cast<std::int16_t>(c.reserve);
+  m.bill_to = static_cast<std::int16_t>(c.bill_to);
+  m.gl_account = static_cast<std::int16_t>(c.gl_account);
+  m.delivery_days = static_cast<std::int16_t>(c.delivery_days);
+  m.k_factor = c.k_factor;
+  m.budget_limit = c.budget_limit;
+  return encode(m);
 }
 
 std::string annex_record_bytes(const CustomerSpec& c) {
-  std::string a = new_annex_record();
-  annex::open_balance.set(a, open_balance_right(dbl(c.open_balance)));
-  if (!c.discount_terms.empty()) annex::discount_terms.set(a, c.discount_terms);
-  if (!c.discount_days.empty()) annex::discount_days.set(a, c.discount_days);
-  if (!c.contract_expiry.empty()) annex::contract_expiry.set(a, c.contract_expiry);
-  return a;
+  return encode(Annex{.open_balance = open_balance_right(dbl(c.open_balance)),
+                      .discount_terms = c.discount_terms,
+                      .discount_days = c.discount_days,
+                      .contract_expiry = c.contract_expiry});
 }
 
 void DataDir::customer_header(int next_record) const {

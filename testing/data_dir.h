@@ -11,6 +11,18 @@
 
 namespace fd::testing {
 
+// A customer as the screens number it, and a record as the files do (customer n is
+// record n + 1): test helpers take one or the other, never a bare int.
+struct CustomerNo {
+  int value;
+};
+struct RecordNo {
+  int value;
+};
+inline RecordNo record_of(CustomerNo c) {
+  return {c.value + 1};
+}
+
 struct ControlSpec {
   char drive = ' ';
   std::string colours = "0700";  // bytes 3-6: foreground, background
@@ -66,6 +78,11 @@ class DataDir {
   bool file_exists(std::string_view name) const;
   std::string record(std::string_view name, int record_length, int record) const;
   void write_record(std::string_view name, int record_length, int record, const std::string& bytes) const;
+  // A customer's master and annex records, read as the layouts cut them.
+  std::string master(RecordNo r) const;
+  std::string master(CustomerNo c) const { return master(record_of(c)); }
+  std::string annex(RecordNo r) const;
+  std::string annex(CustomerNo c) const { return annex(record_of(c)); }
 
   // Builders.
   void control(const ControlSpec& wanted = {}) const;

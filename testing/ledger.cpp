@@ -38,21 +38,20 @@ std::string read_record(const DataDir& fx, const std::string& name, int length, 
 }  // namespace
 
 std::string item_record_bytes(const ItemSpec& s) {
-  std::string r(item::record_length, ' ');
-  item::customer_rec.set(r, s.customer_rec >= 0 ? s.customer_rec : s.customer + 1);
-  item::ticket.set(r, utf8_to_cp437(s.ticket));
-  item::item_date.set(r, s.date);
-  item::item_type.set(r, s.type);
-  item::amount.set(r, s.amount);
-  item::truck.set(r, s.truck);
-  item::price_per_gal.set(r, s.price_per_gal);
-  item::gallons.set(r, s.gallons);
-  item::state_tax.set(r, s.state_tax);
-  item::diesel_tax.set(r, s.diesel_tax);
-  item::cost_per_gal.set(r, s.cost_per_gal);
-  item::in_tank.set(r, s.in_tank);
-  item::load_product.set(r, s.load_product);
-  return r;
+  const int owner = s.customer_rec >= 0 ? s.customer_rec : s.customer + 1;
+  return encode(Item{.customer_rec = static_cast<std::int16_t>(owner),
+                     .ticket = utf8_to_cp437(s.ticket),
+                     .item_date = s.date,
+                     .item_type = s.type.empty() ? ' ' : s.type[0],
+                     .amount = s.amount,
+                     .truck = s.truck,
+                     .price_per_gal = s.price_per_gal,
+                     .gallons = s.gallons,
+                     .state_tax = s.state_tax,
+                     .diesel_tax = s.diesel_tax,
+                     .cost_per_gal = s.cost_per_gal,
+                     .in_tank = s.in_tank,
+                     .load_product = s.load_product});
 }
 
 std::string item_header_bytes(const ItemHeaderSpec& s) {

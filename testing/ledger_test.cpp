@@ -14,7 +14,7 @@ TEST(LedgerBuilders, PostListsItemsAndLoadsStayUnlisted) {
   EXPECT_EQ(ledger.post({.customer_rec = 9, .type = "L", .gallons = 3000}), 3);
   EXPECT_EQ(ledger.post({.customer = 4, .type = "P", .amount = 4}), 4);
   EXPECT_EQ(listed_items(ledger.links_of(4), ledger.next_item_record()), (std::vector<int>{2, 4}));
-  EXPECT_EQ(data.record(arolink_file_name, 512, 10), std::string(512, '\0'));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 10), std::string(512, '\0'));
   EXPECT_EQ(item_header::next_item.get(ledger.item_bytes(1)), 5);
   EXPECT_EQ(item::customer_rec.get(ledger.item_bytes(3)), 9);
   EXPECT_EQ(ledger.next_item_record(), 5);

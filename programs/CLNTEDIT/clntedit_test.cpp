@@ -20,6 +20,7 @@ namespace {
 using testing::CustomerSpec;
 using testing::Fixture;
 using testing::Ledger;
+using testing::RecordNo;
 using testing::RunResult;
 using testing::same_cells;
 using testing::screen_cells;
@@ -31,8 +32,8 @@ std::string name_entry(const std::string& key, int rec) {
 class Clntedit : public ::testing::Test {
  protected:
   void SetUp() override { data.control(); }
-  std::string master(int rec) const { return data.record(customer_file_name, customer::record_length, rec); }
-  std::string annex(int rec) const { return data.record(annex_file_name, annex::record_length, rec); }
+  std::string master(testing::RecordNo r) const { return data.master(r); }
+  std::string annex(testing::RecordNo r) const { return data.annex(r); }
   // Two customers, each filed in the name, ID and address links.
   void two_customers() {
     CustomerSpec a;
@@ -73,9 +74,9 @@ TEST_F(Clntedit, DateItemsAreRealDatesOrBlank) {
   data.run(clntedit_main,
            "1{Enter}#1{Enter}18{Enter}02/30/26{Enter}030126  {Enter}20{Enter}1-5-26  {Enter}10{Enter}" +
                std::string(8, ' ') + "{Enter}0{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(customer::last_delivery.get(master(2)), "03/01/26");
-  EXPECT_EQ(customer::last_paid.get(master(2)), "01/05/26");
-  EXPECT_EQ(annex::contract_expiry.get(annex(2)), std::string(8, ' '));
+  EXPECT_EQ(customer::last_delivery.get(master(RecordNo{2})), "03/01/26");
+  EXPECT_EQ(customer::last_paid.get(master(RecordNo{2})), "01/05/26");
+  EXPECT_EQ(annex::contract_expiry.get(annex(RecordNo{2})), std::string(8, ' '));
 }
 
 TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
@@ -85,10 +86,10 @@ TEST_F(Clntedit, AddingIntoAnEmptyFileWritesEveryFileAndTheLinks) {
   std::string expected = new_customer_record();
   customer::client_name.set(expected, "SMITH");
   customer::address_1.set(expected, "1 MAIN ST");
-  EXPECT_EQ(master(1), customer_header_record(3));
-  EXPECT_EQ(master(2), expected);
+  EXPECT_EQ(master(RecordNo{1}), customer_header_record(3));
+  EXPECT_EQ(master(RecordNo{2}), expected);
   EXPECT_EQ(data.file_bytes(customer_file_name).size(), 512u);
-  EXPECT_EQ(annex(2), new_annex_record());
+  EXPECT_EQ(annex(RecordNo{2}), new_annex_record());
   EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), empty_link_record());
   EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 3) + name_entry("SMITH", 2));
   EXPECT_EQ(data.file_bytes(cusaddr_file_name), link_header(LinkKind::Name, 3) + name_entry("1 MAIN ST", 2));
@@ -123,8 +124,8 @@ TEST_F(Clntedit, NoCustomerFileIsCreatedOnlyWhenAsked) {
   EXPECT_TRUE(run.shows("START A NEW CUSTOMER FILE (Y/N)")) << run.screen();
   run = data.run(clntedit_main, "1{Enter}Y{Enter}ADD{Enter}SMITH{Enter}@0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
-  EXPECT_EQ(master(1), customer_header_record(3));
-  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "SMITH");
+  EXPECT_EQ(master(RecordNo{1}), customer_header_record(3));
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{2}))), "SMITH");
   EXPECT_EQ(data.file_bytes(annex_file_name).size(), 2u * 128);
 }
 
@@ -150,8 +151,8 @@ TEST_F(Clntedit, AbandonedAdditionLeavesNothingBehind) {
       data.run(clntedit_main, "1{Enter}ADD{Enter}{Esc}ADD{Enter}DOYLE{Enter}@0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_EQ(data.file_bytes(customer_file_name).size(), 4u * 256);
-  EXPECT_EQ(master(1), customer_header_record(5));
-  EXPECT_EQ(used_part(customer::client_name.get(master(4))), "DOYLE");
+  EXPECT_EQ(master(RecordNo{1}), customer_header_record(5));
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{4}))), "DOYLE");
   EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 4), empty_link_record());
   EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 5) + name_entry("ADAMS", 2) +
                                                     name_entry("BAKER", 3) + name_entry("DOYLE", 4));
@@ -168,7 +169,7 @@ TEST_F(Clntedit, NameChangeLeavesOneEntryAndSparesNamesakes) {
   EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 6) + name_entry("ADAMS", 2) +
                                                     name_entry("BAKER", 3) + name_entry("ZEBRA", 4) +
                                                     name_entry(std::string(30, '~'), 0));
-  EXPECT_EQ(used_part(customer::client_name.get(master(4))), "ZEBRA");
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{4}))), "ZEBRA");
 }
 
 // The links follow a change when it is saved, not before: Esc, or keys that run out
@@ -186,7 +187,7 @@ TEST_F(Clntedit, LinksChangeOnlyWhenTheCustomerIsSaved) {
   }
   auto run = data.run(clntedit_main, edits + "0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
-  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ZORRO");
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{2}))), "ZORRO");
   EXPECT_EQ(data.file_bytes(cusname_file_name), link_header(LinkKind::Name, 5) + name_entry("BAKER", 3) +
                                                     name_entry("ZORRO", 2) +
                                                     name_entry(std::string(30, '~'), 0));
@@ -324,17 +325,17 @@ TEST_F(Clntedit, OutOfRangeValuesShowAndSaveAsZero) {
   c.budget_limit = 4000.5;
   c.discount_terms = "0";
   data.customer(1, c);
-  std::string r = master(2);
+  std::string r = master(RecordNo{2});
   r.replace(144, 2, "  ");  // bill-to of two spaces reads 8224
-  data.write_record(customer_file_name, 256, 2, r);
+  data.write_record(customer_file_name, customer::record_length, 2, r);
   data.run(clntedit_main, "1{Enter}#1{Enter}0{Enter}END{Enter}0{Enter}");
-  const std::string m = master(2);
+  const std::string m = master(RecordNo{2});
   EXPECT_EQ(customer::reserve.get(m), 0);
   EXPECT_EQ(customer::tank_size.get(m), 200);
   EXPECT_EQ(customer::k_factor.get(m), 0);
   EXPECT_EQ(customer::budget_limit.get(m), 0);
   EXPECT_EQ(customer::bill_to.get(m), 0);
-  EXPECT_EQ(annex::discount_terms.get(annex(2)), "      ");
+  EXPECT_EQ(annex::discount_terms.get(annex(RecordNo{2})), "      ");
 }
 
 TEST_F(Clntedit, ItemsStoreTheirValues) {
@@ -344,17 +345,17 @@ TEST_F(Clntedit, ItemsStoreTheirValues) {
   data.run(clntedit_main,
            "1{Enter}#1{Enter}13{Enter}275{Enter}100{Enter}9{Enter}4.5{Enter}17{Enter}NY{Enter}1{Enter}"
            "15{Enter}99999{Enter}22{Enter}2%{Enter}0{Enter}END{Enter}0{Enter}");
-  const std::string m = master(2);
+  const std::string m = master(RecordNo{2});
   EXPECT_EQ(customer::tank_size.get(m), 275);
   EXPECT_EQ(customer::reserve.get(m), 100);
   EXPECT_FLOAT_EQ(static_cast<float>(customer::k_factor.get(m)), 4.5f);
   EXPECT_EQ(customer::tax_state.get(m), "NY");
   EXPECT_EQ(customer::bill_to.get(m), 1);
   EXPECT_EQ(customer::delivery_days.get(m), 999);  // the field holds three digits
-  EXPECT_EQ(annex::discount_terms.get(annex(2)), "2%    ");
+  EXPECT_EQ(annex::discount_terms.get(annex(RecordNo{2})), "2%    ");
   // A bill-to beyond an int16 leaves the field as it was.
   data.run(clntedit_main, "1{Enter}#1{Enter}17{Enter}{Enter}40000{Enter}0{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(customer::bill_to.get(master(2)), 1);
+  EXPECT_EQ(customer::bill_to.get(master(RecordNo{2})), 1);
 }
 
 // A figure typed over a number item replaces it; the tail of the old one stays nowhere.
@@ -369,11 +370,11 @@ TEST_F(Clntedit, TypedNumbersReplaceTheItemsShown) {
   data.run(clntedit_main,
            "1{Enter}#1{Enter}13{Enter}275{Enter}50{Enter}9{Enter}4{Enter}23{Enter}5{Enter}0{Enter}END{Enter}"
            "0{Enter}");
-  const std::string m = master(2);
+  const std::string m = master(RecordNo{2});
   EXPECT_EQ(customer::tank_size.get(m), 275);
   EXPECT_EQ(customer::reserve.get(m), 50);
   EXPECT_FLOAT_EQ(static_cast<float>(customer::k_factor.get(m)), 4);
-  EXPECT_EQ(annex::discount_days.get(annex(2)), "5 ");
+  EXPECT_EQ(annex::discount_days.get(annex(RecordNo{2})), "5 ");
 }
 
 TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
@@ -387,7 +388,7 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   clntedit::pop_ups().order = [&](Context&, const CustomerOnForm* form) {
     order_record = form ? form->record : 0;
     order_saw = form ? used_part(customer::client_name.get(form->master)) : "";
-    file_held = data.record(customer_file_name, 256, 2).substr(26, 5);
+    file_held = data.record(customer_file_name, customer::record_length, 2).substr(26, 5);
   };
   // Name changed, then Ctrl+A's list and Ctrl+O's pop-up before saving: the pop-up is
   // handed the form's record, the file is not written.
@@ -395,7 +396,7 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   EXPECT_EQ(order_record, 2);
   EXPECT_EQ(order_saw, "ZORRO");
   EXPECT_EQ(file_held, "ADAMS");
-  EXPECT_EQ(data.record(customer_file_name, 256, 2).substr(26, 5), "ADAMS");  // not saved yet
+  EXPECT_EQ(master(RecordNo{2}).substr(26, 5), "ADAMS");             // not saved yet
   EXPECT_EQ(run.screen_row(23).substr(73, 1), "4") << run.screen();  // the item prompt again
   EXPECT_EQ(run.screen_row(3).substr(13, 5), "ZORRO");
   // The lists show the unsaved name, where the name link files the customer until it is saved.
@@ -414,9 +415,9 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   // After the order Esc still drops the change, and 0 still saves it.
   clntedit::pop_ups().order = [](Context&, const CustomerOnForm*) {};
   data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}{Esc}END{Enter}0{Enter}");
-  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ADAMS");
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{2}))), "ADAMS");
   data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(used_part(customer::client_name.get(master(2))), "ZORRO");
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{2}))), "ZORRO");
 }
 
 // Each hot key over each kind of field: the field comes back with the screen exactly as
@@ -453,8 +454,8 @@ TEST_F(Clntedit, HotKeysFromEveryFieldGiveItBack) {
   }
   // The bill-to part still takes its answer after the lists.
   fresh_run( "1{Enter}#2{Enter}17{Enter}NY{Enter}{Ctrl+N}{Enter}1{Enter}0{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(customer::bill_to.get(master(3)), 1);
-  EXPECT_EQ(customer::tax_state.get(master(3)), "NY");
+  EXPECT_EQ(customer::bill_to.get(master(RecordNo{3})), 1);
+  EXPECT_EQ(customer::tax_state.get(master(RecordNo{3})), "NY");
 }
 
 TEST_F(Clntedit, ListViewerModes) {
@@ -501,13 +502,13 @@ TEST_F(Clntedit, SchedulingTicketOnlyForACustomerShown) {
 TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
   two_customers();
   data.run(clntedit_main, "1{Enter}LIMIT{Enter}9{Enter}END{Enter}0{Enter}");
-  EXPECT_EQ(master(1), customer_header_record(9));
+  EXPECT_EQ(master(RecordNo{1}), customer_header_record(9));
   // An addition given up, then a raised limit: the next addition follows the file's last
   // record, leaving no unwritten records between.
   data.run(clntedit_main, "1{Enter}ADD{Enter}{Esc}LIMIT{Enter}9{Enter}ADD{Enter}EVANS{Enter}@0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(data.file_bytes(customer_file_name).size(), 4u * 256);
-  EXPECT_EQ(used_part(customer::client_name.get(master(4))), "EVANS");
-  EXPECT_EQ(master(1), customer_header_record(5));
+  EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{4}))), "EVANS");
+  EXPECT_EQ(master(RecordNo{1}), customer_header_record(5));
 }
 
 }  // namespace
@@ -632,8 +633,8 @@ namespace {
 class ClnteditMore : public ::testing::Test {
  protected:
   void SetUp() override { data.control(); }
-  std::string master(int rec) const { return data.record(customer_file_name, customer::record_length, rec); }
-  std::string annex(int rec) const { return data.record(annex_file_name, annex::record_length, rec); }
+  std::string master(testing::RecordNo r) const { return data.master(r); }
+  std::string annex(testing::RecordNo r) const { return data.annex(r); }
   Fixture data;
 };
 
@@ -646,8 +647,8 @@ TEST_F(ClnteditMore, CityAndStateFieldsAreAsWideAsWhatIsStored) {
   auto run = data.run(clntedit_main, "1{Enter}ADD{Enter}N{Enter}{Enter}{Enter}" + city +
                                          "{Enter}NY{Enter}@0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
-  EXPECT_EQ(customer::city.get(master(2)), city);
-  EXPECT_EQ(customer::state.get(master(2)), "NY");
+  EXPECT_EQ(customer::city.get(master(RecordNo{2})), city);
+  EXPECT_EQ(customer::state.get(master(RecordNo{2})), "NY");
   for (const char* item : {"4", "5"}) {
     run = data.run(clntedit_main, std::string("1{Enter}#1{Enter}") + item + "{Enter}");
     EXPECT_EQ(run.screen_row(9).substr(13, 30), city + "  ") << run.screen();
@@ -729,7 +730,7 @@ TEST_F(ClnteditMore, FullAdditionStoresEveryItem) {
   customer::gl_account.set(m, 4010);
   customer::last_paid.set(m, "01/12/91");
   customer::budget_limit.set(m, 350);
-  const std::string got = master(3);
+  const std::string got = master(RecordNo{3});
   for (std::size_t i = 0; i < m.size(); ++i)
     EXPECT_EQ(static_cast<int>(got[i]), static_cast<int>(m[i])) << "master byte " << i;
   std::string x = new_annex_record();
@@ -738,8 +739,8 @@ TEST_F(ClnteditMore, FullAdditionStoresEveryItem) {
   annex::discount_days.set(x, "10");
   annex::comments_2.set(x, "CALL FIRST");
   annex::comments_3.set(x, "DOG IN YARD");
-  EXPECT_EQ(annex(3), x);
-  EXPECT_EQ(master(1), customer_header_record(4));
+  EXPECT_EQ(annex(RecordNo{3}), x);
+  EXPECT_EQ(master(RecordNo{1}), customer_header_record(4));
   EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 3), std::string(512, ' '));
   EXPECT_EQ(data.file_bytes(custid_file_name),
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "518-555-0101", 3));

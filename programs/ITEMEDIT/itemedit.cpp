@@ -16,14 +16,14 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "ledger/open_item_files.h"
+#include "ledger/posting.h"
 #include "lookup/namrtn.h"
-#include "lookup/posting.h"
 #include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/messages.h"
 #include "programs/ITEMEDIT/pop_ups.h"
 #include "records/fields.h"
 #include "records/number.h"
-#include "records/open_items.h"
 
 namespace fd {
 
@@ -53,7 +53,7 @@ bool is_load(const std::string& item) {
 // and nothing for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
   if (killed(item) || is_load(item)) return 0;
-  return round_cents(signed_total(item, Arithmetic::single));
+  return round_cents(item_total(item, Arithmetic::single));
 }
 
 // The values of the line being edited, as the screen has them.

@@ -4,20 +4,21 @@
 
 #include <filesystem>
 
+#include "ledger/open_item_files.h"
 #include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/pop_ups.h"
 #include "records/customer.h"
-#include "records/open_items.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 
 namespace fd {
 namespace {
 
+using testing::CustomerNo;
 using testing::CustomerSpec;
 using testing::Fixture;
-using testing::ItemSpec;
 using testing::item_record_bytes;
+using testing::ItemSpec;
 using testing::Ledger;
 using testing::LinkSlots;
 using testing::RunResult;
@@ -54,10 +55,12 @@ class ItemEdit : public ::testing::Test {
     ledger.empty_link_record(2);
   }
 
-  std::string annex(int number) const { return data.record(annex_file_name, 128, number + 1); }
-  std::string master(int number) const { return data.record(customer_file_name, 256, number + 1); }
-  std::string link_record(int number) const { return data.record(arolink_file_name, 512, number + 1); }
-  std::string balance(int number) const { return annex(number).substr(0, 8); }
+  std::string annex(testing::CustomerNo c) const { return data.annex(c); }
+  std::string master(testing::CustomerNo c) const { return data.master(c); }
+  std::string link_record(int number) const {
+    return data.record(arolink_file_name, item_link::record_length, number + 1);
+  }
+  std::string balance(testing::CustomerNo c) const { return annex::open_balance.get(annex(c)); }
   int header_next_item() const { return item_header::next_item.get(ledger.item_bytes(1)); }
 
   RunResult run(const std::string& keys) { return data.run(itemedit_main, keys); }
@@ -102,7 +105,7 @@ TEST_F(ItemEdit, ListsTheItemsWithTheHeaderAndTotalsToTheColumn) {
 }
 
 TEST_F(ItemEdit, CustomerWithoutItemsStartsOnAnEmptyLineAndAddsTheFirstItem) {
-  const std::string customer_before = master(2);
+  const std::string customer_before = master(CustomerNo{2});
   auto r = run("2{Enter}");
   EXPECT_EQ(r.screen_row(7), row_of("                          ============")) << r.screen();
   EXPECT_EQ(r.screen_row(8), row_of("                                 $0.00                    0.0"));
@@ -117,9 +120,9 @@ TEST_F(ItemEdit, CustomerWithoutItemsStartsOnAnEmptyLineAndAddsTheFirstItem) {
   EXPECT_EQ(link_record(2), testing::link_record_bytes({.first = {4}, .second = {}}));
   EXPECT_EQ(header_next_item(), 5);
   EXPECT_EQ(ledger.next_item_record(), 5);
-  EXPECT_EQ(balance(2), "     106");
-  EXPECT_EQ(annex(2).substr(8), std::string(120, ' '));
-  EXPECT_EQ(master(2), customer_before);  // adding sets no dates
+  EXPECT_EQ(balance(CustomerNo{2}), "     106");
+  EXPECT_EQ(annex(CustomerNo{2}).substr(8), std::string(120, ' '));
+  EXPECT_EQ(master(CustomerNo{2}), customer_before);  // adding sets no dates
 }
 
 TEST_F(ItemEdit, AddedLineTakesTypeDateAndTruckOfTheItemAboveAndShowsNewTotals) {
@@ -128,7 +131,7 @@ TEST_F(ItemEdit, AddedLineTakesTypeDateAndTruckOfTheItemAboveAndShowsNewTotals) 
   EXPECT_EQ(ledger.item_bytes(4),
             item_record_bytes({.customer = 1, .ticket = "1002", .date = "01/05/91", .type = "P", .amount = 20}));
   EXPECT_EQ(ledger.links_of(1).last_slot, 3);
-  EXPECT_EQ(text_to_number(balance(1)), 36);
+  EXPECT_EQ(text_to_number(balance(CustomerNo{1})), 36);
   EXPECT_EQ(r.screen_row(8).substr(0, 40), "1002     P        01/05/91      -20.00  ") << r.screen();
   EXPECT_EQ(r.screen_row(10), row_of("                          ============"));
   EXPECT_EQ(r.screen_row(11), row_of("                                $36.00                   80.0"));
@@ -137,16 +140,16 @@ TEST_F(ItemEdit, AddedLineTakesTypeDateAndTruckOfTheItemAboveAndShowsNewTotals) 
 TEST_F(ItemEdit, ChangingAnItemMovesTheBalanceByTheDifference) {
   const std::string links_before = link_record(1);
   const std::string header_before = ledger.item_bytes(1);
-  const std::string customer_before = master(1);
+  const std::string customer_before = master(CustomerNo{1});
   // Up from the payment to the charge; its amount 100.00 becomes 120.00.
   auto r = run("1{Enter}{Up}{Enter}{Enter}{Enter}{Enter}" + typed("120", 10) + "{Enter}{Enter}{Enter}{Enter}{Enter}");
   ItemSpec changed = charge_spec;
   changed.amount = 120;
   EXPECT_EQ(ledger.item_bytes(charge), item_record_bytes(changed)) << r.screen();
-  EXPECT_EQ(balance(1), "      76");
+  EXPECT_EQ(balance(CustomerNo{1}), "      76");
   EXPECT_EQ(link_record(1), links_before);
   EXPECT_EQ(ledger.item_bytes(1), header_before);
-  EXPECT_EQ(master(1), customer_before);
+  EXPECT_EQ(master(CustomerNo{1}), customer_before);
   EXPECT_EQ(r.screen_row(6).substr(26, 12), "3     120.00");
   EXPECT_EQ(r.screen_row(10), row_of("                                $76.00                   80.0"));
 }
@@ -155,7 +158,7 @@ TEST_F(ItemEdit, PassingThroughPaymentAndDiscountChangesNoByte) {
   ledger.post({.customer = 1, .ticket = "D1", .date = "01/06/91", .type = "A", .amount = -4.5, .gallons = 123.45f,
                .state_tax = -0.27});
   const std::string file_before = data.file_bytes(aropen_file_name);
-  const std::string annex_before = annex(1);
+  const std::string annex_before = annex(CustomerNo{1});
   // The discount (the last line) through all its fields, then the payment above it,
   // which offers the 50.00 paid and asks no more than its amount.
   auto r = run("1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Up}{Up}");
@@ -163,7 +166,7 @@ TEST_F(ItemEdit, PassingThroughPaymentAndDiscountChangesNoByte) {
   EXPECT_EQ(r.screen_row(7).substr(32, 10), "50.00     ") << r.screen();
   r = run("1{Enter}{Up}{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}");
   EXPECT_EQ(data.file_bytes(aropen_file_name), file_before);
-  EXPECT_EQ(annex(1), annex_before);
+  EXPECT_EQ(annex(CustomerNo{1}), annex_before);
 }
 
 TEST_F(ItemEdit, ChangingAPaymentStoresTheSumPaidAndSetsLastPaid) {
@@ -173,23 +176,23 @@ TEST_F(ItemEdit, ChangingAPaymentStoresTheSumPaidAndSetsLastPaid) {
   changed.date = "01/10/91";
   changed.amount = 40;
   EXPECT_EQ(ledger.item_bytes(payment), item_record_bytes(changed)) << r.screen();
-  EXPECT_EQ(customer::last_paid.get(master(1)), "01/10/91");
-  EXPECT_EQ(balance(1), "      66");
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{1})), "01/10/91");
+  EXPECT_EQ(balance(CustomerNo{1}), "      66");
 }
 
 // Last paid only moves to a later date: passing over an older payment leaves it, and
 // a payment added here moves it as one posted anywhere else.
 TEST_F(ItemEdit, PaymentsMoveLastPaidOnlyLater) {
-  std::string m = master(1);
+  std::string m = master(CustomerNo{1});
   customer::last_paid.set(m, "02/05/26");
-  data.write_record(customer_file_name, 256, 2, m);
+  data.write_record(customer_file_name, customer::record_length, 2, m);
   auto r = run("1{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");  // through the payment of 01/05/91
-  EXPECT_EQ(customer::last_paid.get(master(1)), "02/05/26") << r.screen();
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{1})), "02/05/26") << r.screen();
   r = run("1{Enter}{Down}" + typed("CHK8", 8) + "P{Enter}030126{Enter}{Enter}" + typed("10", 10));
-  EXPECT_EQ(customer::last_paid.get(master(1)), "03/01/26") << r.screen();
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{1})), "03/01/26") << r.screen();
   r = run("2{Enter}" + typed("CHK9", 8) + "P{Enter}011091{Enter}{Enter}" + typed("10", 10));
-  EXPECT_EQ(customer::last_paid.get(master(2)), "01/10/91") << r.screen();
-  EXPECT_EQ(customer::last_delivery.get(master(2)), std::string(8, ' '));
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{2})), "01/10/91") << r.screen();
+  EXPECT_EQ(customer::last_delivery.get(master(CustomerNo{2})), std::string(8, ' '));
 }
 
 // An item's date is a real date: anything else is asked again under its message, and
@@ -221,10 +224,10 @@ TEST_F(ItemEdit, ItemDatesAreRealDates) {
 TEST_F(ItemEdit, ABalanceAboveTenThousandKeepsItsCents) {
   auto r = run("1{Enter}{Down}" + typed("1002", 8) + "I{Enter}011091{Enter}{Enter}" + typed("9944.05", 10) +
                "{Enter}{Enter}{Enter}{Enter}{Enter}");
-  EXPECT_EQ(balance(1), "10000.05") << r.screen();
+  EXPECT_EQ(balance(CustomerNo{1}), "10000.05") << r.screen();
   EXPECT_NE(r.screen_row(11).find("$10,000.05"), std::string::npos) << r.screen();
   r = run("1{Enter}KILL{Enter}");
-  EXPECT_EQ(balance(1), "      56") << r.screen();
+  EXPECT_EQ(balance(CustomerNo{1}), "      56") << r.screen();
 }
 
 TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
@@ -238,7 +241,7 @@ TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
   item::amount.set(removed, 0);
   EXPECT_EQ(ledger.item_bytes(charge), removed) << r.screen();
   EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {payment, third}, .second = {}}));
-  EXPECT_EQ(balance(1), "     -50");                                      // 56 - 106
+  EXPECT_EQ(balance(CustomerNo{1}), "     -50");                          // 56 - 106
   EXPECT_EQ(r.screen_row(6).substr(1, 25), "        P        01/05/91");  // edited here
   EXPECT_EQ(r.screen_row(7).substr(0, 26), "1003     I        01/09/91");
   EXPECT_EQ(r.screen_row(9), row_of("                          ============"));
@@ -247,10 +250,10 @@ TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
 }
 
 TEST_F(ItemEdit, AddThenDeleteBringsTheBalanceBack) {
-  const std::string annex_before = balance(2);
+  const std::string annex_before = balance(CustomerNo{2});
   auto r = run("2{Enter}" + typed("9", 8) + "I{Enter}011091{Enter}{Enter}" + typed("100", 10) + typed("6", 8) +
                "{Enter}{Enter}{Enter}{Enter}{Up}KILL{Enter}");
-  EXPECT_EQ(text_to_number(balance(2)), 0) << r.screen();
+  EXPECT_EQ(text_to_number(balance(CustomerNo{2})), 0) << r.screen();
   EXPECT_EQ(item::customer_rec.get(ledger.item_bytes(4)), 0);
   EXPECT_EQ(ledger.links_of(2).last_slot, 0);
   EXPECT_EQ(r.screen_row(7), row_of("                          ============"));
@@ -301,7 +304,7 @@ TEST_F(ItemEdit, AddingAfterAFullPage) {
   EXPECT_EQ(r.screen_row(8), row_of("                          ============"));
   EXPECT_EQ(r.screen_row(9), row_of("                                $72.00                   80.0"));
   EXPECT_EQ(ledger.links_of(1).item_slots[17], 18);
-  EXPECT_EQ(text_to_number(balance(1)), 58);  // the fixture's 56, and 2
+  EXPECT_EQ(text_to_number(balance(CustomerNo{1})), 58);  // the fixture's 56, and 2
 }
 
 TEST_F(ItemEdit, LimitShowsAndSetsTheNextFreeItem) {
@@ -311,7 +314,7 @@ TEST_F(ItemEdit, LimitShowsAndSetsTheNextFreeItem) {
   // The file's end puts a stray header right.
   std::string header = ledger.item_bytes(1);
   item_header::next_item.set(header, 9);
-  data.write_record(aropen_file_name, 64, 1, header);
+  data.write_record(aropen_file_name, item::record_length, 1, header);
   r = run("LIMIT{Enter}04{Enter}");
   EXPECT_EQ(header_next_item(), 4) << r.screen();
   EXPECT_EQ(r.screen_text(23).find("NOT CHANGED"), std::string::npos);
@@ -365,7 +368,7 @@ TEST_F(ItemEdit, FullLinkRecordRefusesTheNewItemAndWritesNothing) {
   ledger.link_record(1, {.first = first, .second = second});
   const std::string items_before = data.file_bytes(aropen_file_name);
   const std::string links_before = data.file_bytes(arolink_file_name);
-  const std::string annex_before = annex(1);
+  const std::string annex_before = annex(CustomerNo{1});
   // Page Down to the page after slot 256: the new line.
   std::string keys = "1{Enter}";
   for (int i = 0; i < 17; ++i) keys += "{PgDn}";
@@ -373,7 +376,7 @@ TEST_F(ItemEdit, FullLinkRecordRefusesTheNewItemAndWritesNothing) {
   EXPECT_NE(r.screen_text(23).find(item_refusal::customer_full), std::string::npos) << r.screen();
   EXPECT_EQ(data.file_bytes(aropen_file_name), items_before);
   EXPECT_EQ(data.file_bytes(arolink_file_name), links_before);
-  EXPECT_EQ(annex(1), annex_before);
+  EXPECT_EQ(annex(CustomerNo{1}), annex_before);
 }
 
 TEST_F(ItemEdit, HotKeysOpenTheirPopUpsAndTheFieldAgain) {
@@ -417,8 +420,8 @@ TEST_F(ItemEdit, KillLeavesAnotherCustomersItemAlone) {
   auto r = run("1{Enter}KILL{Enter}");
   EXPECT_EQ(ledger.item_bytes(stray), stray_before) << r.screen();
   EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {charge, payment}, .second = {}}));
-  EXPECT_EQ(balance(1), annex(1).substr(0, 8));
-  EXPECT_EQ(text_to_number(balance(1)), 56);
+  EXPECT_EQ(balance(CustomerNo{1}), annex(CustomerNo{1}).substr(0, 8));
+  EXPECT_EQ(text_to_number(balance(CustomerNo{1})), 56);
 }
 
 TEST_F(ItemEdit, HelpOnQuestionMarkGivesTheFieldBack) {
@@ -455,7 +458,8 @@ TEST_F(ItemEdit, LowerCasePaymentOrLoadIsStoredUpperCaseAndCountedAsTheScreenCou
                                        c.after_truck);
     const std::string it = l.item_bytes(2);
     EXPECT_EQ(item::item_type.get(it), c.stored) << c.typed_type;
-    EXPECT_EQ(text_to_number(fx.record(annex_file_name, 128, 3).substr(0, 8)), c.balance) << c.typed_type;
+    EXPECT_EQ(text_to_number(fx.record(annex_file_name, annex::record_length, 3).substr(0, 8)), c.balance)
+        << c.typed_type;
     // The total under the list is what the balance now holds.
     const std::string total = c.balance == 0 ? "$0.00" : "-$25.00";
     EXPECT_NE(r.screen_row(c.total_row).find(total), std::string::npos) << c.typed_type << "\n" << r.screen();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ledger/open_item_files.h"
 #include "records/number.h"
-#include "records/open_items.h"
 
 namespace fd::itemedit {
 

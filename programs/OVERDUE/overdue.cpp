@@ -20,7 +20,7 @@
 #include "programs/OVERDUE/messages.h"
 #include "records/customer.h"
 #include "records/number.h"
-#include "records/open_items.h"
+#include "ledger/open_item_files.h"
 #include "records/record_image.h"
 #include "records/sort_files.h"
 

@@ -53,14 +53,7 @@ TEST(OverdueAgeing, DaysAndColumnsOnALeapYearReport) {
 // and a ledger that is settled: a cent still owed (or owed back) is open.
 TEST(OverdueAgeing, OneCentLeftIsOpenThoughTheBinarySumFallsShort) {
   auto item = [](const char* type, double amount, const char* date) {
-    std::string it = new_item_record();
-    item::customer_rec.set(it, 2);
-    item::item_date.set(it, date);
-    item::item_type.set(it, type);
-    item::amount.set(it, amount);
-    item::state_tax.set(it, 0);
-    item::diesel_tax.set(it, 0);
-    return it;
+    return encode(Item{.customer_rec = 2, .item_date = date, .item_type = type[0], .amount = amount});
   };
   struct Case {
     double last_payment;
@@ -88,12 +81,9 @@ TEST(OverdueAgeing, ItemTotals) {
   };
   for (const Case& c : {Case{"P", 50, 1.5, 0.25, -50}, Case{"p", 50, 1.5, 0.25, -50}, Case{"I", 50, 1.5, 0.25, 51.75},
                         Case{" ", 20, 1, 0, 21}, Case{"A", -5, -0.25, 0, -5.25}, Case{"L", 900, 0, 0, 900}}) {
-    std::string it = new_item_record();
-    item::item_type.set(it, c.type);
-    item::amount.set(it, c.amount);
-    item::state_tax.set(it, c.state_tax);
-    item::diesel_tax.set(it, c.diesel_tax);
-    EXPECT_DOUBLE_EQ(ageing::ageing_total(it), c.total) << c.type;
+    const std::string it = encode(Item{
+        .item_type = c.type[0], .amount = c.amount, .state_tax = c.state_tax, .diesel_tax = c.diesel_tax});
+    EXPECT_DOUBLE_EQ(item_total(it), c.total) << c.type;
   }
 }
 

@@ -5,18 +5,19 @@
 #include <cstdio>
 
 #include "common/discount.h"
+#include "ledger/open_item_files.h"
 #include "platform/cp437.h"
 #include "records/customer.h"
 #include "records/links.h"
-#include "records/open_items.h"
 #include "records/tables.h"
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
 
 namespace fd {
 namespace {
 
+using testing::CustomerNo;
 using testing::CustomerSpec;
 using testing::Fixture;
 using testing::item_header_bytes;
@@ -76,7 +77,7 @@ class Paypost : public ::testing::Test {
 
   std::string item(int record) { return ledger.item_bytes(record); }
   std::string header() { return data.record(aropen_file_name, item::record_length, 1); }
-  std::string master(int number) { return data.record(customer_file_name, customer::record_length, number + 1); }
+  std::string master(testing::CustomerNo c) { return data.master(c); }
   std::string annex_of(int number) { return data.record(annex_file_name, annex::record_length, number + 1); }
   std::string balance(int number) { return annex::open_balance.get(annex_of(number)); }
   int items_in_file() { return static_cast<int>(data.file_bytes(aropen_file_name).size() / 64) - 1; }
@@ -108,8 +109,8 @@ TEST_F(Paypost, DeliveryPostsItemLinkHeaderCustomerAndBalanceBeforeTheNextLine) 
   EXPECT_EQ(item_header::next_item.get(header()), 3);
   EXPECT_EQ(item_header::last_price_fuel.get(header()), f(f(109.9) / 100.0f));
   EXPECT_EQ(balance(57), "   129.9");
-  EXPECT_EQ(customer::last_delivery.get(master(57)), date);
-  EXPECT_EQ(customer::last_paid.get(master(57)), "12/01/90");
+  EXPECT_EQ(customer::last_delivery.get(master(CustomerNo{57})), date);
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{57})), "12/01/90");
   // The second line is being asked on the next row.
   EXPECT_NE(r.screen_text(23).find("Enter TICKET #"), std::string::npos);
 }
@@ -124,8 +125,8 @@ TEST_F(Paypost, PaymentLinePostsOnePaymentWithTheCheckNumber) {
                                         .amount = 50, .truck = "1 "}));
   EXPECT_EQ(slots(57), std::vector<int>{2});
   EXPECT_EQ(balance(57), "      50");
-  EXPECT_EQ(customer::last_paid.get(master(57)), date);
-  EXPECT_EQ(customer::last_delivery.get(master(57)), "11/20/90");
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{57})), date);
+  EXPECT_EQ(customer::last_delivery.get(master(CustomerNo{57})), "11/20/90");
 }
 
 TEST_F(Paypost, PaymentOfNothingWritesNoItemButSetsTheDatePaid) {
@@ -134,7 +135,7 @@ TEST_F(Paypost, PaymentOfNothingWritesNoItemButSetsTheDatePaid) {
   run(page + "P" + enter + "57" + enter + enter + enter + "END" + enter);
   EXPECT_EQ(items_in_file(), 0);
   EXPECT_EQ(slots(57), std::vector<int>{});
-  EXPECT_EQ(customer::last_paid.get(master(57)), date);
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{57})), date);
   EXPECT_EQ(balance(57), "     100");
 }
 
@@ -158,8 +159,8 @@ TEST_F(Paypost, CashWithTheDeliveryEarnsTheDiscountAndPostsChargeAndPayment) {
                                         .amount = 110, .truck = "1 "}));
   EXPECT_EQ(slots(57), (std::vector<int>{2, 3}));
   EXPECT_EQ(balance(57), "       0");
-  EXPECT_EQ(customer::last_paid.get(master(57)), date);
-  EXPECT_EQ(customer::last_delivery.get(master(57)), date);
+  EXPECT_EQ(customer::last_paid.get(master(CustomerNo{57})), date);
+  EXPECT_EQ(customer::last_delivery.get(master(CustomerNo{57})), date);
 }
 
 // "2%" is two percent, as the customer screen asks for it: 109.90 paid at once leaves
@@ -297,11 +298,11 @@ TEST_F(Paypost, AServiceChargeTheBalanceCannotHoldIsRefused) {
   smith.open_balance = 50000000;
   customer(57, smith);
   const std::string before = data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) +
-                             annex_of(57) + master(57);
+                             annex_of(57) + master(CustomerNo{57});
   auto r = run(page + "S12" + enter + "57" + enter + "99531975" + enter + enter + nothing_received + enter);
   EXPECT_NE(r.screen_text(23).find(balance_refusal), std::string::npos) << r.screen();
   EXPECT_EQ(data.file_bytes(aropen_file_name) + data.file_bytes(arolink_file_name) + annex_of(57) +
-                master(57),
+                master(CustomerNo{57}),
             before);
 }
 
@@ -457,12 +458,12 @@ TEST_F(Paypost, FullLinkRecordRefusesTheWholeLine) {
   ledger.link_record(57, {std::vector<int>(128, 5), std::vector<int>(128, 6)});
   const std::string aropen = data.file_bytes(aropen_file_name);
   const std::string arolink = data.file_bytes(arolink_file_name);
-  const std::string before = annex_of(57) + master(57);
+  const std::string before = annex_of(57) + master(CustomerNo{57});
   auto r = run(page + "77" + enter + "57" + enter + "10" + enter + enter + over("10") + enter + "1" + enter + enter);
   EXPECT_NE(r.screen_text(23).find(item_refusal::customer_full), std::string::npos) << r.screen();
   EXPECT_EQ(data.file_bytes(aropen_file_name).substr(64), aropen.substr(64));
   EXPECT_EQ(data.file_bytes(arolink_file_name), arolink);
-  EXPECT_EQ(annex_of(57) + master(57), before);
+  EXPECT_EQ(annex_of(57) + master(CustomerNo{57}), before);
   // The line stays on screen at its OK question; N abandons it and the row is asked again.
   EXPECT_EQ(r.screen_row(6).substr(1, 2), "77") << r.screen();
   r = run(page + "77" + enter + "57" + enter + "10" + enter + enter + over("10") + enter + "1" + enter + enter + "N" +
@@ -471,7 +472,7 @@ TEST_F(Paypost, FullLinkRecordRefusesTheWholeLine) {
   EXPECT_NE(r.screen_text(23).find("Enter TICKET #"), std::string::npos) << r.screen();
   EXPECT_EQ(data.file_bytes(aropen_file_name).substr(64), aropen.substr(64));
   EXPECT_EQ(data.file_bytes(arolink_file_name), arolink);
-  EXPECT_EQ(annex_of(57) + master(57), before);
+  EXPECT_EQ(annex_of(57) + master(CustomerNo{57}), before);
 }
 
 TEST_F(Paypost, QuestionMarkIsNoHelpKeyAndAcceptsTheFieldLikeEnter) {
@@ -541,7 +542,7 @@ TEST_F(Paypost, MissingStateTaxFileEndsTheProgramThroughTheTrap) {
 TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
   customer(4, smith);
   ledger.vendor(4, "NORTHEAST TERMINAL");
-  const std::string before = master(4) + annex_of(4) + data.file_bytes(arolink_file_name);
+  const std::string before = master(CustomerNo{4}) + annex_of(4) + data.file_bytes(arolink_file_name);
   // Load L78 of diesel for vendor 4: 1000 gallons at the remembered 0.95 offer 950.
   auto r = run(page + "L78" + enter + "4" + enter + "D" + enter + "1000" + enter + over("1.05"));
   ASSERT_TRUE(r.keys_ran_out());
@@ -565,7 +566,7 @@ TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
                                         .truck = "1 ", .price_per_gal = 2, .gallons = 10, .load_product = "KL"}));
   EXPECT_EQ(items_in_file(), 2);
   EXPECT_EQ(item_header::next_item.get(header()), 4);
-  EXPECT_EQ(master(4) + annex_of(4) + data.file_bytes(arolink_file_name), before);
+  EXPECT_EQ(master(CustomerNo{4}) + annex_of(4) + data.file_bytes(arolink_file_name), before);
   // The typed kerosene cost reached the header with the next line's prices.
   EXPECT_EQ(item_header::last_cost_kero.get(header()), 2);
   EXPECT_EQ(item_header::last_cost_diesel.get(header()), f(0.95));
@@ -594,14 +595,15 @@ TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
   customer::state.set(expected, "MA");
   customer::zip.set(expected, "01101");
   customer::customer_id.set(expected, "555-0101");
-  EXPECT_EQ(master(58), expected);
+  EXPECT_EQ(master(CustomerNo{58}), expected);
   std::string annex = std::string(8, '\0') + std::string(120, ' ');
   annex::discount_terms.set(annex, "2%");
   annex::discount_days.set(annex, "10");
   EXPECT_EQ(annex_of(58), annex);
   EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(58))), 0);
-  EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, 256, 1)), 60);
-  EXPECT_EQ(data.record(arolink_file_name, 512, 59), std::string(512, ' '));
+  EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1)),
+            60);
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 59), std::string(512, ' '));
   EXPECT_EQ(r.screen_row(25).substr(1, 7), std::string(7, ' '));
   // Filed by name, address and phone: the next run finds it by each.
   for (const std::string& answer : {std::string("JON"), std::string("*9 EL"), std::string("555-0101")}) {

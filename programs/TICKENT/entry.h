@@ -12,7 +12,7 @@
 #include "common/editor.h"
 #include "common/field_steps.h"
 #include "lookup/namrtn.h"
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 #include "records/open_items.h"
 #include "records/tables.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/discount.h"
-#include "records/open_items.h"
+#include "ledger/open_item_files.h"
 
 namespace fd::tickent {
 

@@ -1,6 +1,6 @@
 // TICKENT: the office keys tickets, charges, payments and truck loads one ruled line at
 // a time. A line is written only when it is accepted, and then completely, through the
-// shared posting (lookup/posting.h), so leaving at any point keeps every accepted line.
+// shared posting (ledger/posting.h), so leaving at any point keeps every accepted line.
 // The line's fields are a table (line_table.cpp) walked by the common field-step runner;
 // this file has the screen, the row loop, the customer answer and the quick add.
 #include "programs/TICKENT/tickent.h"
@@ -14,7 +14,9 @@
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
+#include "ledger/posting.h"
 #include "lookup/customer_add.h"
+#include "lookup/namrtn.h"
 #include "platform/cp437.h"
 #include "poptools/poptools.h"
 #include "programs/TICKENT/entry.h"

@@ -7,7 +7,7 @@
 
 #include "common/discount.h"
 #include "common/screen_helpers.h"
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 #include "platform/cp437.h"
 #include "programs/TICKENT/messages.h"
 #include "programs/TICKENT/pricing.h"
@@ -31,9 +31,13 @@ class Tickent : public ::testing::Test {
   void SetUp() override { testing::ticket_entry_ledger(data, ledger); }
 
   RunResult run(const std::string& keys) { return data.run(tickent_main, keys); }
-  std::string item(int record) const { return data.record(aropen_file_name, 64, record); }
-  std::string annex_of(int number) const { return data.record(annex_file_name, 128, number + 1); }
-  std::string customer_of(int number) const { return data.record(customer_file_name, 256, number + 1); }
+  std::string item(int record) const { return data.record(aropen_file_name, item::record_length, record); }
+  std::string annex_of(int number) const {
+    return data.record(annex_file_name, annex::record_length, number + 1);
+  }
+  std::string customer_of(int number) const {
+    return data.record(customer_file_name, customer::record_length, number + 1);
+  }
   double balance_of(int number) const { return text_to_number(annex::open_balance.get(annex_of(number))); }
   int next_item() const { return ledger.next_item_record(); }
 
@@ -190,10 +194,12 @@ TEST_F(Tickent, DieselTaxFromTheDieselRateOrItsDefault) {
     // Type I for a diesel customer is stored as D.
     RunResult r = fresh.run(tickent_main, "1{Enter}{Enter}{Enter}100{Enter}{Enter}7{Enter}1.5{Enter}{Enter}{Enter}{Enter}END{Enter}");
     ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
-    const std::string it = fresh.record(aropen_file_name, 64, 2);
+    const std::string it = fresh.record(aropen_file_name, item::record_length, 2);
     EXPECT_EQ(item::item_type.get(it), "D");
     EXPECT_FLOAT_EQ(static_cast<float>(item::diesel_tax.get(it)), tax) << table;
-    EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_price_diesel.get(fresh.record(aropen_file_name, 64, 1))), 1.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_price_diesel.get(
+                        fresh.record(aropen_file_name, item::record_length, 1))),
+                    1.5f);
   }
 }
 
@@ -389,9 +395,9 @@ TEST_F(Tickent, ADiscountThatCannotBePostedRefusesTheWholeLine) {
     Fixture fresh;
     Ledger l(fresh);
     testing::ticket_entry_ledger(fresh, l);
-    std::string annex = fresh.record(annex_file_name, 128, 3);
+    std::string annex = fresh.record(annex_file_name, annex::record_length, 3);
     annex::discount_terms.set(annex, c.terms);
-    fresh.write_record(annex_file_name, 128, 3, annex);
+    fresh.write_record(annex_file_name, annex::record_length, 3, annex);
     l.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
     c.fill(l);
     const std::string before = fresh.file_bytes(aropen_file_name) + fresh.file_bytes(arolink_file_name) +
@@ -450,11 +456,11 @@ TEST_F(Tickent, TheQuickAddFilesTheCustomerAndItsEmptyLinkRecord) {
   RunResult r = run("ADD{Enter}NEW GUY{Enter}1 ELM ST{Enter}TOWN{Enter}NY{Enter}12345{Enter}OIL{Enter}555-0000{Enter}"
                     "{Enter}P{Enter}1{Enter}5.00   {Enter}{Enter}END{Enter}");
   ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
-  const std::string c = data.record(customer_file_name, 256, 6);
+  const std::string c = data.record(customer_file_name, customer::record_length, 6);
   EXPECT_EQ(customer::client_name.get(c), fit("NEW GUY", 30));
   EXPECT_EQ(customer::customer_id.get(c), fit("555-0000", 12));
   EXPECT_EQ(customer::tank_size.get(c), 0);
-  EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, 256, 1)), 7);
+  EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1)), 7);
   EXPECT_EQ(item::customer_rec.get(item(2)), 6);
   EXPECT_EQ(ledger.links_of(5).item_slots[1], 2);
   EXPECT_EQ(balance_of(5), -5);

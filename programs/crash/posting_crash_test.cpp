@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "common/ageing.h"
-#include "lookup/posting.h"
+#include "ledger/open_item_files.h"
+#include "ledger/posting.h"
 #include "programs/CLNTEDIT/clntedit.h"
 #include "programs/ITEMEDIT/itemedit.h"
 #include "programs/OVERDUE/overdue.h"
@@ -24,7 +25,6 @@
 #include "programs/TICKENT/tickent.h"
 #include "records/customer.h"
 #include "records/links.h"
-#include "records/open_items.h"
 #include "records/tables.h"
 #include "testing/faults.h"
 #include "testing/fixture.h"

@@ -23,7 +23,7 @@
 #include "records/tables.h"
 #include "records/degdays.h"
 #include "records/fields.h"
-#include "records/open_items.h"
+#include "ledger/open_item_files.h"
 #include "tools/makedemo/writers.h"
 
 namespace fd::makedemo {
@@ -245,39 +245,35 @@ std::vector<Customer> make_customers(int count, const DateTime& today, Rng& rng)
 }
 
 std::string customer_bytes(const Customer& c) {
-  namespace cu = customer;
-  std::string r = new_customer_record();
-  cu::furnace_type.set(r, c.furnace);
-  cu::customer_id.set(r, c.id);
-  cu::tank_size.set(r, c.tank_size);
-  cu::reserve.set(r, c.reserve);
-  cu::client_name.set(r, c.name);
-  cu::address_1.set(r, c.address_1);
-  cu::address_2.set(r, c.address_2);
-  cu::city.set(r, c.city);
-  cu::bill_to.set(r, c.bill_to);
-  cu::state.set(r, c.state);
-  cu::zip.set(r, c.zip);
-  cu::phone_2.set(r, c.phone_2);
-  cu::customer_type.set(r, c.type);
-  cu::comments.set(r, c.comments);
-  cu::k_factor.set(r, c.k_factor);
-  cu::gl_account.set(r, c.gl_account);
-  cu::tax_state.set(r, c.tax_state);
-  cu::delivery_days.set(r, c.delivery_days);
-  cu::fuel_type.set(r, c.fuel);
-  cu::budget_limit.set(r, c.budget_limit);
-  return r;
+  auto i16 = [](int v) { return static_cast<std::int16_t>(v); };
+  return encode(CustomerMaster{.furnace_type = c.furnace,
+                               .customer_id = c.id,
+                               .tank_size = i16(c.tank_size),
+                               .reserve = i16(c.reserve),
+                               .client_name = c.name,
+                               .address_1 = c.address_1,
+                               .address_2 = c.address_2,
+                               .city = c.city,
+                               .bill_to = i16(c.bill_to),
+                               .state = c.state,
+                               .zip = c.zip,
+                               .phone_2 = c.phone_2,
+                               .customer_type = c.type,
+                               .comments = c.comments,
+                               .k_factor = c.k_factor,
+                               .gl_account = i16(c.gl_account),
+                               .tax_state = c.tax_state,
+                               .delivery_days = i16(c.delivery_days),
+                               .fuel_type = c.fuel,
+                               .budget_limit = c.budget_limit});
 }
 
 std::string annex_bytes(const Customer& c) {
-  std::string a = new_annex_record();
-  annex::open_balance.set(a, open_balance_right(dbl(0)));  // no items yet
-  annex::comments_2.set(a, c.comments_2);
-  annex::discount_terms.set(a, c.discount_terms);
-  annex::discount_days.set(a, c.discount_days);
-  annex::contract_expiry.set(a, c.contract_expiry);
-  return a;
+  return encode(Annex{.open_balance = open_balance_right(dbl(0)),  // no items yet
+                      .comments_2 = c.comments_2,
+                      .discount_terms = c.discount_terms,
+                      .discount_days = c.discount_days,
+                      .contract_expiry = c.contract_expiry});
 }
 
 std::string control_file() {
@@ -364,20 +360,19 @@ void customer_history(const Customer& c, int number, int first_day, int today, R
   const int interval = c.delivery_days > 0 ? c.delivery_days : 45;
   int ticket = 1000 + number * 7 % 9000;
   auto charge = [&](int day, const std::string& t, double amount, double gallons, double tax) {
-    std::string it = new_item_record();
-    item::customer_rec.set(it, customer_record(number));
-    item::ticket.set(it, std::to_string(++ticket));
-    item::item_date.set(it, date_of_day(day));
-    item::item_type.set(it, t);
-    item::amount.set(it, amount);
-    item::truck.set(it, std::to_string(1 + number % 3));
-    item::price_per_gal.set(it, gallons > 0 ? price : 0);
-    item::gallons.set(it, gallons);
-    item::state_tax.set(it, tax);
-    item::diesel_tax.set(it, 0);
-    item::cost_per_gal.set(it, gallons > 0 ? cost : 0);
-    item::in_tank.set(it, gallons > 0 ? c.tank_size - gallons : 0);
-    events.push_back({day, number, it});
+    const auto owner = static_cast<std::int16_t>(customer_record(number));
+    events.push_back({day, number,
+                      encode(Item{.customer_rec = owner,
+                                  .ticket = std::to_string(++ticket),
+                                  .item_date = date_of_day(day),
+                                  .item_type = t[0],
+                                  .amount = amount,
+                                  .truck = std::to_string(1 + number % 3),
+                                  .price_per_gal = gallons > 0 ? price : 0,
+                                  .gallons = gallons,
+                                  .state_tax = tax,
+                                  .cost_per_gal = gallons > 0 ? cost : 0,
+                                  .in_tank = gallons > 0 ? c.tank_size - gallons : 0})});
     const double total = amount + tax;
     // The payment, if the habit brings it before today.
     int wait = 0;
@@ -393,29 +388,22 @@ void customer_history(const Customer& c, int number, int first_day, int today, R
       wait = rng.between(60, 200);
     }
     if (day + wait >= today) return;
-    std::string p = new_item_record();
-    item::customer_rec.set(p, customer_record(number));
-    item::ticket.set(p, rng.percent(20) ? std::string() : std::to_string(rng.between(100, 9999)));
-    item::item_date.set(p, date_of_day(day + wait));
-    item::item_type.set(p, "P");
-    item::amount.set(p, paid);
-    for (auto f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax, item::cost_per_gal,
-                   item::in_tank})
-      f.set(p, 0);
-    events.push_back({day + wait, number, p});
+    events.push_back(
+        {day + wait, number,
+         encode(Item{.customer_rec = owner,
+                     .ticket = rng.percent(20) ? std::string() : std::to_string(rng.between(100, 9999)),
+                     .item_date = date_of_day(day + wait),
+                     .item_type = 'P',
+                     .amount = paid})});
     // A prompt payer with terms takes the discount: a credit.
     if (!c.discount_terms.empty() && habit < 65 && wait <= 10 && gallons > 0) {
-      std::string a = new_item_record();
-      item::customer_rec.set(a, customer_record(number));
-      item::ticket.set(a, std::to_string(ticket));
-      item::item_date.set(a, date_of_day(day + wait));
-      item::item_type.set(a, "A");
-      item::amount.set(a, -round_cents(amount * 0.02));
-      for (auto f : {item::price_per_gal, item::gallons, item::state_tax, item::diesel_tax, item::cost_per_gal,
-                     item::in_tank})
-        f.set(a, 0);
-      item::discount_mark.set(a, 0);
-      events.push_back({day + wait, number, a});
+      events.push_back({day + wait, number,
+                        encode(Item{.customer_rec = owner,
+                                    .ticket = std::to_string(ticket),
+                                    .item_date = date_of_day(day + wait),
+                                    .item_type = 'A',
+                                    .amount = -round_cents(amount * 0.02),
+                                    .load_product = std::string(2, '\0')})});  // discount_mark: int16 0
     }
   };
   for (int day = first_day + rng.below(interval); day < today; day += interval + rng.between(-3, 3)) {
@@ -473,19 +461,17 @@ LedgerFiles post_history(const std::vector<Customer>& customers, std::string mas
   std::vector<std::pair<int, double>> loads;  // event index -> cost
   for (int day = first_day + 2; day < today; day += rng.between(2, 5)) {
     const int v = rng.below(static_cast<int>(vendor_names.size())) + 1;
-    std::string it = new_item_record();
-    item::customer_rec.set(it, v + 1);
-    item::ticket.set(it, "L" + std::to_string(day % 100000));
-    item::item_date.set(it, date_of_day(day));
-    item::item_type.set(it, "L");
     const double gallons = rng.between(20, 75) * 100;
-    item::amount.set(it, round_cents(gallons * 0.799));
-    item::truck.set(it, std::to_string(1 + day % 3));
-    item::price_per_gal.set(it, 0.799);
-    item::gallons.set(it, gallons);
-    for (auto f : {item::state_tax, item::diesel_tax, item::cost_per_gal, item::in_tank}) f.set(it, 0);
-    item::load_product.set(it, "IL");
-    events.push_back({day, 0, it});
+    events.push_back({day, 0,
+                      encode(Item{.customer_rec = static_cast<std::int16_t>(v + 1),
+                                  .ticket = "L" + std::to_string(day % 100000),
+                                  .item_date = date_of_day(day),
+                                  .item_type = 'L',
+                                  .amount = round_cents(gallons * 0.799),
+                                  .truck = std::to_string(1 + day % 3),
+                                  .price_per_gal = 0.799,
+                                  .gallons = gallons,
+                                  .load_product = "IL"})});
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.day < b.day; });
 

@@ -1,4 +1,4 @@
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,8 @@ class PostingTest : public ::testing::Test {
     c.open_balance = 0;
     data.customer(2, c);
   }
-  std::string annex_of(int number) const { return data.record(annex_file_name, 128, number + 1); }
-  std::string customer_of(int number) const { return data.record(customer_file_name, 256, number + 1); }
+  std::string annex_of(int number) const { return data.annex(testing::CustomerNo{number}); }
+  std::string customer_of(int number) const { return data.master(testing::CustomerNo{number}); }
   std::string balance_of(int number) const { return annex::open_balance.get(annex_of(number)); }
 
   Fixture data;
@@ -69,8 +69,8 @@ TEST_F(PostingTest, ANewLineWritesItemLinkHeaderCustomerAnnexInThatOrder) {
   const std::string& after_item = snapshot[WriteStep::item];
   EXPECT_NE(after_item.find(item), std::string::npos);
   EXPECT_EQ(item_header::next_item.get(after_item.substr(0, 64)), 2);
-  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2}, {}}));
-  const std::string header = data.record(aropen_file_name, 64, 1);
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), link_record_bytes({{2}, {}}));
+  const std::string header = data.record(aropen_file_name, item::record_length, 1);
   EXPECT_EQ(item_header::next_item.get(header), 3);
   EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_price_fuel.get(header)), 1.099f);
   EXPECT_EQ(customer::last_delivery.get(customer_of(1)), "01/15/91");
@@ -84,7 +84,8 @@ TEST_F(PostingTest, TwoItemsOfOneLineAreBothWrittenBeforeTheLinkRecord) {
   PostingTest::items.recount();
   std::vector<std::string> link_when_item_written;
   posting.observe([&](WriteStep s) {
-    if (s == WriteStep::item) link_when_item_written.push_back(data.record(arolink_file_name, 512, 2));
+    if (s == WriteStep::item)
+      link_when_item_written.push_back(data.record(arolink_file_name, item_link::record_length, 2));
   });
   ItemLinks links = items.read_customer_links(2);
   const std::string charge = item_record_bytes({.customer = 1, .ticket = "1", .amount = 150});
@@ -96,10 +97,10 @@ TEST_F(PostingTest, TwoItemsOfOneLineAreBothWrittenBeforeTheLinkRecord) {
   EXPECT_EQ(r.item_records, (std::vector<int>{3, 4}));
   ASSERT_EQ(link_when_item_written.size(), 2u);
   for (const std::string& l : link_when_item_written) EXPECT_EQ(l, link_record_bytes({{2}, {}}));
-  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2, 3, 4}, {}}));
-  EXPECT_EQ(data.record(aropen_file_name, 64, 3), charge);
-  EXPECT_EQ(data.record(aropen_file_name, 64, 4), payment);
-  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, 64, 1)), 5);
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), link_record_bytes({{2, 3, 4}, {}}));
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, 3), charge);
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, 4), payment);
+  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, item::record_length, 1)), 5);
   EXPECT_EQ(balance_of(1), "     210");  // 100 + 150 - 40, right-justified
   EXPECT_EQ(r.balance_change, 110);
 }
@@ -129,7 +130,7 @@ TEST_F(PostingTest, ARefusalWritesNothing) {
                                3, {}, ticket_change(3, false, true))
                 .refusal,
             item_refusal::customer_full);
-  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, 64, 1)), 4);
+  EXPECT_EQ(item_header::next_item.get(data.record(aropen_file_name, item::record_length, 1)), 4);
 }
 
 TEST_F(PostingTest, AChangedLineRewritesItsItemAndMovesTheBalanceByTheDifference) {
@@ -137,13 +138,13 @@ TEST_F(PostingTest, AChangedLineRewritesItsItemAndMovesTheBalanceByTheDifference
   ledger.post({.customer = 1, .ticket = "6", .amount = 1});
   PostingTest::items.recount();
   const std::string links_before = data.file_bytes(arolink_file_name);
-  const std::string header_before = data.record(aropen_file_name, 64, 1);
+  const std::string header_before = data.record(aropen_file_name, item::record_length, 1);
   const std::string changed = item_record_bytes({.customer = 1, .ticket = "5", .amount = 120, .state_tax = 7.2});
   PostResult r = posting.change_item(rec, changed, ticket_change(2, false, true));
   EXPECT_EQ(r.item_records, (std::vector<int>{rec}));
-  EXPECT_EQ(data.record(aropen_file_name, 64, rec), changed);
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, rec), changed);
   EXPECT_EQ(data.file_bytes(arolink_file_name), links_before);
-  EXPECT_EQ(data.record(aropen_file_name, 64, 1), header_before);
+  EXPECT_EQ(data.record(aropen_file_name, item::record_length, 1), header_before);
   EXPECT_EQ(balance_of(1), "   121.2");  // 100 + (127.2 - 106)
 
   // The same item turned into a payment of 50: from +127.20 to -50.
@@ -160,7 +161,7 @@ TEST_F(PostingTest, NoCustomerOrNoBalanceLeavesTheCustomerFilesAlone) {
   PostResult r = posting.post_items({item_record_bytes({.customer = 1, .type = "L", .amount = 3000})}, links, 2,
                                     {}, {.customer_record = 0});
   ASSERT_TRUE(r.ok());
-  EXPECT_EQ(data.record(arolink_file_name, 512, 2), link_record_bytes({{2}, {}}));
+  EXPECT_EQ(data.record(arolink_file_name, item_link::record_length, 2), link_record_bytes({{2}, {}}));
   EXPECT_EQ(data.file_bytes(customer_file_name) + data.file_bytes(annex_file_name), before);
   // Dates without the balance (the item editor's change of a payment).
   posting.update_customer({.customer_record = 3, .date = "02/01/91", .set_last_paid = true, .move_balance = false},
@@ -274,10 +275,10 @@ TEST_F(PostingTest, AFailureAfterTheLinkRecordIsAnUnfinishedPosting) {
 
 TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
   std::string item = item_record_bytes({.amount = 0.1, .state_tax = 0.2, .diesel_tax = 0.3});
-  EXPECT_EQ(signed_total(item, Arithmetic::single), static_cast<double>(0.1f + 0.2f + 0.3f));
-  EXPECT_EQ(number_to_text(sng(signed_total(item, Arithmetic::single))), " .6");
+  EXPECT_EQ(item_total(item, Arithmetic::single), static_cast<double>(0.1f + 0.2f + 0.3f));
+  EXPECT_EQ(number_to_text(sng(item_total(item, Arithmetic::single))), " .6");
   item::item_type.set(item, "P");
-  EXPECT_LT(signed_total(item, Arithmetic::double_precision), 0);
+  EXPECT_LT(item_total(item, Arithmetic::double_precision), 0);
   EXPECT_EQ(balance_text(-12.5), "   -12.5");
   EXPECT_EQ(balance_text(1234.56), " 1234.56");
   EXPECT_EQ(balance_text(16876.05), "16876.05");
@@ -307,7 +308,7 @@ TEST_F(PostingTest, ABalanceCrossingTenThousandKeepsItsCents) {
       ItemLinks links = open.read_customer_links(2);
       ASSERT_TRUE(post.post_items({it}, links, 2, {}, {.customer_record = 2, .arithmetic = arithmetic}).ok());
       items_sum = round_cents(items_sum + round_cents(item_total(it)));
-      const std::string text = annex::open_balance.get(fx.record(annex_file_name, 128, 2));
+      const std::string text = annex::open_balance.get(fx.record(annex_file_name, annex::record_length, 2));
       EXPECT_EQ(text_to_number(text), items_sum) << "posting " << i + 1 << ": \"" << text << "\"";
     }
     EXPECT_EQ(items_sum, -16234.30);

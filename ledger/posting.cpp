@@ -1,4 +1,4 @@
-#include "lookup/posting.h"
+#include "ledger/posting.h"
 
 #include "common/ageing.h"
 #include "common/dates.h"
@@ -36,15 +36,8 @@ int unfinished_after(const std::function<void()>& writes) {
   return 0;
 }
 
-double signed_total(const std::string& item, Arithmetic arithmetic) {
-  if (arithmetic == Arithmetic::double_precision) return item_total(item);
-  if (is_payment(item)) return -static_cast<float>(item::amount.get(item));
-  return static_cast<float>(item::amount.get(item)) + static_cast<float>(item::state_tax.get(item)) +
-         static_cast<float>(item::diesel_tax.get(item));
-}
-
 double balance_total(const std::string& item, Arithmetic arithmetic) {
-  return item_type_of(item) == 'L' ? 0 : round_cents(signed_total(item, arithmetic));
+  return item_type_of(item) == 'L' ? 0 : round_cents(item_total(item, arithmetic));
 }
 
 double line_total(const std::vector<std::string>& items, Arithmetic arithmetic) {

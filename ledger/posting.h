@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "ledger/open_item_files.h"
 #include "records/customer.h"
-#include "records/open_items.h"
 
 namespace fd {
-
-enum class Arithmetic { single, double_precision };
 
 // What a posting does to the customer record and the annex.
 struct CustomerChange {
@@ -51,12 +49,8 @@ struct PostResult {
 // is posted instead of ending on a file error that invites keying it again.
 int unfinished_after(const std::function<void()>& writes);
 
-// An item's signed total (amount + taxes, negated for a payment) in the caller's
-// arithmetic: a single adds the three as singles.
-double signed_total(const std::string& item, Arithmetic arithmetic);
-
-// What an item adds to its customer's balance: its signed total to the cent (as the
-// ageing run counts it), but nothing for a truck load, which is the dealer's purchase
+// What an item adds to its customer's balance: its total (item_total) to the cent, as
+// the ageing run counts it, but nothing for a truck load, which is the dealer's purchase
 // and never the customer's debt.
 double balance_total(const std::string& item, Arithmetic arithmetic);
 
