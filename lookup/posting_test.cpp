@@ -34,7 +34,7 @@ class PostingTest : public ::testing::Test {
 
   Fixture data;
   Ledger ledger{data};
-  FileSystem fs{data.dir()};
+  PosixFileSystem fs{data.dir()};
   CustomerFiles customers{fs};
   OpenItemFiles items{fs};
   Posting posting{customers, items};
@@ -187,7 +187,7 @@ TEST_F(PostingTest, ABalanceCrossingTenThousandKeepsItsCents) {
     CustomerSpec c;
     c.name = "ADAMS";
     fx.customer(1, c);
-    FileSystem files{fx.dir()};
+    PosixFileSystem files{fx.dir()};
     CustomerFiles master{files};
     OpenItemFiles open{files};
     Posting post{master, open};

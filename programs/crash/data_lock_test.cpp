@@ -71,7 +71,7 @@ class OtherHolder {
     if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
-      FileSystem fs(dir);
+      PosixFileSystem fs(dir);
       auto held = fs.lock(data_lock_file_name, false);
       if (held) held->write_holder(holder + "\r\n");
       char c = held ? 'y' : 'n';
@@ -188,7 +188,7 @@ TEST_F(LockedDir, ALockFileThatCannotBeUsedIsNamedWithTheReason) {
 }
 
 TEST_F(LockedDir, EveryProgramThatWritesDataLeavesABusyDirectoryAsItFoundIt) {
-  FileSystem other(data.dir());
+  PosixFileSystem other(data.dir());
   auto held = other.lock(data_lock_file_name, false);
   ASSERT_TRUE(held);
   held->write_holder("PAYPOST USER ann PID 4242\r\n");
@@ -217,7 +217,7 @@ TEST_F(LockedDir, TheIndexRebuildAndTheMergeTakeTheFreeLockAndGiveItBack) {
     testing::RunResult r = data.run(c.entry, "");
     EXPECT_EQ(r.chained_to(), c.menu) << r.screen();
     EXPECT_NE(data.file_bytes(data_lock_file_name).find(std::string(c.name) + " USER "), std::string::npos);
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     EXPECT_TRUE(fs.lock(data_lock_file_name, false));
   }
   EXPECT_TRUE(data.file_exists("S.SRT"));
@@ -225,7 +225,7 @@ TEST_F(LockedDir, TheIndexRebuildAndTheMergeTakeTheFreeLockAndGiveItBack) {
 }
 
 TEST_F(LockedDir, TheMenusTakeNoLock) {
-  FileSystem other(data.dir());
+  PosixFileSystem other(data.dir());
   auto held = other.lock(data_lock_file_name, false);
   ASSERT_TRUE(held);
   held->write_holder("TICKENT USER bob PID 7\r\n");
@@ -238,7 +238,7 @@ TEST_F(LockedDir, TheMenusTakeNoLock) {
 }
 
 TEST_F(LockedDir, ASecondProgramSaysWhoHoldsTheLockAndLeavesOrWaits) {
-  FileSystem other(data.dir());
+  PosixFileSystem other(data.dir());
   auto held = other.lock(data_lock_file_name, false);
   ASSERT_TRUE(held);
   held->write_holder("PAYPOST USER ann PID 4242\r\n");
@@ -265,7 +265,7 @@ TEST_F(LockedDir, AnotherProcessHoldingTheLockIsWaitedForOnW) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     auto held = fs.lock(data_lock_file_name, false);
     if (held) held->write_holder(lock_holder_text("CLNTEDIT") + "\r\n");
     char c = held ? 'y' : 'n';
@@ -340,7 +340,7 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
   data.on_child = [&](const std::string& name) {
     ++children;
     EXPECT_EQ(name, "HUBMENU");
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     EXPECT_FALSE(fs.lock(data_lock_file_name, false));
     EXPECT_NE(data.file_bytes(data_lock_file_name).find("OVERDUE USER "), std::string::npos);
     testing::RunResult menu = data.run(hubmenu_main, "2{Enter}");
@@ -358,7 +358,7 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
   EXPECT_EQ(report.status, 0) << report.screen();
   EXPECT_NE(report.printer.find("ADAMS"), std::string::npos);
   EXPECT_NE(report.printer.find("BAKER"), std::string::npos);
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   EXPECT_TRUE(fs.lock(data_lock_file_name, false));
 }
 
