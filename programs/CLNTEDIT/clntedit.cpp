@@ -734,7 +734,7 @@ struct Clntedit {
 }  // namespace
 
 void clntedit_main(Context& ctx) {
-  run_dialogue<Clntedit>(ctx, "CLNTEDIT");
+  run_dialogue<Clntedit>(ctx, {.own_name = "CLNTEDIT", .writes_data = true});
 }
 
 }  // namespace fd

@@ -228,7 +228,7 @@ struct Histview {
 }  // namespace
 
 void histview_main(Context& ctx) {
-  run_dialogue<Histview>(ctx, "HISTVIEW");
+  run_dialogue<Histview>(ctx, {.own_name = "HISTVIEW"});
 }
 
 }  // namespace fd

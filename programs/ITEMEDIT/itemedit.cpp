@@ -674,7 +674,7 @@ struct ItemEdit {
 }  // namespace
 
 void itemedit_main(Context& ctx) {
-  run_dialogue<ItemEdit>(ctx, "ITEMEDIT");
+  run_dialogue<ItemEdit>(ctx, {.own_name = "ITEMEDIT", .writes_data = true});
 }
 
 }  // namespace fd

@@ -357,7 +357,7 @@ struct Paylog {
 }  // namespace
 
 void paylog_main(Context& ctx) {
-  run_dialogue<Paylog>(ctx, "PAYLOG");
+  run_dialogue<Paylog>(ctx, {.own_name = "PAYLOG"});
 }
 
 }  // namespace fd

@@ -721,7 +721,7 @@ int Paypost::quick_add() {
 }  // namespace
 
 void paypost_main(Context& ctx) {
-  run_dialogue<Paypost>(ctx, "PAYPOST");
+  run_dialogue<Paypost>(ctx, {.own_name = "PAYPOST", .writes_data = true});
 }
 
 }  // namespace fd

@@ -520,7 +520,7 @@ struct Roster {
 }  // namespace
 
 void roster_main(Context& ctx) {
-  run_dialogue<Roster>(ctx, "ROSTER");
+  run_dialogue<Roster>(ctx, {.own_name = "ROSTER"});
 }
 
 }  // namespace fd

@@ -1071,7 +1071,7 @@ struct Tickent {
 }  // namespace
 
 void tickent_main(Context& ctx) {
-  run_dialogue<Tickent>(ctx, "TICKENT");
+  run_dialogue<Tickent>(ctx, {.own_name = "TICKENT", .writes_data = true});
 }
 
 }  // namespace fd

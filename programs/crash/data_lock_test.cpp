@@ -16,12 +16,15 @@
 #include "outside/JOINCLT/joinclt.h"
 #include "programs/CLNTEDIT/clntedit.h"
 #include "programs/HEATLOG/heatlog.h"
+#include "programs/HISTVIEW/histview.h"
 #include "programs/ITEMEDIT/itemedit.h"
 #include "programs/KEYORDER/keyorder.h"
 #include "programs/MONBILL/monbill.h"
 #include "programs/NAMEIDX/nameidx.h"
 #include "programs/OVERDUE/overdue.h"
+#include "programs/PAYLOG/paylog.h"
 #include "programs/PAYPOST/paypost.h"
+#include "programs/ROSTER/roster.h"
 #include "programs/STREETIX/streetix.h"
 #include "programs/TICKENT/tickent.h"
 #include "records/sort_files.h"
@@ -195,13 +198,27 @@ TEST_F(LockedDir, EveryProgramThatWritesDataLeavesABusyDirectoryAsItFoundIt) {
   const auto before = data_files();
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
-    EXPECT_TRUE(writes_data(w.name));
     testing::RunResult left = data.run(w.entry, "{Enter}");
     EXPECT_TRUE(left.fatal()) << left.screen();
     EXPECT_TRUE(left.shows("DATA IN USE: PAYPOST USER ann PID 4242 W TO WAIT, ENTER TO LEAVE")) << left.screen();
     EXPECT_EQ(left.chained_to(), "");
     EXPECT_TRUE(data_files() == before);
     EXPECT_EQ(data.file_bytes(data_lock_file_name), "PAYPOST USER ann PID 4242\r\n");
+  }
+}
+
+// The programs that only read never ask for the lock: they open with another holder's.
+TEST_F(LockedDir, ProgramsThatOnlyReadRunWhileTheLockIsHeld) {
+  PosixFileSystem other(data.dir());
+  auto held = other.lock(data_lock_file_name, false);
+  ASSERT_TRUE(held);
+  held->write_holder("PAYPOST USER ann PID 4242\r\n");
+  for (const Writer& reader : {Writer{"ROSTER", roster_main}, Writer{"PAYLOG", paylog_main},
+                               Writer{"HISTVIEW", histview_main}}) {
+    SCOPED_TRACE(reader.name);
+    testing::RunResult r = data.run(reader.entry, "");
+    EXPECT_TRUE(r.keys_ran_out()) << r.screen();
+    EXPECT_FALSE(r.shows("DATA IN USE")) << r.screen();
   }
 }
 
