@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/output.h"
+#include "common/pop_ups.h"
 #include "platform/platform.h"
 #include "records/calendar.h"
 
@@ -54,6 +55,9 @@ struct Context : EditorState {
     for (int m = 1; m <= 12; ++m) d[m] = month_lengths[m - 1];
     return d;
   }();
+
+  // What the hot keys Ctrl+O and Ctrl+P open.
+  PopUps pop_ups;
 
   // Extra work of the program's close_all (closing the files it holds).
   std::function<void()> on_close_all;

@@ -32,6 +32,7 @@ struct ProgramStart {
   std::string own_name;
   bool writes_data = false;  // runs under the data lock
   StartUp how = StartUp::frame;
+  PopUps pop_ups{};  // its own pop-ups, where the run was given none
 };
 
 template <class Dialogue>
@@ -47,6 +48,7 @@ void run_dialogue(Context& ctx, const ProgramStart& start) {
       read_control(ctx);
     }
     if (start.writes_data && !lock) lock = take_data_lock(ctx);
+    ctx.pop_ups.fill_from(start.pop_ups);
     dialogue.emplace(ctx);
   });
   // A minor failure skips the step, and a program that could not start cannot go on.

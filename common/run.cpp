@@ -4,8 +4,9 @@
 
 namespace fd {
 
-int run_program(Host& host, ProgramEntry entry) {
+int run_program(Host& host, ProgramEntry entry, const PopUps& pop_ups) {
   Context ctx(host.platform());
+  ctx.pop_ups = pop_ups;
   int status = 0;
   auto printing_lost = [&](const PrintingLost& lost) { host.report("the printing was lost: " + lost.what); };
   auto fatal_outside_steps = [&](int number, int where, const std::string& what = {}) {

@@ -31,7 +31,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   VirtualHost host(vp);
   RunResult r;
   try {
-    r.status = run_program(host, entry);
+    r.status = run_program(host, entry, pop_ups);
     if (r.status == 0) r.chain_target = host.chained_to();
   } catch (const ProcessCrash&) {
     r.crashed = true;

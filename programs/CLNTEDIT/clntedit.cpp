@@ -15,8 +15,8 @@
 #include "common/screen_helpers.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
+#include "poptools/poptools.h"
 #include "programs/CLNTEDIT/messages.h"
-#include "programs/CLNTEDIT/popups.h"
 #include "programs/CLNTEDIT/screens.h"
 #include "records/number.h"
 #include "records/open_items.h"
@@ -65,7 +65,7 @@ struct Clntedit {
     keys.set(edit::ctrl('L'), [this] { viewer(ListMode::ids); });
     keys.set(edit::question, [this] { help(); });
     keys.set(edit::ctrl('O'), [this] { order(); });
-    keys.set(edit::ctrl('P'), [this] { pop_ups().tools(ctx); });
+    keys.set(edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); });
     keys.set(edit::ctrl('T'), [this] { scheduling_ticket(); });
   }
 
@@ -115,9 +115,9 @@ struct Clntedit {
     keeping_buffers([&] {
       if (files && customer_on_form()) {
         const CustomerOnForm form{ctx.current_record, files->record(), files->annex_record()};
-        pop_ups().order(ctx, &form);
+        ctx.pop_ups.open_order(ctx, &form);
       } else {
-        pop_ups().order(ctx, nullptr);
+        ctx.pop_ups.open_order(ctx, nullptr);
       }
     });
   }
@@ -734,7 +734,7 @@ struct Clntedit {
 }  // namespace
 
 void clntedit_main(Context& ctx) {
-  run_dialogue<Clntedit>(ctx, {.own_name = "CLNTEDIT", .writes_data = true});
+  run_dialogue<Clntedit>(ctx, {.own_name = "CLNTEDIT", .writes_data = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

@@ -23,7 +23,6 @@
 #include "records/number.h"
 #include "records/open_items.h"
 #include "records/tables.h"
-#include "schedule/orderrtn.h"
 
 namespace fd {
 
@@ -77,8 +76,8 @@ struct Paypost {
   CustomerFiles customers;
   OpenItemFiles items;
   Posting posting;
-  HotKeys keys{{edit::ctrl('O'), [this] { delivery_order(ctx); }},
-               {edit::ctrl('P'), [this] { pop_up_tools(ctx); }}};
+  HotKeys keys{{edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
+               {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }}};
 
   RememberedPrices prices;
   double diesel_rate = 0;  // the last "DI" rate read; kept from line to line
@@ -721,7 +720,7 @@ int Paypost::quick_add() {
 }  // namespace
 
 void paypost_main(Context& ctx) {
-  run_dialogue<Paypost>(ctx, {.own_name = "PAYPOST", .writes_data = true});
+  run_dialogue<Paypost>(ctx, {.own_name = "PAYPOST", .writes_data = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd
