@@ -11,6 +11,7 @@
 #include "common/editor.h"
 #include "common/help.h"
 #include "common/input_line.h"
+#include "common/keep.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "lookup/namrtn.h"
@@ -82,10 +83,9 @@ struct Clntedit {
   // with its unsaved changes, is put back in them afterwards.
   template <class F>
   void keeping_buffers(F&& body) {
-    std::string master, annex;
-    if (files) master = files->record(), annex = files->annex_record();
+    if (!files) return body();
+    const Keep<std::string> master(files->record()), annex(files->annex_record());
     body();
-    if (files) files->record() = master, files->annex_record() = annex;
   }
 
   // A customer of the file is on the form (an addition is not in the file until saved).
