@@ -43,7 +43,7 @@ std::string customer_file() {
 }
 
 void write_data(const std::string& dir) {
-  FileSystem fs(dir);
+  PosixFileSystem fs(dir);
   fs.write_text(customer_file_name, customer_file());
   DataFile master(fs, customer_file_name, customer::record_length);
   fs.write_text(cusname_file_name, build_name_link(read_customer_block(master)).link);
@@ -61,14 +61,14 @@ DataSet& data_set() {
 }
 
 void BM_ReadCustomerFile(benchmark::State& state) {
-  FileSystem fs(data_set().fixture.dir());
+  PosixFileSystem fs(data_set().fixture.dir());
   for (auto _ : state) benchmark::DoNotOptimize(fs.read_text(customer_file_name));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (customers + 1) * 256);
 }
 BENCHMARK(BM_ReadCustomerFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadNameLink(benchmark::State& state) {
-  FileSystem fs(data_set().fixture.dir());
+  PosixFileSystem fs(data_set().fixture.dir());
   for (auto _ : state) benchmark::DoNotOptimize(fs.read_text(cusname_file_name));
 }
 BENCHMARK(BM_ReadNameLink)->Unit(benchmark::kMicrosecond);
@@ -78,7 +78,7 @@ BENCHMARK(BM_ReadNameLink)->Unit(benchmark::kMicrosecond);
 // its 9999 entries.
 void BM_FileLink(benchmark::State& state) {
   testing::Machine m;
-  m.vp.files = FileSystem(data_set().fixture.dir());
+  m.vp.disk = PosixFileSystem(data_set().fixture.dir());
   const std::uint64_t link_length = m.vp.files.length(cusname_file_name);
   LookupVars v;
   v.link_file = cusname_file_name;
@@ -98,7 +98,7 @@ BENCHMARK(BM_FileLink)->Unit(benchmark::kMicrosecond);
 
 // The same on a file kept open: the shifting alone, without the sync at close.
 void BM_FileEntryOpenFile(benchmark::State& state) {
-  FileSystem fs(data_set().fixture.dir());
+  PosixFileSystem fs(data_set().fixture.dir());
   DataFile link(fs, cusname_file_name, name_link::record_length);
   const std::uint64_t link_length = link.length();
   const char* keys[] = {"ADAMS 00001 A", "MMITH 50000 M", "SMITH 50000 S", "ZZZ"};
@@ -117,7 +117,7 @@ BENCHMARK(BM_FileEntryOpenFile)->Unit(benchmark::kMicrosecond);
 // A prefix search that lists one page of SMITHs and picks the first.
 void BM_PrefixSearch(benchmark::State& state) {
   testing::Machine m;
-  m.vp.files = FileSystem(data_set().fixture.dir());
+  m.vp.disk = PosixFileSystem(data_set().fixture.dir());
   for (auto _ : state) {
     m.keys("{Enter}");
     LookupVars v;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/output.h"
+#include "common/pop_ups.h"
 #include "platform/platform.h"
 #include "records/calendar.h"
 
@@ -55,7 +56,11 @@ struct Context : EditorState {
     return d;
   }();
 
-  // Extra work of the program's close_all (closing the files it holds).
+  // What the hot keys Ctrl+O and Ctrl+P open.
+  PopUps pop_ups;
+
+  // Extra work of the program's close_all (closing the files it holds); set through a
+  // CloseAllWork, so it goes with the dialogue it belongs to.
   std::function<void()> on_close_all;
 
   Screen& screen() { return p.screen; }
@@ -81,6 +86,20 @@ struct Context : EditorState {
 
   // Closes every open file (syncs them to disk).
   void close_all();
+};
+
+// The extra work of ctx.close_all while the holder lives: a dialogue closing the files it
+// holds. Gone with the dialogue, so close_all never reaches one that has ended or failed
+// to start.
+class CloseAllWork {
+ public:
+  CloseAllWork(Context& ctx, std::function<void()> work) : ctx_(ctx) { ctx_.on_close_all = std::move(work); }
+  ~CloseAllWork() { ctx_.on_close_all = nullptr; }
+  CloseAllWork(const CloseAllWork&) = delete;
+  CloseAllWork& operator=(const CloseAllWork&) = delete;
+
+ private:
+  Context& ctx_;
 };
 
 }  // namespace fd

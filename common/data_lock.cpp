@@ -1,6 +1,5 @@
 #include "common/data_lock.h"
 
-#include <array>
 #include <cstdlib>
 
 #include "common/input_line.h"
@@ -9,15 +8,6 @@
 #include "platform/process.h"
 
 namespace fd {
-
-bool writes_data(const std::string& program) {
-  static const std::array<const char*, 11> writers = {"CLNTEDIT", "TICKENT", "PAYPOST", "ITEMEDIT",
-                                                      "MONBILL",  "OVERDUE", "KEYORDER", "JOINCLT",
-                                                      "HEATLOG",  "NAMEIDX", "STREETIX"};
-  for (const char* w : writers)
-    if (program == w) return true;
-  return false;
-}
 
 std::string lock_holder_text(const std::string& program) {
   return program + " USER " + process::user_name() + " PID " + std::to_string(process::own_id());

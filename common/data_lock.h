@@ -1,5 +1,6 @@
 #pragma once
-// One user at a time: a program that writes the data files holds the lock file of the
+// One user at a time: a program that writes the data files (its start-up description
+// says so, common/program.h, or it takes the lock itself) holds the lock file of the
 // data directory (FUELDESK.LCK beside CUSTOMER.QZD) for as long as it runs. The lock
 // file names its holder. A second program finding it busy says who holds it and asks
 // whether to wait or leave; leaving ends the program (exit status 1). The menus take
@@ -14,9 +15,6 @@
 namespace fd {
 
 inline constexpr const char* data_lock_file_name = "FUELDESK.LCK";
-
-// Whether `program` writes the data files and so runs under the lock.
-bool writes_data(const std::string& program);
 
 // "TICKENT USER fred PID 1234": what the lock file holds while a program runs.
 std::string lock_holder_text(const std::string& program);

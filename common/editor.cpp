@@ -1,5 +1,6 @@
 #include "common/editor.h"
 
+#include "common/keep.h"
 #include "platform/cp437.h"
 
 namespace fd {
@@ -148,9 +149,10 @@ int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind) {
     edit_field(ctx, kind);
     auto hot = keys.keys_.find(ctx.edit_result);
     if (hot == keys.keys_.end()) return ctx.edit_result;
-    const EditorState interrupted = ctx.editor();
-    hot->second.handler();
-    ctx.editor() = interrupted;
+    {
+      const Keep<EditorState> interrupted(ctx.editor());
+      hot->second.handler();
+    }
     if (hot->second.after == AfterKey::finish) return ctx.edit_result;
   }
 }

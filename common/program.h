@@ -5,13 +5,14 @@
 //     explicit Heatlog(Context& ctx);   // opens the files; runs inside the start-up step
 //     void run();                       // reads top-down like the screens; ends by chaining
 //   };
-//   void heatlog_main(Context& ctx) { run_dialogue<Heatlog>(ctx, "HEATLOG"); }
+//   void heatlog_main(Context& ctx) { run_dialogue<Heatlog>(ctx, {.own_name = "HEATLOG", .writes_data =
+//   true}); }
 //
 // Start-up (own name, control record, frame, the dialogue's files) is one step under the
 // error trap; a failure there ends the program with the trap's message. run() ends by
 // exit_to_menu or chain_to, which close every file and hand the chain to main.
-// A program that writes the data files takes the data directory's lock at start-up
-// (common/data_lock.h) and keeps it until it ends.
+// A program that writes the data files says so in its start-up description; it takes the
+// data directory's lock at start-up (common/data_lock.h) and keeps it until it ends.
 #include <optional>
 #include <string>
 
@@ -26,19 +27,28 @@ enum class StartUp {
   control_only,  // control record only: the dialogue draws its own screen
 };
 
+// What a program's entry says about it.
+struct ProgramStart {
+  std::string own_name;
+  bool writes_data = false;  // runs under the data lock
+  StartUp how = StartUp::frame;
+  PopUps pop_ups{};  // its own pop-ups, where the run was given none
+};
+
 template <class Dialogue>
-void run_dialogue(Context& ctx, const std::string& own_name, StartUp how = StartUp::frame) {
+void run_dialogue(Context& ctx, const ProgramStart& start) {
   // Held until the program ends or chains; outlives the dialogue and its files.
   std::unique_ptr<FileLock> lock;
   std::optional<Dialogue> dialogue;
   step(ctx, [&] {
-    if (how == StartUp::frame) {
-      start_program(ctx, own_name);
+    if (start.how == StartUp::frame) {
+      start_program(ctx, start.own_name);
     } else {
-      ctx.own_program = own_name;
+      ctx.own_program = start.own_name;
       read_control(ctx);
     }
-    if (writes_data(own_name) && !lock) lock = take_data_lock(ctx);
+    if (start.writes_data && !lock) lock = take_data_lock(ctx);
+    ctx.pop_ups.fill_from(start.pop_ups);
     dialogue.emplace(ctx);
   });
   // A minor failure skips the step, and a program that could not start cannot go on.

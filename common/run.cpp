@@ -4,8 +4,9 @@
 
 namespace fd {
 
-int run_program(Host& host, ProgramEntry entry) {
+int run_program(Host& host, ProgramEntry entry, const PopUps& pop_ups) {
   Context ctx(host.platform());
+  ctx.pop_ups = pop_ups;
   int status = 0;
   auto printing_lost = [&](const PrintingLost& lost) { host.report("the printing was lost: " + lost.what); };
   auto fatal_outside_steps = [&](int number, int where, const std::string& what = {}) {
@@ -18,30 +19,21 @@ int run_program(Host& host, ProgramEntry entry) {
     }
     status = 1;
   };
-  // Once the entry has returned, what it held is gone; only the platform's sync is left.
-  auto program_gone = [&] { ctx.on_close_all = nullptr; };
   try {
     entry(ctx);
-    program_gone();
   } catch (const ChainRequest& chain) {
-    program_gone();
     ctx.close_all();
     if (!host.chain(chain.program)) fatal_outside_steps(failure::file_not_found, __LINE__);
   } catch (const FatalEnd&) {
-    program_gone();
     status = 1;
   } catch (const KeysExhausted&) {
-    program_gone();
     status = 3;
   } catch (const PrintingLost& lost) {
-    program_gone();
     printing_lost(lost);
     status = 1;
   } catch (const Failure& f) {
-    program_gone();
     fatal_outside_steps(f.number, 0, f.what());
   } catch (const std::bad_alloc&) {
-    program_gone();
     fatal_outside_steps(failure::out_of_memory, 0);
   }
   ctx.close_all();

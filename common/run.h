@@ -12,7 +12,8 @@ namespace fd {
 
 using ProgramEntry = void (*)(Context&);
 
-int run_program(Host& host, ProgramEntry entry);
+// `pop_ups`: the run's pop-ups in place of the program's own (tests).
+int run_program(Host& host, ProgramEntry entry, const PopUps& pop_ups = {});
 
 // For main(): builds the host from the environment and runs the program. Inline so
 // that only executables, which link the terminal host, refer to make_host.

@@ -15,7 +15,7 @@ std::string trimmed(std::string s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fuzz::put_file(stmess_file_name, bytes);
-  FileSystem fs(fuzz::scratch_dir());
+  PosixFileSystem fs(fuzz::scratch_dir());
   MessageLines lines;
   if (fuzz::expect_failure([&] { lines = read_messages(fs); })) {
     for (const auto& message : lines)

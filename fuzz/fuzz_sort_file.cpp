@@ -9,7 +9,7 @@ using namespace fd;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   fuzz::put_file("CUSTLIST.SRT", bytes);
-  FileSystem fs(fuzz::scratch_dir());
+  PosixFileSystem fs(fuzz::scratch_dir());
   std::optional<InputFields> file;
   if (!fuzz::expect_failure([&] { file = open_sort_file(fs, "custlist.srt"); })) return 0;
   FD_FUZZ_CHECK(file.has_value());

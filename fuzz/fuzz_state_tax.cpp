@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string code(reinterpret_cast<const char*>(data), 2);
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
   fuzz::put_file("STATETAX.QZD", bytes);
-  FileSystem fs(fuzz::scratch_dir());
+  PosixFileSystem fs(fuzz::scratch_dir());
   StateTax tax;
   if (fuzz::expect_failure([&] { tax = lookup_state_tax(fs, code); })) {
     if (tax.state_rate) FD_FUZZ_CHECK(std::isfinite(*tax.state_rate));

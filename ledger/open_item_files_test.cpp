@@ -23,14 +23,14 @@ class OpenItemsFile : public ::testing::Test {
  protected:
   std::string items() const { return data.file_bytes(aropen_file_name); }
   std::string links() const { return data.file_bytes(arolink_file_name); }
-  FileSystem fs() const { return FileSystem(data.dir()); }
+  PosixFileSystem fs() const { return PosixFileSystem(data.dir()); }
 
   DataDir data;
   Ledger ledger{data};
 };
 
 TEST_F(OpenItemsFile, FirstAppendToAnEmptyFileWritesTheHeaderAndRecordTwo) {
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ItemLinks l = f.read_customer_links(2);
   const std::string item = testing::item_record_bytes({.customer = 1, .ticket = "1001", .amount = 12});
@@ -53,7 +53,7 @@ TEST_F(OpenItemsFile, FirstAppendToAnEmptyFileWritesTheHeaderAndRecordTwo) {
 TEST_F(OpenItemsFile, AppendsFollowTheFileAndKeepTheRememberedPrices) {
   ledger.item_header({.next_item = 2, .prices = {.last_cost_kero = 0.9, .last_price_fuel = 1.1}});
   ledger.post({.customer = 3, .amount = 5});
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   EXPECT_EQ(f.next_item(), 3);
   ItemLinks l = f.read_customer_links(4);
@@ -70,7 +70,7 @@ TEST_F(OpenItemsFile, AppendsFollowTheFileAndKeepTheRememberedPrices) {
 TEST_F(OpenItemsFile, AnAppendKeepsSlotsThatNameNoItem) {
   ledger.item_file_of(10);
   ledger.link_record(1, {{5, 9999, 1}, {}});
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ASSERT_EQ(f.next_item(), 11);
   ItemLinks l = f.read_customer_links(2);
@@ -97,7 +97,7 @@ TEST_F(OpenItemsFile, CustomerWith256ItemsIsRefusedAndNothingIsWritten) {
   ledger.link_record(1, {first, second});
   const std::string items_before = items(), links_before = links();
 
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ItemLinks l = f.read_customer_links(2);
   ASSERT_EQ(l.last_slot, 256);
@@ -121,7 +121,7 @@ TEST_F(OpenItemsFile, AFullLinkRecordWithFreedSlotsIsRefused) {
   for (int i = 0; i < 128; ++i) second.push_back(10 + i);
   ledger.item_file_of(140);
   ledger.link_record(1, {{2, 3}, second});
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ItemLinks l = f.read_customer_links(2);
   ASSERT_EQ(listed_items(l, f.next_item()).size(), 130u);
@@ -135,7 +135,7 @@ TEST_F(OpenItemsFile, AFullLinkRecordWithFreedSlotsIsRefused) {
 TEST_F(OpenItemsFile, RecordEightTwoTwoFourIsNeverGivenOut) {
   ledger.item_file_of(8223);
   ledger.empty_link_record(1);
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ASSERT_EQ(f.next_item(), 8224);
   ItemLinks l = f.read_customer_links(2);
@@ -169,7 +169,7 @@ TEST_F(OpenItemsFile, AFullFileRefusesAndWritesNothing) {
   ledger.empty_link_record(1);
   const std::uint64_t size = std::filesystem::file_size(data.path(aropen_file_name));
   const std::string header = data.record(aropen_file_name, item::record_length, 1), link = links();
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ASSERT_EQ(f.next_item(), 32768);
   ItemLinks l = f.read_customer_links(2);
@@ -184,7 +184,7 @@ TEST_F(OpenItemsFile, AFullFileRefusesAndWritesNothing) {
 
 TEST_F(OpenItemsFile, TheLastRecordIsUsedAndThenTheFileIsFull) {
   ledger.item_file_of(32766);
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   EXPECT_EQ(f.refusal(nullptr, 1), "");
   EXPECT_EQ(f.refusal(nullptr, 2), item_refusal::file_full);
@@ -203,7 +203,7 @@ TEST_F(OpenItemsFile, TheLastRecordIsUsedAndThenTheFileIsFull) {
 
 TEST_F(OpenItemsFile, TwoItemsAcrossRecordEightTwoTwoFourNeedThreeRecords) {
   ledger.item_file_of(8222);
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   f.set_next_item(32765);
   EXPECT_EQ(f.refusal(nullptr, 3), "");
@@ -222,7 +222,7 @@ TEST_F(OpenItemsFile, RemovingAnItemBlanksItAndClosesUpTheLinkRecord) {
   const int c = ledger.post({.customer = 1, .ticket = "C", .type = "P", .amount = 50});
   const std::string before = data.record(aropen_file_name, item::record_length, b);
 
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   ItemLinks l = f.read_customer_links(2);
   EXPECT_DOUBLE_EQ(f.remove_item(2, l, 2), 106);
@@ -246,7 +246,7 @@ TEST_F(OpenItemsFile, RemovingAnItemBlanksItAndClosesUpTheLinkRecord) {
 TEST_F(OpenItemsFile, ChangingAnItemRewritesOnlyThatRecord) {
   ledger.post({.customer = 1, .ticket = "A", .amount = 10});
   const std::string link = links();
-  FileSystem files = fs();
+  PosixFileSystem files = fs();
   OpenItemFiles f(files);
   const std::string changed = testing::item_record_bytes({.customer = 1, .ticket = "A", .amount = 12});
   f.change_item(2, changed);

@@ -37,7 +37,7 @@ class PostingTest : public ::testing::Test {
 
   Fixture data;
   Ledger ledger{data};
-  FileSystem fs{data.dir()};
+  PosixFileSystem fs{data.dir()};
   CustomerFiles customers{fs};
   OpenItemFiles items{fs};
   Posting posting{customers, items};
@@ -192,7 +192,7 @@ TEST_F(PostingTest, ABalanceThatDoesNotFitItsEightCharactersIsRefused) {
     a.name = "ADAMS";
     a.open_balance = 100;
     fresh.customer(1, a);
-    FileSystem fresh_fs(fresh.dir());
+    PosixFileSystem fresh_fs(fresh.dir());
     CustomerFiles fresh_customers(fresh_fs);
     OpenItemFiles fresh_items(fresh_fs);
     Posting p(fresh_customers, fresh_items);
@@ -234,9 +234,9 @@ TEST_F(PostingTest, AFailureAfterTheLinkRecordIsAnUnfinishedPosting) {
     a.open_balance = 100;
     fresh.customer(1, a);
     Ledger(fresh).item_header(testing::ItemHeaderSpec{});
-    FileSystem fresh_fs(fresh.dir());
+    PosixFileSystem disk(fresh.dir());
     WriteFaults plan = testing::fail_write(at, ENOSPC, true);
-    testing::FaultInjector::attach(fresh_fs, &plan);
+    testing::FaultInjector fresh_fs(disk, plan);
     CustomerFiles fresh_customers(fresh_fs);
     OpenItemFiles fresh_items(fresh_fs);
     Posting p(fresh_customers, fresh_items);
@@ -252,9 +252,9 @@ TEST_F(PostingTest, AFailureAfterTheLinkRecordIsAnUnfinishedPosting) {
     Fixture fresh;
     fresh.customer(1, {});
     Ledger(fresh).item_header(testing::ItemHeaderSpec{});
-    FileSystem fresh_fs(fresh.dir());
+    PosixFileSystem disk(fresh.dir());
     WriteFaults plan = testing::fail_write(at, EIO, false);
-    testing::FaultInjector::attach(fresh_fs, &plan);
+    testing::FaultInjector fresh_fs(disk, plan);
     CustomerFiles fresh_customers(fresh_fs);
     OpenItemFiles fresh_items(fresh_fs);
     Posting p(fresh_customers, fresh_items);
@@ -265,12 +265,14 @@ TEST_F(PostingTest, AFailureAfterTheLinkRecordIsAnUnfinishedPosting) {
   const int rec = ledger.post({.customer = 1, .ticket = "5", .amount = 10});
   PostingTest::items.recount();
   WriteFaults plan = testing::fail_write(2, ENOSPC, true);  // the customer record, after the item
-  testing::FaultInjector::attach(fs, &plan);
-  PostResult r = posting.change_item(rec, item_record_bytes({.customer = 1, .ticket = "5", .amount = 20}),
-                                     ticket_change(2, false, true));
+  testing::FaultInjector faulty(fs, plan);
+  CustomerFiles faulty_customers(faulty);
+  OpenItemFiles faulty_items(faulty);
+  Posting faulty_posting(faulty_customers, faulty_items);
+  PostResult r = faulty_posting.change_item(rec, item_record_bytes({.customer = 1, .ticket = "5", .amount = 20}),
+                                            ticket_change(2, false, true));
   EXPECT_EQ(r.unfinished, 61);
   EXPECT_DOUBLE_EQ(item::amount.get(data.record(aropen_file_name, 64, rec)), 20);
-  testing::FaultInjector::attach(fs, nullptr);
 }
 
 TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
@@ -294,7 +296,7 @@ TEST_F(PostingTest, ABalanceCrossingTenThousandKeepsItsCents) {
     CustomerSpec c;
     c.name = "ADAMS";
     fx.customer(1, c);
-    FileSystem files{fx.dir()};
+    PosixFileSystem files{fx.dir()};
     CustomerFiles master{files};
     OpenItemFiles open{files};
     Posting post{master, open};

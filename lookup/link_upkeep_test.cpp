@@ -184,7 +184,7 @@ TEST_F(LinkUpkeep, RemovingTheOnlyIdLeavesASentinelAndHeaderTwo) {
 TEST_F(LinkUpkeep, NameLinksCountByLengthSoTheSentinelMovesUp) {
   Ledger(data, "").link_file_as_is(cusname_file_name, LinkKind::Name,
                                    {{"BAKER", 3}, {std::string(30, '~'), 0}});
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   DataFile f(fs, cusname_file_name, name_link::record_length);
   file_entry(f, LinkKind::Name, "ZORN", 4);
   EXPECT_EQ(
@@ -211,7 +211,7 @@ TEST_F(LinkUpkeep, BlockMovesLeaveTheSameBytesAsRecordByRecordShifting) {
                                          "\x81X"};
   for (LinkKind kind : {LinkKind::Id, LinkKind::Name}) {
     for (int round = 0; round < 20; ++round) {
-      FileSystem fs(data.dir());
+      PosixFileSystem fs(data.dir());
       DataFile fast(fs, "FAST.QZD", link_format(kind).record_length);
       DataFile slow(fs, "SLOW.QZD", link_format(kind).record_length);
       fast.file().truncate(0);
@@ -247,7 +247,7 @@ TEST_F(LinkUpkeep, RemovalBeforeKeysAboveTildeKeepsThemCounted) {
     auto entry = [&](const std::string& key, int rec) { return link_entry(kind, key, rec); };
     const std::string tilde = sentinel_key(kind);
     Ledger(data, "").link_file_as_is("LINK.QZD", kind, {{"BAKER", 3}, {"ZORN", 4}, {"ÑEZ", 5}});
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     DataFile f(fs, "LINK.QZD", link_format(kind).record_length);
     unfile_entry(f, kind, "BAKER");
     EXPECT_EQ(data.file_bytes("LINK.QZD"),
@@ -269,7 +269,7 @@ TEST_F(LinkUpkeep, AnEntryPastAShortIdHeaderIsCountedAgain) {
   const std::string damaged =
       link_header(LinkKind::Id, 4) + entry("111", 2) + entry("~~~~~~~~~~", 0) + entry("\xa5" "1", 3);
   data.write_file(custid_file_name, damaged);
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   DataFile f(fs, custid_file_name, id_link::record_length);
   file_entry(f, LinkKind::Id, "222", 4);
   EXPECT_EQ(data.file_bytes(custid_file_name), link_header(LinkKind::Id, 6) + entry("111", 2) + entry("222", 4) +
@@ -291,7 +291,7 @@ TEST_F(LinkUpkeep, NoFilingOrRemovalLosesAnEntry) {
     const LinkFormat fmt = link_format(kind);
     const auto width = static_cast<std::size_t>(fmt.key_width);
     for (int round = 0; round < 10; ++round) {
-      FileSystem fs(data.dir());
+      PosixFileSystem fs(data.dir());
       DataFile f(fs, "RAND.QZD", fmt.record_length);
       f.file().truncate(0);
       std::vector<std::pair<std::string, int>> model;  // in file order
@@ -333,7 +333,7 @@ TEST_F(LinkUpkeep, NoFilingOrRemovalLosesAnEntry) {
 TEST_F(LinkUpkeep, CustomerEntryRemovalLeavesOtherCustomersWithTheSameKey) {
   Ledger(data, "").link_file_as_is(cusname_file_name, LinkKind::Name,
                                    {{"SMITH", 3}, {"SMITH", 7}, {"TURNER", 4}});
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   DataFile f(fs, cusname_file_name, name_link::record_length);
   EXPECT_TRUE(has_customer_entry(f, LinkKind::Name, "SMITH", 7));
   EXPECT_FALSE(has_customer_entry(f, LinkKind::Name, "SMITH", 4));
@@ -346,7 +346,7 @@ TEST_F(LinkUpkeep, CustomerEntryRemovalLeavesOtherCustomersWithTheSameKey) {
 TEST_F(LinkUpkeep, ShortStoredAddressKeyAgreesAsFarAsItGoes) {
   Ledger(data, "").link_file_as_is(cusaddr_file_name, LinkKind::Name,
                                    {{"12 MAIN ST", 3}, {"12 MAIN ST", 4}, {"12 MAIN STREET", 5}});
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   DataFile f(fs, cusaddr_file_name, name_link::record_length);
   // Exact agreement is still asked for when not as far as stored.
   EXPECT_FALSE(unfile_customer_entry(f, LinkKind::Name, "12 MAIN STREET", 4));
@@ -370,14 +370,14 @@ namespace {
 TEST(LinkUpkeepCrash, AnInterruptedIdFilingLosesNoEntry) {
   const std::vector<std::pair<std::string, int>> before = {{"111", 2}, {"333", 3}, {"555", 4}};
   auto prepare = [&](const std::string& dir) {
-    FileSystem fs(dir);
+    PosixFileSystem fs(dir);
     DataFile f(fs, custid_file_name, id_link::record_length);
     f.write(1, link_header(LinkKind::Id, 5));
     for (std::size_t i = 0; i < before.size(); ++i)
       f.write(static_cast<int>(i) + 2, link_entry(LinkKind::Id, before[i].first, before[i].second));
   };
   auto counted_entries = [](const std::string& dir) {
-    FileSystem fs(dir);
+    PosixFileSystem fs(dir);
     DataFile f(fs, custid_file_name, id_link::record_length);
     f.read(1);
     const int next = id_link::header_next_free.get(f.buffer());
@@ -392,9 +392,9 @@ TEST(LinkUpkeepCrash, AnInterruptedIdFilingLosesNoEntry) {
   for (long k = 1;; ++k) {
     testing::TempDir dir;
     prepare(dir.path());
-    FileSystem fs(dir.path());
+    PosixFileSystem disk(dir.path());
     WriteFaults faults = testing::crash_after(k);
-    testing::FaultInjector::attach(fs, &faults);
+    testing::FaultInjector fs(disk, faults);
     bool crashed = false;
     try {
       DataFile f(fs, custid_file_name, id_link::record_length);

@@ -31,7 +31,7 @@ int lock_and_name(const OtherUser& who, const std::string& dir, const std::strin
                   std::string* said = nullptr) {
   auto r = as_user(who, [&](std::string& say) {
     try {
-      FileSystem fs(dir);
+      PosixFileSystem fs(dir);
       auto held = fs.lock(lock_name, false);
       if (!held) return 2;
       return held->write_holder(holder) ? 0 : 1;
@@ -62,7 +62,7 @@ TEST(FileLock, EveryMemberOfASharedGroupFolderTakesTheLockInTurn) {
   EXPECT_EQ(st.st_gid, testing::office_group);
   // So are the data files and reports a member makes.
   auto made = as_user(testing::user_a, [&](std::string&) {
-    FileSystem fs(d.path());
+    PosixFileSystem fs(d.path());
     fs.open_record("NEW.QZD")->write_at(0, "x", 1);
     fs.write_text("REPORT.TXT", "x");
     return 0;
@@ -89,7 +89,7 @@ TEST(FileLock, AnotherUsersReadOnlyLockFileIsTakenWithoutWritingIt) {
   const std::string lock = d.path() + "/" + lock_name;
   const mode_t saved = ::umask(022);
   {
-    FileSystem fs(d.path());
+    PosixFileSystem fs(d.path());
     auto held = fs.lock(lock_name, false);
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->write_holder("ROOT\r\n"));
@@ -110,7 +110,7 @@ TEST(FileLock, AReadOnlyFolderWithoutALockFileIsRefusedAsSuch) {
   ASSERT_EQ(::chmod(d.path().c_str(), 0755), 0);
   auto r = as_user(testing::user_b, [&](std::string& say) {
     try {
-      FileSystem fs(d.path());
+      PosixFileSystem fs(d.path());
       fs.lock(lock_name, false);
     } catch (const LockRefused& f) {
       say = f.what();
@@ -150,7 +150,7 @@ TEST(FileLock, OnlyARegularFileIsALockFile) {
     fs::create_directory(d.path() + "/data");
     std::ofstream(d.path() + "/victim.txt") << "keep me";
     c.make(d.path());
-    FileSystem files(d.path() + "/data");
+    PosixFileSystem files(d.path() + "/data");
     try {
       files.lock(lock_name, false);
       ADD_FAILURE() << "taken";

@@ -1,10 +1,8 @@
 #include "platform/files.h"
 
-#include "platform/cp437.h"
-
 #include <dirent.h>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
 namespace fd {
@@ -40,7 +39,7 @@ int failure_of_errno(int e) {
 }
 
 [[noreturn]] void fail(int e, const std::string& what) {
-  throw Failure(failure_of_errno(e), what + ": " + std::strerror(e));
+  throw file_failure(e, what);
 }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -70,11 +69,16 @@ std::string find_entry(const std::string& dir, std::string_view name) {
 
 }  // namespace
 
+Failure file_failure(int error, const std::string& what) {
+  return Failure(failure_of_errno(error), what + ": " + std::strerror(error));
+}
+
+namespace {
+
 struct PosixTextOut : TextOut {
-  FileSystem* owner;
   int fd;
   std::string path;
-  PosixTextOut(FileSystem* o, int f, std::string p) : owner(o), fd(f), path(std::move(p)) {}
+  PosixTextOut(int f, std::string p) : fd(f), path(std::move(p)) {}
   ~PosixTextOut() override {
     try {
       close();
@@ -83,7 +87,6 @@ struct PosixTextOut : TextOut {
   }
   void write(std::string_view bytes) override {
     if (fd < 0) throw Failure(failure::bad_file_number, "write to a closed file " + path);
-    if (!owner->may_write()) return;
     while (!bytes.empty()) {
       ssize_t n = ::write(fd, bytes.data(), bytes.size());
       if (n < 0) {
@@ -92,7 +95,6 @@ struct PosixTextOut : TextOut {
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    owner->wrote(path);
   }
   void close() override {
     if (fd < 0) return;
@@ -101,6 +103,8 @@ struct PosixTextOut : TextOut {
     fd = -1;
   }
 };
+
+}  // namespace
 
 namespace {
 
@@ -140,71 +144,95 @@ bool dos_match(std::string_view pattern, std::string_view name) {
 
 // ---- RecordFile
 
-RecordFile::RecordFile(FileSystem* owner, int fd, std::string path, bool writable)
-    : owner_(owner), fd_(fd), path_(std::move(path)), writable_(writable) {
-  owner_->open_.insert(this);
-}
-
-RecordFile::~RecordFile() {
-  if (dirty_) ::fsync(fd_);
-  ::close(fd_);
-  owner_->open_.erase(this);
-}
-
-void RecordFile::read_at(std::uint64_t offset, char* out, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      fail(errno, "read " + path_);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
+class PosixRecordFile : public RecordFile {
+ public:
+  PosixRecordFile(PosixFileSystem* owner, int fd, std::string path, bool writable)
+      : owner_(owner), fd_(fd), path_(std::move(path)), writable_(writable) {
+    owner_->open_.insert(this);
   }
-  std::memset(out + got, 0, n - got);
-}
-
-void RecordFile::write_at(std::uint64_t offset, const char* in, std::size_t n) {
-  if (!writable_) throw Failure(failure::permission_denied, "file is read-only: " + path_);
-  if (!owner_->may_write()) return;
-  std::size_t put = 0;
-  while (put < n) {
-    ssize_t w = ::pwrite(fd_, in + put, n - put, static_cast<off_t>(offset + put));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      fail(errno, "write " + path_);
-    }
-    put += static_cast<std::size_t>(w);
+  PosixRecordFile(const PosixRecordFile&) = delete;
+  PosixRecordFile& operator=(const PosixRecordFile&) = delete;
+  ~PosixRecordFile() override {
+    if (dirty_) ::fsync(fd_);
+    ::close(fd_);
+    owner_->open_.erase(this);
   }
-  dirty_ = true;
-  owner_->wrote(path_);
-}
 
-std::uint64_t RecordFile::length() const {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) fail(errno, "stat " + path_);
-  return static_cast<std::uint64_t>(st.st_size);
-}
+  void read_at(std::uint64_t offset, char* out, std::size_t n) override {
+    std::size_t got = 0;
+    while (got < n) {
+      ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(offset + got));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, "read " + path_);
+      }
+      if (r == 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    std::memset(out + got, 0, n - got);
+  }
 
-void RecordFile::truncate(std::uint64_t length) {
-  if (!owner_->may_write()) return;
-  if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) fail(errno, "truncate " + path_);
-  dirty_ = true;
-  owner_->wrote(path_);
-}
+  void write_at(std::uint64_t offset, const char* in, std::size_t n) override {
+    if (!writable_) throw Failure(failure::permission_denied, "file is read-only: " + path_);
+    std::size_t put = 0;
+    while (put < n) {
+      ssize_t w = ::pwrite(fd_, in + put, n - put, static_cast<off_t>(offset + put));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        fail(errno, "write " + path_);
+      }
+      put += static_cast<std::size_t>(w);
+    }
+    dirty_ = true;
+  }
 
-void RecordFile::sync() {
-  if (dirty_) ::fsync(fd_);
-  dirty_ = false;
-}
+  std::uint64_t length() const override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fail(errno, "stat " + path_);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void truncate(std::uint64_t length) override {
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) fail(errno, "truncate " + path_);
+    dirty_ = true;
+  }
+
+  void sync() override {
+    if (dirty_) ::fsync(fd_);
+    dirty_ = false;
+  }
+
+  bool writable() const override { return writable_; }
+  const std::string& path() const override { return path_; }
+
+ private:
+  PosixFileSystem* owner_;
+  int fd_;
+  std::string path_;
+  bool writable_;
+  bool dirty_ = false;
+};
 
 // ---- FileSystem
 
-FileSystem::FileSystem(std::string current_dir, std::map<char, std::string> drives)
+void FileSystem::write_text(std::string_view name, std::string_view bytes) {
+  auto out = open_text_out(name);
+  out->write(bytes);
+  out->close();
+}
+
+void FileSystem::replace_file(std::string_view name, std::string_view bytes) {
+  const Replacement r = plan_replacement(name);
+  write_work_file(r, bytes);
+  put_in_place(r);
+}
+
+// ---- PosixFileSystem
+
+PosixFileSystem::PosixFileSystem(std::string current_dir, std::map<char, std::string> drives)
     : current_dir_(std::move(current_dir)), drives_(std::move(drives)) {}
 
-FileSystem FileSystem::from_environment(const std::string& current_dir) {
+PosixFileSystem PosixFileSystem::from_environment(const std::string& current_dir) {
   std::map<char, std::string> drives;
   for (char l = 'A'; l <= 'F'; ++l) {
     std::string var = std::string("FUELDESK_DRIVE_") + l;
@@ -214,10 +242,10 @@ FileSystem FileSystem::from_environment(const std::string& current_dir) {
       drives[l] = dir;
     }
   }
-  return FileSystem(current_dir, std::move(drives));
+  return PosixFileSystem(current_dir, std::move(drives));
 }
 
-std::string FileSystem::directory_of(std::string_view name, std::string& base) const {
+std::string PosixFileSystem::directory_of(std::string_view name, std::string& base) const {
   std::string dir = current_dir_;
   if (name.size() >= 2 && name[1] == ':') {
     char letter = upper_case(name[0]);
@@ -252,13 +280,13 @@ std::string FileSystem::directory_of(std::string_view name, std::string& base) c
   return dir.empty() ? "/" : dir;
 }
 
-std::string FileSystem::host_path(std::string_view name) const {
+std::string PosixFileSystem::host_path(std::string_view name) const {
   std::string base;
   std::string dir = directory_of(name, base);
   return dir + "/" + find_entry(dir, base);
 }
 
-std::unique_ptr<RecordFile> FileSystem::open_record(std::string_view name) {
+std::unique_ptr<RecordFile> PosixFileSystem::open_record(std::string_view name) {
   std::string path = host_path(name);
   bool writable = true;
   int f = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -267,10 +295,10 @@ std::unique_ptr<RecordFile> FileSystem::open_record(std::string_view name) {
     writable = false;
   }
   if (f < 0) fail(errno, "open " + path);
-  return std::unique_ptr<RecordFile>(new RecordFile(this, f, path, writable));
+  return std::make_unique<PosixRecordFile>(this, f, path, writable);
 }
 
-std::optional<std::string> FileSystem::read_text(std::string_view name) const {
+std::optional<std::string> PosixFileSystem::read_text(std::string_view name) const {
   std::string path = host_path(name);
   int f = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (f < 0) {
@@ -294,23 +322,11 @@ std::optional<std::string> FileSystem::read_text(std::string_view name) const {
   return out;
 }
 
-std::unique_ptr<TextOut> FileSystem::open_text_out(std::string_view name, bool append) {
+std::unique_ptr<TextOut> PosixFileSystem::open_text_out(std::string_view name, bool append) {
   std::string path = host_path(name);
-  // Emptying an old file is a change of its own: a stop right after it leaves nothing.
-  const bool empties = !append && length(name) > 0;
-  const bool truncate = !append && (!empties || may_write());
-  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : truncate ? O_TRUNC : 0),
-                 0666);
+  int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (f < 0) fail(errno, "create " + path);
-  auto out = std::make_unique<PosixTextOut>(this, f, path);
-  if (empties && truncate) wrote(path);
-  return out;
-}
-
-void FileSystem::write_text(std::string_view name, std::string_view bytes) {
-  auto out = open_text_out(name);
-  out->write(bytes);
-  out->close();
+  return std::make_unique<PosixTextOut>(f, path);
 }
 
 namespace {
@@ -324,7 +340,7 @@ namespace {
 
 }  // namespace
 
-void FileSystem::replace_file(std::string_view name, std::string_view bytes) {
+FileSystem::Replacement PosixFileSystem::plan_replacement(std::string_view name) {
   std::string path = host_path(name);
   struct stat old;
   const bool had_old = ::lstat(path.c_str(), &old) == 0;
@@ -336,16 +352,18 @@ void FileSystem::replace_file(std::string_view name, std::string_view bytes) {
     }
   }
   const bool exists_now = ::stat(path.c_str(), &old) == 0;
-  if (exists_now && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0)
-    fail(errno, "replace " + path);
-  const std::string work = path + ".new";
+  if (exists_now && S_ISREG(old.st_mode) && ::access(path.c_str(), W_OK) != 0) fail(errno, "replace " + path);
+  const int mode = exists_now && S_ISREG(old.st_mode) ? static_cast<int>(old.st_mode & 07777) : -1;
+  return {path, path + ".new", mode};
+}
 
-  if (!may_write()) return;
+void PosixFileSystem::write_work_file(const Replacement& r, std::string_view bytes) {
+  const std::string& work = r.work;
   // A leftover of a stopped run (or anything else under the name) is ours to remove.
   ::unlink(work.c_str());
   int f = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (f < 0) fail(errno, "create " + work);
-  if (exists_now && S_ISREG(old.st_mode) && ::fchmod(f, old.st_mode & 07777) != 0)
+  if (r.mode >= 0 && ::fchmod(f, static_cast<mode_t>(r.mode)) != 0)
     give_up_replace(errno, "chmod " + work, f, work);
   std::string_view rest = bytes;
   while (!rest.empty()) {
@@ -358,59 +376,53 @@ void FileSystem::replace_file(std::string_view name, std::string_view bytes) {
   }
   if (::fsync(f) != 0) give_up_replace(errno, "sync " + work, f, work);
   if (::close(f) != 0) give_up_replace(errno, "close " + work, -1, work);
-  wrote(work);
+}
 
-  try {
-    if (!may_write()) return;
-  } catch (const Failure&) {
-    ::unlink(work.c_str());
-    throw;
-  }
-  if (::rename(work.c_str(), path.c_str()) != 0) give_up_replace(errno, "rename " + work, -1, work);
+void PosixFileSystem::put_in_place(const Replacement& r) {
+  if (::rename(r.work.c_str(), r.path.c_str()) != 0) give_up_replace(errno, "rename " + r.work, -1, r.work);
   // The new name is on disk before the program goes on; a directory that cannot be
   // synced (some file systems) still holds the renamed file.
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  const std::size_t slash = r.path.rfind('/');
+  const std::string dir = slash == 0 ? "/" : r.path.substr(0, slash);
   if (int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
     ::fsync(d);
     ::close(d);
   }
-  wrote(path);
 }
 
-bool FileSystem::exists(std::string_view name) const {
+void PosixFileSystem::drop_work_file(const Replacement& r) {
+  ::unlink(r.work.c_str());
+}
+
+bool PosixFileSystem::exists(std::string_view name) const {
   struct stat st;
   return ::stat(host_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FileSystem::not_a_file(std::string_view name) const {
+bool PosixFileSystem::not_a_file(std::string_view name) const {
   struct stat st;
   return ::stat(host_path(name).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
-std::uint64_t FileSystem::length(std::string_view name) const {
+std::uint64_t PosixFileSystem::length(std::string_view name) const {
   struct stat st;
   if (::stat(host_path(name).c_str(), &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-void FileSystem::remove(std::string_view name) {
+void PosixFileSystem::remove(std::string_view name) {
   std::string path = host_path(name);
-  if (!may_write()) return;
   if (::unlink(path.c_str()) != 0) fail(errno, "delete " + path);
-  wrote(path);
 }
 
-void FileSystem::rename(std::string_view from, std::string_view to) {
+void PosixFileSystem::rename(std::string_view from, std::string_view to) {
   std::string a = host_path(from), b = host_path(to);
   struct stat st;
   if (::stat(b.c_str(), &st) == 0) throw Failure(failure::file_already_exists, "file already exists: " + b);
-  if (!may_write()) return;
   if (::rename(a.c_str(), b.c_str()) != 0) fail(errno, "rename " + a);
-  wrote(b);
 }
 
-std::vector<std::string> FileSystem::list(std::string_view pattern) const {
+std::vector<std::string> PosixFileSystem::list(std::string_view pattern) const {
   std::string base;
   std::string dir = directory_of(pattern, base);
   std::string prefix(pattern.substr(0, pattern.size() - base.size()));
@@ -464,7 +476,7 @@ namespace {
 
 }  // namespace
 
-std::unique_ptr<FileLock> FileSystem::lock(std::string_view name, bool wait) {
+std::unique_ptr<FileLock> PosixFileSystem::lock(std::string_view name, bool wait) {
   std::string path = host_path(name);
   // Never through a symbolic link (the holder's text would land on whatever it names),
   // never truncated on open, never waiting to open a pipe.
@@ -494,29 +506,7 @@ std::unique_ptr<FileLock> FileSystem::lock(std::string_view name, bool wait) {
   }
 }
 
-bool FileSystem::may_write() {
-  if (!faults_) return true;
-  if (faults_->crashed) return false;
-  const long n = faults_->completed + 1;
-  if (faults_->fail_at > 0 && n >= faults_->fail_at) {
-    if (!faults_->keep_failing) faults_->fail_at = 0;
-    ++faults_->failed;
-    fail(faults_->fail_errno, "write (injected)");
-  }
-  return true;
-}
-
-void FileSystem::wrote(const std::string& path) {
-  if (!faults_) return;
-  ++faults_->completed;
-  faults_->written.push_back(path);
-  if (faults_->crash_after > 0 && faults_->completed == faults_->crash_after) {
-    faults_->crashed = true;
-    throw ProcessCrash{faults_->completed};
-  }
-}
-
-void FileSystem::sync_all() {
+void PosixFileSystem::sync_all() {
   for (RecordFile* f : open_) f->sync();
 }
 

@@ -17,54 +17,20 @@
 
 namespace fd {
 
-class FileSystem;
-namespace testing {
-class FaultInjector;
-}
-
-// What a test makes of the writes of one FileSystem (testing/faults.h sets it; nothing
-// else can). Every change a file gets counts as one write: a record write, a length
-// change (emptying a file to write it again included), a piece of sequential output, a
-// rename, a removal.
-struct WriteFaults {
-  long completed = 0;                // writes done so far
-  long crash_after = 0;              // above 0: the process stops once this many are done
-  long fail_at = 0;                  // above 0: this write (1-based) fails with fail_errno
-  int fail_errno = 0;
-  bool keep_failing = false;         // every write after fail_at fails too (a full disk)
-  long failed = 0;                   // writes that failed so far
-  bool crashed = false;              // after the crash nothing reaches the files
-  std::vector<std::string> written;  // the path of each completed write, in order
-};
-
-// The process "died" right after a write (WriteFaults::crash_after). Not a Failure and
-// not a std::exception: no program catches it, so nothing runs on after the write.
-struct ProcessCrash {
-  long after_write;
-};
-
+// A record file open for random access: a record read or written in place.
 class RecordFile {
  public:
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
+  virtual ~RecordFile() = default;
 
   // Bytes past the end of the file read as zero, as an unwritten record does.
-  void read_at(std::uint64_t offset, char* out, std::size_t n);
-  void write_at(std::uint64_t offset, const char* in, std::size_t n);
-  std::uint64_t length() const;
-  void truncate(std::uint64_t length);
-  void sync();
-  const std::string& path() const { return path_; }
-
- private:
-  friend class FileSystem;
-  RecordFile(FileSystem* owner, int fd, std::string path, bool writable);
-  FileSystem* owner_;
-  int fd_;
-  std::string path_;
-  bool writable_;
-  bool dirty_ = false;
+  virtual void read_at(std::uint64_t offset, char* out, std::size_t n) = 0;
+  virtual void write_at(std::uint64_t offset, const char* in, std::size_t n) = 0;
+  virtual std::uint64_t length() const = 0;
+  virtual void truncate(std::uint64_t length) = 0;
+  virtual void sync() = 0;
+  // False for a file that could only be opened for reading: its writes are refused.
+  virtual bool writable() const = 0;
+  virtual const std::string& path() const = 0;
 };
 
 // A sequential output file (report to disk, sort file, message file).
@@ -76,7 +42,7 @@ class TextOut {
 };
 
 // An advisory lock (flock) on one file, held while the object lives. The lock file's
-// writes are not data and bypass WriteFaults.
+// writes are not data: they are never counted among a file system's writes.
 class FileLock {
  public:
   FileLock(int fd, bool writable) : fd_(fd), writable_(writable) {}
@@ -108,26 +74,26 @@ struct LockRefused : Failure {
       : Failure(number, "lock " + path + ": " + system_reason), why(w), reason(std::move(system_reason)) {}
 };
 
+// Every file operation of the programs, behind one interface: PosixFileSystem below is
+// the disk; a test wraps it to count, fail or stop writes (testing/faults.h).
 class FileSystem {
  public:
-  // `drives`: letter (A-F, upper case) -> directory; an unmapped letter means current_dir.
-  FileSystem(std::string current_dir, std::map<char, std::string> drives = {});
-  // current_dir plus the FUELDESK_DRIVE_<L> settings of the environment.
-  static FileSystem from_environment(const std::string& current_dir);
+  virtual ~FileSystem() = default;
 
-  const std::string& current_dir() const { return current_dir_; }
+  virtual const std::string& current_dir() const = 0;
 
   // The host path of a name. An existing file is found whatever its case; a new one
   // gets the name as written. Throws Failure 64 for an unusable name, 76 when a
   // directory on the way does not exist.
-  std::string host_path(std::string_view name) const;
+  virtual std::string host_path(std::string_view name) const = 0;
 
   // Opens (creating it empty when missing) a file for record access.
-  std::unique_ptr<RecordFile> open_record(std::string_view name);
+  virtual std::unique_ptr<RecordFile> open_record(std::string_view name) = 0;
   // Whole contents of a sequential file; nullopt when it does not exist.
-  std::optional<std::string> read_text(std::string_view name) const;
-  // Creates or overwrites (append: extends) a sequential file.
-  std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false);
+  virtual std::optional<std::string> read_text(std::string_view name) const = 0;
+  // Creates or overwrites (append: extends) a sequential file. Emptying an old file is
+  // a write of its own, apart from what is written to it after.
+  virtual std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false) = 0;
   void write_text(std::string_view name, std::string_view bytes);
 
   // Replaces a file whole (a link rebuild, a sort file, the message file): the bytes go
@@ -135,43 +101,82 @@ class FileSystem {
   // directory is synced. A stop or a failure at any point leaves the old file as it was
   // or the new one whole. The work file is the host name with ".new" added, which no
   // eight-plus-three name reaches; a run that stopped leaves it to the next, which
-  // overwrites it. Counts two writes: the work file and the rename. A file that exists
-  // read-only is refused (Failure 70), as writing it in place was.
+  // overwrites it. Two writes: the work file and the rename (the steps below, in that
+  // order). A file that exists read-only is refused (Failure 70), as writing it in place was.
   void replace_file(std::string_view name, std::string_view bytes);
 
-  bool exists(std::string_view name) const;  // a plain file of that name
+  // The steps of replace_file. Where the file lives (a link is followed: the file it
+  // names is replaced, the link stays) and its work file; `mode` is the old file's
+  // permissions, -1 when there was none. Writes nothing; refuses a read-only file.
+  struct Replacement {
+    std::string path, work;
+    int mode = -1;
+  };
+  virtual Replacement plan_replacement(std::string_view name) = 0;
+  // The work file, whole and synced (a leftover of a stopped run overwritten). A
+  // failure takes the work file with it.
+  virtual void write_work_file(const Replacement& r, std::string_view bytes) = 0;
+  // The rename over the old file, on disk before it returns.
+  virtual void put_in_place(const Replacement& r) = 0;
+  // The work file goes, when the replacement stops between its steps.
+  virtual void drop_work_file(const Replacement& r) = 0;
+
+  virtual bool exists(std::string_view name) const = 0;  // a plain file of that name
   // Something that is not a plain file (a folder, a device) has the name.
-  bool not_a_file(std::string_view name) const;
-  std::uint64_t length(std::string_view name) const;  // 0 when missing
-  void remove(std::string_view name);                 // Failure 53 when missing
-  void rename(std::string_view from, std::string_view to);
+  virtual bool not_a_file(std::string_view name) const = 0;
+  virtual std::uint64_t length(std::string_view name) const = 0;  // 0 when missing
+  virtual void remove(std::string_view name) = 0;                 // Failure 53 when missing
+  virtual void rename(std::string_view from, std::string_view to) = 0;
   // Names in the directory of `pattern` matching its base ("?" one character, "*" any
   // run), case-insensitively, sorted; each returned with the pattern's drive/path part.
-  std::vector<std::string> list(std::string_view pattern) const;
+  virtual std::vector<std::string> list(std::string_view pattern) const = 0;
 
-  void sync_all();
+  virtual void sync_all() = 0;
 
   // The exclusive lock of `name`, created when missing with the mode the umask allows.
   // A lock file that exists is only read if it cannot be written, never truncated,
   // and never reached through a symbolic link; anything but a regular file is refused
   // (LockRefused). nullptr when another open of it holds the lock and `wait` is false;
   // with `wait`, blocks until it is free.
-  std::unique_ptr<FileLock> lock(std::string_view name, bool wait);
+  virtual std::unique_ptr<FileLock> lock(std::string_view name, bool wait) = 0;
+};
+
+// The disk: names resolved under a current directory and the drive letters' directories.
+class PosixFileSystem : public FileSystem {
+ public:
+  // `drives`: letter (A-F, upper case) -> directory; an unmapped letter means current_dir.
+  PosixFileSystem(std::string current_dir, std::map<char, std::string> drives = {});
+  // current_dir plus the FUELDESK_DRIVE_<L> settings of the environment.
+  static PosixFileSystem from_environment(const std::string& current_dir);
+
+  const std::string& current_dir() const override { return current_dir_; }
+  std::string host_path(std::string_view name) const override;
+  std::unique_ptr<RecordFile> open_record(std::string_view name) override;
+  std::optional<std::string> read_text(std::string_view name) const override;
+  std::unique_ptr<TextOut> open_text_out(std::string_view name, bool append = false) override;
+  Replacement plan_replacement(std::string_view name) override;
+  void write_work_file(const Replacement& r, std::string_view bytes) override;
+  void put_in_place(const Replacement& r) override;
+  void drop_work_file(const Replacement& r) override;
+  bool exists(std::string_view name) const override;
+  bool not_a_file(std::string_view name) const override;
+  std::uint64_t length(std::string_view name) const override;
+  void remove(std::string_view name) override;
+  void rename(std::string_view from, std::string_view to) override;
+  std::vector<std::string> list(std::string_view pattern) const override;
+  void sync_all() override;
+  std::unique_ptr<FileLock> lock(std::string_view name, bool wait) override;
 
  private:
-  friend class RecordFile;
-  friend struct PosixTextOut;
-  friend class testing::FaultInjector;
-  // Around every write: false means drop it (the process has crashed); an injected
-  // failure throws as the real one would. wrote() counts it and may crash.
-  bool may_write();
-  void wrote(const std::string& path);
-  WriteFaults* faults_ = nullptr;
+  friend class PosixRecordFile;
   std::string directory_of(std::string_view name, std::string& base) const;
   std::string current_dir_;
   std::map<char, std::string> drives_;
   std::set<RecordFile*> open_;
 };
+
+// The Failure a file operation raises for a system error number (ENOSPC: disk full...).
+Failure file_failure(int error, const std::string& what);
 
 // Case-insensitive DOS wildcard match of one name.
 bool dos_match(std::string_view pattern, std::string_view name);

@@ -24,7 +24,7 @@ void touch(const std::string& path, const std::string& bytes = "") {
 TEST(Files, NamesMatchWhateverTheirCase) {
   testing::TempDir d;
   touch(d.path() + "/customer.qzd", "abc");
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   EXPECT_EQ(fs.host_path("CUSTOMER.QZD"), d.path() + "/customer.qzd");
   EXPECT_EQ(fs.read_text("Customer.Qzd").value(), "abc");
   // A new file gets the name as written.
@@ -33,7 +33,7 @@ TEST(Files, NamesMatchWhateverTheirCase) {
 
 TEST(Files, NamesAreCutToEightPlusThree) {
   testing::TempDir d;
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   EXPECT_EQ(fs.host_path("CUSTOMERLIST.SRTX"), d.path() + "/CUSTOMER.SRT");
   EXPECT_EQ(fs.host_path("MRGCON"), d.path() + "/MRGCON");
   EXPECT_EQ(fs.host_path("B:LONGREPORTNAME"), d.path() + "/LONGREPO");
@@ -45,7 +45,7 @@ TEST(Files, DriveLettersMapToDirectories) {
   testing::TempDir cur, b;
   touch(b.path() + "/CUSTOMER.QZD", "on b");
   touch(cur.path() + "/CUSTOMER.QZD", "here");
-  FileSystem fs(cur.path(), {{'B', b.path()}});
+  PosixFileSystem fs(cur.path(), {{'B', b.path()}});
   EXPECT_EQ(fs.read_text("B:CUSTOMER.QZD").value(), "on b");
   EXPECT_EQ(fs.read_text("b:customer.qzd").value(), "on b");
   EXPECT_EQ(fs.read_text("C:CUSTOMER.QZD").value(), "here");  // unmapped: current directory
@@ -54,7 +54,7 @@ TEST(Files, DriveLettersMapToDirectories) {
 
 TEST(Files, RecordReadsPastEndAreZeroAndWritesExtend) {
   testing::TempDir d;
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   auto f = fs.open_record("DATA.QZD");
   EXPECT_EQ(f->length(), 0u);
   std::string rec(256, 'x');
@@ -71,7 +71,7 @@ TEST(Files, ListMatchesDosPatterns) {
   testing::TempDir d;
   for (auto n : {"1NAME.TMP", "2name.tmp", "XNAME.TMP", "10NAME.TMP", "NAME.TMP", "OTHER.SRT"})
     touch(d.path() + "/" + n);
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   EXPECT_EQ(fs.list("?NAME.TMP"), (std::vector<std::string>{"1NAME.TMP", "2name.tmp", "XNAME.TMP"}));
   EXPECT_EQ(fs.list("*.SRT"), (std::vector<std::string>{"OTHER.SRT"}));
   EXPECT_TRUE(fs.list("*.NONE").empty());
@@ -79,7 +79,7 @@ TEST(Files, ListMatchesDosPatterns) {
 
 TEST(Files, FailuresCarryTheirNumbers) {
   testing::TempDir d;
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   try {
     fs.remove("GONE.QZD");
     FAIL();
@@ -111,7 +111,7 @@ TEST(Files, ReplaceWritesBesideAndRenamesOver) {
   std::filesystem::permissions(d.path() + "/customer.srt", std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::owner_write);
   touch(d.path() + "/customer.srt.new", "left by a stopped run, and longer than the new file");
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   fs.replace_file("CUSTOMER.SRT", "new");
   EXPECT_EQ(fs.read_text("customer.srt").value(), "new");
   EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"customer.srt"});
@@ -151,9 +151,9 @@ TEST(Files, ReplaceStoppedAtEachWriteLeavesOldOrNew) {
                                     : "fail at " + std::to_string(c.plan.fail_at));
     testing::TempDir d;
     touch(d.path() + "/CUSNAME.QZD", "old");
-    FileSystem fs(d.path());
+    PosixFileSystem disk(d.path());
     WriteFaults plan = c.plan;
-    testing::FaultInjector::attach(fs, &plan);
+    testing::FaultInjector fs(disk, plan);
     bool failed = false;
     try {
       fs.replace_file("CUSNAME.QZD", "new");
@@ -166,9 +166,8 @@ TEST(Files, ReplaceStoppedAtEachWriteLeavesOldOrNew) {
     EXPECT_EQ(fs.read_text("CUSNAME.QZD").value(), c.left);
     EXPECT_EQ(std::filesystem::exists(d.path() + "/CUSNAME.QZD.new"), c.work_left);
     // The next run (a new process) replaces the file whatever was left.
-    testing::FaultInjector::attach(fs, nullptr);
-    fs.replace_file("CUSNAME.QZD", "next");
-    EXPECT_EQ(fs.read_text("CUSNAME.QZD").value(), "next");
+    disk.replace_file("CUSNAME.QZD", "next");
+    EXPECT_EQ(disk.read_text("CUSNAME.QZD").value(), "next");
     EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"CUSNAME.QZD"});
   }
 }
@@ -178,9 +177,9 @@ TEST(Files, ReplaceStoppedAtEachWriteLeavesOldOrNew) {
 TEST(Files, EmptyingAFileToWriteItAgainIsAWrite) {
   testing::TempDir d;
   touch(d.path() + "/STMESS.QZD", "old");
-  FileSystem fs(d.path());
+  PosixFileSystem disk(d.path());
   WriteFaults plan = testing::crash_after(1);
-  testing::FaultInjector::attach(fs, &plan);
+  testing::FaultInjector fs(disk, plan);
   EXPECT_THROW(fs.write_text("STMESS.QZD", "new"), ProcessCrash);
   EXPECT_EQ(fs.read_text("STMESS.QZD").value(), "");
 }
@@ -189,7 +188,7 @@ TEST(Files, EmptyingAFileToWriteItAgainIsAWrite) {
 TEST(Files, ReplaceThatFailsKeepsWhatWasThere) {
   testing::TempDir d;
   std::filesystem::create_directory(d.path() + "/CUSADDR.QZD");
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   EXPECT_THROW(fs.replace_file("CUSADDR.QZD", "new"), Failure);
   EXPECT_TRUE(std::filesystem::is_directory(d.path() + "/CUSADDR.QZD"));
   EXPECT_EQ(names_in(d.path()), std::vector<std::string>{"CUSADDR.QZD"});
@@ -200,7 +199,7 @@ TEST(Files, ReadOnlyFileOpensAndRefusesWrites) {
   testing::TempDir d;
   touch(d.path() + "/RO.QZD", "data");
   std::filesystem::permissions(d.path() + "/RO.QZD", std::filesystem::perms::owner_read);
-  FileSystem fs(d.path());
+  PosixFileSystem fs(d.path());
   auto f = fs.open_record("RO.QZD");
   EXPECT_THROW(f->write_at(0, "x", 1), Failure);
   // Replacing it whole is refused as writing it in place is.

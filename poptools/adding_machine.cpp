@@ -22,11 +22,6 @@ std::string display_picture(const std::string& picture, double value) {
 }
 }  // namespace
 
-AddingMachine& adding_machine() {
-  static AddingMachine machine;
-  return machine;
-}
-
 void AddingMachine::clear_entry() {
   entry_ = 0;
   divisor_ = 10;

@@ -1,6 +1,7 @@
 #include "poptools/poptools.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "common/editor.h"
@@ -11,16 +12,16 @@
 #include "poptools/tool_file.h"
 #include "poptools/tools.h"
 #include "records/number.h"
+#include "schedule/orderrtn.h"
 
 namespace fd {
 
 namespace {
 
-using poptools::adding_machine;
-
 struct ToolsMenu {
   Context& ctx;
   ToolTexts texts;
+  poptools::AddingMachine& tape;
 
   void draw() {
     ctx.colour(texts.fg, texts.bg);
@@ -89,7 +90,7 @@ struct ToolsMenu {
   void run_tool(int choice) {
     switch (choice) {
       case 1:
-        return adding_machine().run(ctx, texts);
+        return tape.run(ctx, texts);
       case 2:
         return poptools::calendar(ctx, texts);
       case 3:
@@ -118,14 +119,25 @@ struct ToolsMenu {
 
 }  // namespace
 
-void pop_up_tools(Context& ctx) {
+void pop_up_tools(Context& ctx, poptools::AddingMachine& tape) {
   PopUpState host(ctx);
   ScreenSave whole(ctx, whole_screen);
   ScreenSave wait(ctx, 1, 24, 1, 80);
   std::optional<ToolsMenu> menu;
-  step(ctx, [&] { menu.emplace(ToolsMenu{ctx, read_tool_file(ctx.files())}); });
+  step(ctx, [&] { menu.emplace(ToolsMenu{ctx, read_tool_file(ctx.files()), tape}); });
   if (menu) menu->run();
   ctx.normal_colours();
+}
+
+PopUps desk_pop_ups() {
+  auto tape = std::make_shared<poptools::AddingMachine>();
+  return {[](Context& ctx, const CustomerOnForm* on_form) {
+            if (on_form)
+              delivery_order_from_form(ctx, *on_form);
+            else
+              delivery_order(ctx);
+          },
+          [tape](Context& ctx) { pop_up_tools(ctx, *tape); }};
 }
 
 }  // namespace fd

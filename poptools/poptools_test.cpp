@@ -20,8 +20,6 @@
 namespace fd {
 namespace {
 
-using poptools::adding_machine;
-
 std::string file(const testing::Machine& m, const std::string& name) {
   std::ifstream in(m.path(name), std::ios::binary);
   std::ostringstream s;
@@ -37,11 +35,11 @@ void write(const testing::Machine& m, const std::string& name, const std::string
 struct Desk : testing::Machine {
   explicit Desk(std::string_view keys = "", DateTime clock = {1991, 1, 15, 10, 30, 0}) : Machine(keys, clock) {
     write(*this, tool_file_name, installation_tool_file());
-    adding_machine().reset();
   }
   std::string text(int row, int col, int len) const { return vp.screen.text(row, col, len); }
   // Runs the pop-up until the keys run out, leaving its screen as it stands.
-  void run_until_keys_end() { EXPECT_THROW(pop_up_tools(ctx), KeysExhausted); }
+  void run_until_keys_end() { EXPECT_THROW(pop_up_tools(ctx, tape), KeysExhausted); }
+  poptools::AddingMachine tape;
 };
 
 using testing::paint_screen;
@@ -114,7 +112,8 @@ TEST(ToolsMenu, ShowsTheMenuInItsColours) {
 
 TEST(ToolsMenu, AMissingToolFileShowsBlanksInSevenOnZero) {
   testing::Machine m("");
-  EXPECT_THROW(pop_up_tools(m.ctx), KeysExhausted);
+  poptools::AddingMachine tape;
+  EXPECT_THROW(pop_up_tools(m.ctx, tape), KeysExhausted);
   EXPECT_EQ(m.vp.screen.text(5, 60, 18), std::string(18, ' '));
   EXPECT_EQ(m.vp.screen.cell(5, 60).attr, make_attr(7, 0));
   EXPECT_FALSE(m.vp.files.exists(tool_file_name));
@@ -132,7 +131,7 @@ TEST(ToolsMenu, GivesTheHostBackExactlyAfterEveryTool) {
   d.ctx.edit_row = 7, d.ctx.edit_col = 20, d.ctx.edit_text = "FIELD", d.ctx.edit_result = 26;
   d.vp.screen.set_cursor(7, 22);
   const auto before = screen_cells(d.vp.screen);
-  pop_up_tools(d.ctx);
+  pop_up_tools(d.ctx, d.tape);
   EXPECT_EQ(d.vp.keyboard.remaining(), 0u);
   EXPECT_TRUE(same_cells(screen_cells(d.vp.screen), before));
   EXPECT_EQ(d.vp.screen.fg(), 3);
@@ -151,7 +150,7 @@ TEST(ToolsMenu, TheInterruptedFieldOpensAgainWithItsText) {
   Desk d("XY{Ctrl+P}0{Enter}{Enter}");
   d.ctx.at(1, 1, "HOST");
   const std::string row1 = d.vp.screen.row_text(1);
-  HotKeys keys{{edit::ctrl('P'), [&] { pop_up_tools(d.ctx); }}};
+  HotKeys keys{{edit::ctrl('P'), [&] { pop_up_tools(d.ctx, d.tape); }}};
   EXPECT_EQ(ask_field(d.ctx, 6, 10, "ABCDEF", keys), edit::enter);
   EXPECT_EQ(d.ctx.edit_text, "XYCDEF");
   EXPECT_EQ(d.text(6, 10, 6), "XYCDEF");
@@ -239,7 +238,7 @@ TEST(AddingMachine, OverflowIsShownInTheDisplayAndKeptOffTheTape) {
 
 TEST(AddingMachine, TheTapeIsKeptBetweenVisits) {
   Desk d("1{Enter}5+{Esc}0{Enter}");
-  pop_up_tools(d.ctx);
+  pop_up_tools(d.ctx, d.tape);
   d.keys("1{Enter}7+");
   d.run_until_keys_end();
   EXPECT_EQ(d.text(6, 62, 14), "+" + shown("##,###,###.##", 5));
@@ -294,7 +293,7 @@ TEST(Calendar, PagesByMonthAndYear) {
 
 TEST(Calendar, NotesAreWrittenAndListed) {
   Desk d("2{Enter}N{Enter}FIRST NOTE{Enter}SECOND{Enter}{Esc}{Esc}0{Enter}");
-  pop_up_tools(d.ctx);
+  pop_up_tools(d.ctx, d.tape);
   EXPECT_EQ(file(d, "CALENDAR.PAD"), "FIRST NOTE" + std::string(18, ' ') + "SECOND" + std::string(22, ' '));
 
   d.keys("2{Enter}");
@@ -305,7 +304,7 @@ TEST(Calendar, NotesAreWrittenAndListed) {
 
   // Going back up over a note just written offers it again.
   Desk e("2{Enter}N{Enter}ONE{Enter}{Up}{Enter}{Esc}{Esc}0{Enter}");
-  pop_up_tools(e.ctx);
+  pop_up_tools(e.ctx, e.tape);
   EXPECT_EQ(file(e, "CALENDAR.PAD").substr(0, 28), "ONE" + std::string(25, ' '));
 }
 
@@ -313,7 +312,7 @@ TEST(Calendar, NothingIsCreatedWithoutANote) {
   // Only a capital N edits the notes; any other command goes back to the menu.
   for (const char* keys : {"2{Enter}{Esc}0{Enter}", "2{Enter}n{Enter}0{Enter}"}) {
     Desk d(keys);
-    pop_up_tools(d.ctx);
+    pop_up_tools(d.ctx, d.tape);
     EXPECT_FALSE(d.vp.files.exists("CALENDAR.PAD")) << keys;
   }
 }
@@ -322,7 +321,7 @@ TEST(Calendar, NothingIsCreatedWithoutANote) {
 
 TEST(Notepad, ANewFileGetsTheLineAndABlankOne) {
   Desk d("3{Enter}{Enter}HELLO, WORLD{Enter}{Esc}0{Enter}");
-  pop_up_tools(d.ctx);
+  pop_up_tools(d.ctx, d.tape);
   EXPECT_EQ(file(d, "note.pad"), "HELLO, WORLD" + std::string(27, ' ') + "\r\n" + std::string(39, ' ') + "\r\n");
 }
 
@@ -400,7 +399,7 @@ TEST(Notepad, OnlyChangedLinesAreStored) {
     SCOPED_TRACE(c.keys);
     Desk d(std::string("3{Enter}{Enter}") + c.keys + "{Esc}0{Enter}");
     write(d, "note.pad", c.before);
-    pop_up_tools(d.ctx);
+    pop_up_tools(d.ctx, d.tape);
     EXPECT_EQ(d.vp.keyboard.remaining(), 0u);
     EXPECT_EQ(file(d, "note.pad"), c.after);
   }
@@ -414,12 +413,12 @@ TEST(Notepad, OnlyChangedLinesAreStored) {
 // that is a folder is refused and asked again; the host is never ended.
 TEST(Notepad, TheNamePrompt) {
   Desk shorter("3{Enter}x{Enter}{Esc}0{Enter}");
-  pop_up_tools(shorter.ctx);
+  pop_up_tools(shorter.ctx, shorter.tape);
   EXPECT_EQ(file(shorter, "x"), "\r\n");
   EXPECT_FALSE(shorter.vp.files.exists("xote.pad"));
 
   Desk cancel("3{Enter}{Esc}0{Enter}");
-  pop_up_tools(cancel.ctx);
+  pop_up_tools(cancel.ctx, cancel.tape);
   EXPECT_EQ(cancel.vp.keyboard.remaining(), 0u);
   EXPECT_FALSE(cancel.vp.files.exists("note.pad"));
 
@@ -453,7 +452,7 @@ TEST(Notepad, EveryFileOfTheSuiteIsRefused) {
 TEST(Typewriter, PrintsEachLineAndRetriesAfterAPrinterFault) {
   Desk d("4{Enter}DEAR SIR{Enter}{Enter}{Esc}0{Enter}");
   d.vp.printer.fail_next(1);
-  pop_up_tools(d.ctx);
+  pop_up_tools(d.ctx, d.tape);
   EXPECT_EQ(d.vp.printer.bytes(), "DEAR SIR" + std::string(70, ' ') + "\r\n");
   EXPECT_EQ(d.vp.keyboard.remaining(), 0u);
 

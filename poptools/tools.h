@@ -9,12 +9,10 @@
 
 namespace fd::poptools {
 
-// The adding machine. Its tape is kept while the program runs.
+// The adding machine. Its tape is kept while the program runs (the program holds it).
 class AddingMachine {
  public:
   void run(Context& ctx, const ToolTexts& texts);
-  // Forgets the tape, as a new program start does.
-  void reset() { *this = AddingMachine{}; }
 
  private:
   struct TapeLine {
@@ -36,8 +34,6 @@ class AddingMachine {
   double divisor_ = 10;
   std::string picture_ = "##,###,###.##";
 };
-
-AddingMachine& adding_machine();
 
 void calendar(Context& ctx, const ToolTexts& texts);
 void notepad(Context& ctx, const ToolTexts& texts);

@@ -13,7 +13,7 @@ using testing::DataDir;
 TEST(SortFile, LineIsNumberCommaQuotedKey) {
   EXPECT_EQ(sort_entry_line(17, "SMITH"), " 17 ,\"SMITH\"\r\n");
   DataDir data;
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   auto out = fs.open_text_out("CUSTOMER.SRT");
   write_sort_entry(*out, 2, "ADAMS, JOHN");
   write_sort_entry(*out, 10, "");
@@ -26,7 +26,7 @@ TEST(SortFile, ReadsRecordNumbersToTheEnd) {
   // A key holding a comma, blanks around the number, a line end without CR, a blank
   // line at the end and an end-of-file mark.
   data.write_file("LIST.SRT", " 2 ,\"ADAMS, JOHN\"\r\n  31,\"B\"\n 7 ,\"C\"\r\n\r\n\x1a");
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   auto file = open_sort_file(fs, "LIST.SRT");
   ASSERT_TRUE(file);
   std::vector<int> records;
@@ -69,7 +69,7 @@ TEST(SortFile, AFileCutInItsLastLineIsRefused) {
       {whole + " 4 ,\"C\x1a", true},
   };
   DataDir data;
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   for (const Case& c : cases) {
     SCOPED_TRACE("text [" + c.text + "]");
     EXPECT_EQ(sort_text_cut(c.text), c.cut);
@@ -90,7 +90,7 @@ TEST(SortFile, AFileCutInItsLastLineIsRefused) {
 TEST(SortFile, ARecordNumberBeyondAnIntIsABadRecordNumber) {
   DataDir data;
   data.write_file("BIG.SRT", " 24444444444444 ,\"A\"\r\n-3000000000,\"B\"\r\n 5 ,\"C\"\r\n");
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   auto file = open_sort_file(fs, "BIG.SRT");
   ASSERT_TRUE(file);
   for (int entry = 0; entry < 2; ++entry) {
@@ -112,7 +112,7 @@ TEST(SortFile, PartFileNamesAndMergeControl) {
   EXPECT_EQ(part_file_name("B:LIST", 12), "B:LIST.S12");
   EXPECT_EQ(part_file_name("LIST", 123), "LIST.S23");
   DataDir data;
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   write_merge_control(fs, "B:CUSTOMER", 2);
   EXPECT_EQ(data.file_bytes("MRGCON"), "B:CUSTOMER\r\n 2\r\n");
 }
@@ -121,7 +121,7 @@ TEST(Messages, MissingOrEmptyFileGivesFifteenEmptyLines) {
   for (bool exists : {false, true}) {
     DataDir data;
     if (exists) data.write_file(stmess_file_name, "");
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     MessageLines lines = read_messages(fs);
     for (const auto& m : lines)
       for (const auto& l : m) EXPECT_EQ(l, "");
@@ -137,7 +137,7 @@ TEST(Messages, LinesArePaddedByFiftyAndCutToSixty) {
   std::string text = "ABC\r\n" + std::string(70, 'L') + "\r\n";
   for (int i = 3; i <= 15; ++i) text += "LINE " + std::to_string(i) + "\r\n";
   data.write_file(stmess_file_name, text);
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   MessageLines lines = read_messages(fs);
   EXPECT_EQ(lines[0][0], "ABC" + std::string(50, ' '));
   EXPECT_EQ(lines[0][1], std::string(60, 'L'));
@@ -157,7 +157,7 @@ TEST(Messages, FileEndingBeforeTheFifteenthLineIsAFileError) {
   for (int i = 1; i <= 14; ++i) text += "LINE\r\n";
   data.write_file(stmess_file_name, text);
   try {
-    read_messages(FileSystem(data.dir()));
+    read_messages(PosixFileSystem(data.dir()));
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.number, failure::input_past_end);

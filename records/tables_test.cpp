@@ -17,7 +17,7 @@ TEST(Products, LoadedInFileOrderAndFoundByFirstMatch) {
   Ledger(data).products({{.code = "I", .taxable = "N", .name = "FUEL OIL", .tax = {"", "", "", ""}},
                          {.code = "D", .taxable = "Y", .name = "DIESEL FUEL", .tax = {".05G", ".02", "", ""}},
                          {.code = "D", .taxable = "N", .name = "SECOND DIESEL"}});
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   std::vector<Product> products = load_products(fs);
   ASSERT_EQ(products.size(), 3u);
   EXPECT_EQ(products[1].product_taxable, "Y");
@@ -35,7 +35,7 @@ TEST(Products, ColumnsOfZeroOrLessCountNothing) {
   Product p{"K", "N", "KEROSENE", {"-0.5G", "0", ".1", "0.25G"}};
   EXPECT_DOUBLE_EQ(product_tax(p, 10, 50), 5.0 + 2.5);
   DataDir data;
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   EXPECT_TRUE(load_products(fs).empty());
   EXPECT_FALSE(data.file_exists(prodtabl_file_name));
 }
@@ -54,7 +54,7 @@ TEST_P(StateTaxCases, ReadsUpToTheState) {
   const TaxCase& c = GetParam();
   DataDir data;
   Ledger(data).state_tax(c.file);
-  StateTax t = lookup_state_tax(FileSystem(data.dir()), c.state);
+  StateTax t = lookup_state_tax(PosixFileSystem(data.dir()), c.state);
   EXPECT_EQ(t.state_rate, c.state_rate);
   EXPECT_EQ(t.diesel_rate, c.diesel_rate);
 }
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StateTax, MissingFileIsFileNotFound) {
   DataDir data;
   try {
-    lookup_state_tax(FileSystem(data.dir()), "NY");
+    lookup_state_tax(PosixFileSystem(data.dir()), "NY");
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_EQ(f.number, failure::file_not_found);
@@ -85,7 +85,7 @@ TEST(Vendors, LastLoadDateKeepsTheRestOfTheRecord) {
   DataDir data;
   std::string other(256, 'x');
   data.write_record(vendor_file_name, 256, 3, other);
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   record_vendor_load(fs, 3, "02/03/91");
   std::string expected = other;
   expected.replace(220, 8, "02/03/91");
@@ -95,7 +95,7 @@ TEST(Vendors, LastLoadDateKeepsTheRestOfTheRecord) {
 
 TEST(Payables, WrittenAtTheNextRecordThenTheHeader) {
   DataDir data;
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   EXPECT_EQ(append_payable(fs, 4, "L77", "03/04/91", 1234.5), 2);
   EXPECT_EQ(append_payable(fs, 5, "L78", "03/05/91", 10), 3);
 
@@ -113,7 +113,7 @@ TEST(Payables, WrittenAtTheNextRecordThenTheHeader) {
 
 TEST(Schedule, HeaderIsTrustedUnlessBelowTwo) {
   DataDir data;
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   EXPECT_EQ(append_order(fs, 8, "fill", 1.05, "01-15-91"), 2);
   EXPECT_EQ(order::header_next_free.get(data.record(schedule_file_name, 32, 1)), 3);
 

@@ -6,14 +6,9 @@
 #include <string>
 
 #include "common/context.h"
+#include "common/pop_ups.h"
 
 namespace fd {
-
-// A customer as the host's form holds it, unsaved changes and all.
-struct CustomerOnForm {
-  int record = 0;
-  std::string master, annex;
-};
 
 // Orders are taken only for customers in the file; the pop-up says when one is written.
 void delivery_order(Context& ctx);

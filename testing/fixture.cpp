@@ -1,7 +1,6 @@
 #include "testing/fixture.h"
 
 #include "platform/cp437.h"
-#include "testing/faults.h"
 
 namespace fd::testing {
 
@@ -24,16 +23,15 @@ bool RunResult::shows(std::string_view text) const {
 }
 
 RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
-  VirtualPlatform vp(dir(), keys, clock, drives);
+  VirtualPlatform vp(dir(), keys, clock, drives, faults);
   if (available_programs) vp.programs.set_available(*available_programs);
   if (printer_failures > 0) vp.printer.fail_after(printer_failures_after, printer_failures);
   vp.printer.fail_finish(printer_finish_failures);
-  if (faults) FaultInjector::attach(vp.files, faults);
   vp.programs.on_child = on_child;
   VirtualHost host(vp);
   RunResult r;
   try {
-    r.status = run_program(host, entry);
+    r.status = run_program(host, entry, pop_ups);
     if (r.status == 0) r.chain_target = host.chained_to();
   } catch (const ProcessCrash&) {
     r.crashed = true;

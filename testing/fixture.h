@@ -55,6 +55,8 @@ class Fixture : public DataDir {
   int printer_finish_failures = 0;
   // Runs in place of each child the next run starts, while the run waits for it.
   std::function<void(const std::string&)> on_child;
+  // Pop-ups of the runs in place of the program's own (those left empty stay its own).
+  PopUps pop_ups;
   // Writes of the next run go through this plan (testing/faults.h); not owned.
   WriteFaults* faults = nullptr;
 

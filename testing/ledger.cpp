@@ -17,19 +17,19 @@ std::string int16_bytes(int v) {
   return out;
 }
 
-FileSystem files_of(const DataDir& fx) {
-  return FileSystem(fx.dir(), fx.drives);
+PosixFileSystem files_of(const DataDir& fx) {
+  return PosixFileSystem(fx.dir(), fx.drives);
 }
 
 void write_record(const DataDir& fx, const std::string& name, int length, int record,
                   const std::string& bytes) {
-  FileSystem fs = files_of(fx);
+  PosixFileSystem fs = files_of(fx);
   DataFile f(fs, name, length);
   f.write(record, bytes);
 }
 
 std::string read_record(const DataDir& fx, const std::string& name, int length, int record) {
-  FileSystem fs = files_of(fx);
+  PosixFileSystem fs = files_of(fx);
   DataFile f(fs, name, length);
   f.read(record);
   return f.buffer();
@@ -95,7 +95,7 @@ void Ledger::item_header(const ItemHeaderSpec& header) {
 
 void Ledger::item_file_of(int records) {
   item_header({.next_item = records + 1, .prices = {}});
-  FileSystem fs = files_of(fx_);
+  PosixFileSystem fs = files_of(fx_);
   fs.open_record(name(aropen_file_name))->truncate(static_cast<std::uint64_t>(records) * item::record_length);
 }
 
@@ -112,7 +112,7 @@ void Ledger::empty_link_record(int customer_number) {
 void Ledger::link_file_as_is(std::string_view base, LinkKind kind, const std::vector<LinkSpec>& entries) {
   std::string all = link_header(kind, static_cast<int>(entries.size()) + 2);
   for (const LinkSpec& e : entries) all += link_entry(kind, utf8_to_cp437(e.key), e.record);
-  FileSystem fs = files_of(fx_);
+  PosixFileSystem fs = files_of(fx_);
   auto f = fs.open_record(name(base));
   f->truncate(0);
   f->write_at(0, all.data(), all.size());
@@ -167,12 +167,12 @@ void Ledger::vendor(int vendor_number, std::string_view vendor_name, std::string
 void Ledger::sort_file(std::string_view base, const std::vector<std::pair<int, std::string>>& entries) {
   std::string all;
   for (const auto& [record, key] : entries) all += sort_entry_line(record, key);
-  FileSystem fs = files_of(fx_);
+  PosixFileSystem fs = files_of(fx_);
   fs.write_text(name(base), all);
 }
 
 void Ledger::messages(const MessageLines& lines) {
-  FileSystem fs = files_of(fx_);
+  PosixFileSystem fs = files_of(fx_);
   write_messages(fs, lines);
 }
 
@@ -185,7 +185,7 @@ ItemLinks Ledger::links_of(int customer_number) const {
 }
 
 int Ledger::next_item_record() const {
-  FileSystem fs = files_of(fx_);
+  PosixFileSystem fs = files_of(fx_);
   return std::max(item::first_record,
                   static_cast<int>(fs.length(name(aropen_file_name)) / item::record_length) + 1);
 }

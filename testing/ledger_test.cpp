@@ -24,7 +24,7 @@ TEST(LedgerBuilders, SequentialFilesReadBackThroughTheReaders) {
   DataDir data;
   Ledger ledger(data);
   ledger.sort_file("CUSTOMER.SRT", {{17, "SMITH"}, {2, "ADAMS, J"}});
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   auto sort = open_sort_file(fs, "CUSTOMER.SRT");
   ASSERT_TRUE(sort);
   EXPECT_EQ(read_sort_entry(*sort), 17);

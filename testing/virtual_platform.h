@@ -4,11 +4,13 @@
 // and real files in a temporary directory.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "testing/faults.h"
 
 namespace fd::testing {
 
@@ -49,14 +51,22 @@ class ChildPrograms : public RecordingPrograms {
   }
 };
 
+// `faults`: the writes go through a FaultInjector with that plan (not owned).
 struct VirtualPlatform {
   VirtualPlatform(const std::string& dir, std::string_view keys, DateTime clock_time,
-                  std::map<char, std::string> drives = {})
-      : keyboard(keys), files(dir, std::move(drives)), clock(clock_time) {}
+                  std::map<char, std::string> drives = {}, WriteFaults* faults = nullptr)
+      : keyboard(keys),
+        disk(dir, std::move(drives)),
+        files(faults ? static_cast<FileSystem&>(injector.emplace(disk, *faults)) : disk),
+        clock(clock_time) {}
+  VirtualPlatform(const VirtualPlatform&) = delete;
+  VirtualPlatform& operator=(const VirtualPlatform&) = delete;
   Screen screen;
   ScriptKeyboard keyboard;
   TestPrinter printer;
-  FileSystem files;
+  PosixFileSystem disk;
+  std::optional<FaultInjector> injector;
+  FileSystem& files;  // the disk, or the injector around it
   FixedClock clock;
   ChildPrograms programs;
   Platform platform{screen, keyboard, printer, files, clock, programs};

@@ -73,7 +73,7 @@ struct Devices {
       // The clock is made after the printer, but the printer asks it only once printing starts.
       : printer(make_printer_from_setting(setting("FUELDESK_PRINTER"), dir, program_name,
                                           [this] { return clock->now(); })),
-        files(FileSystem::from_environment(dir)),
+        files(PosixFileSystem::from_environment(dir)),
         clock(clock_from_environment()) {}
 
   // The end of the run's printing, files on disk, the screen for FUELDESK_SCREEN; false
@@ -105,7 +105,7 @@ struct Devices {
 
   Screen screen;
   std::unique_ptr<Printer> printer;
-  FileSystem files;
+  PosixFileSystem files;
   std::unique_ptr<Clock> clock;
 };
 

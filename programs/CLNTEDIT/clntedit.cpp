@@ -12,13 +12,14 @@
 #include "common/figures.h"
 #include "common/help.h"
 #include "common/input_line.h"
+#include "common/keep.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
 #include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
+#include "poptools/poptools.h"
 #include "programs/CLNTEDIT/messages.h"
-#include "programs/CLNTEDIT/popups.h"
 #include "programs/CLNTEDIT/screens.h"
 #include "records/number.h"
 #include "records/open_items.h"
@@ -60,7 +61,7 @@ struct Clntedit {
     keys.set(edit::ctrl('L'), [this] { viewer(ListMode::ids); });
     keys.set(edit::question, [this] { help(); });
     keys.set(edit::ctrl('O'), [this] { order(); });
-    keys.set(edit::ctrl('P'), [this] { pop_ups().tools(ctx); });
+    keys.set(edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); });
     keys.set(edit::ctrl('T'), [this] { scheduling_ticket(); });
   }
 
@@ -77,10 +78,9 @@ struct Clntedit {
   // with its unsaved changes, is put back in them afterwards.
   template <class F>
   void keeping_buffers(F&& body) {
-    std::string master, annex;
-    if (files) master = files->record(), annex = files->annex_record();
+    if (!files) return body();
+    const Keep<std::string> master(files->record()), annex(files->annex_record());
     body();
-    if (files) files->record() = master, files->annex_record() = annex;
   }
 
   // A customer of the file is on the form (an addition is not in the file until saved).
@@ -110,9 +110,9 @@ struct Clntedit {
     keeping_buffers([&] {
       if (files && customer_on_form()) {
         const CustomerOnForm form{ctx.current_record, files->record(), files->annex_record()};
-        pop_ups().order(ctx, &form);
+        ctx.pop_ups.open_order(ctx, &form);
       } else {
-        pop_ups().order(ctx, nullptr);
+        ctx.pop_ups.open_order(ctx, nullptr);
       }
     });
   }
@@ -726,7 +726,7 @@ struct Clntedit {
 }  // namespace
 
 void clntedit_main(Context& ctx) {
-  run_dialogue<Clntedit>(ctx, "CLNTEDIT");
+  run_dialogue<Clntedit>(ctx, {.own_name = "CLNTEDIT", .writes_data = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

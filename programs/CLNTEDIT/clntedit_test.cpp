@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
-#include "programs/CLNTEDIT/popups.h"
 #include "records/customer.h"
 #include "records/links.h"
 #include "records/open_items.h"
@@ -381,11 +380,7 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   two_customers();
   int order_record = -1;
   std::string order_saw, file_held;
-  struct Restore {
-    clntedit::PopUps saved = clntedit::pop_ups();
-    ~Restore() { clntedit::pop_ups() = saved; }
-  } restore;
-  clntedit::pop_ups().order = [&](Context&, const CustomerOnForm* form) {
+  data.pop_ups.order = [&](Context&, const CustomerOnForm* form) {
     order_record = form ? form->record : 0;
     order_saw = form ? used_part(customer::client_name.get(form->master)) : "";
     file_held = data.record(customer_file_name, customer::record_length, 2).substr(26, 5);
@@ -413,7 +408,7 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
     EXPECT_EQ(order_record, 0) << keys;
   }
   // After the order Esc still drops the change, and 0 still saves it.
-  clntedit::pop_ups().order = [](Context&, const CustomerOnForm*) {};
+  data.pop_ups.order = [](Context&, const CustomerOnForm*) {};
   data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}{Esc}END{Enter}0{Enter}");
   EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{2}))), "ADAMS");
   data.run(clntedit_main, "1{Enter}#1{Enter}1{Enter}ZORRO{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");

@@ -210,7 +210,7 @@ struct Heatlog {
 }  // namespace
 
 void heatlog_main(Context& ctx) {
-  run_dialogue<Heatlog>(ctx, "HEATLOG");
+  run_dialogue<Heatlog>(ctx, {.own_name = "HEATLOG", .writes_data = true});
 }
 
 }  // namespace fd

@@ -40,12 +40,15 @@ struct Histview {
   float max_month_dollars = 0, bar_unit = 0, total_dollars = 0, total_gallons = 0;
   int sales_months = 0;
 
+  // Last, so it goes first: close_all no longer reaches the files once they go.
+  std::optional<CloseAllWork> closing;
+
   explicit Histview(Context& c) : ctx(c) {
-    ctx.on_close_all = [this] {
+    closing.emplace(ctx, [this] {
       items.reset();
       links.reset();
       customers.reset();
-    };
+    });
     if (!customer_master_exists(ctx)) return;
     const std::string item_name = ctx.data_drive + aropen_file_name;
     if (ctx.files().exists(item_name)) {
@@ -228,7 +231,7 @@ struct Histview {
 }  // namespace
 
 void histview_main(Context& ctx) {
-  run_dialogue<Histview>(ctx, "HISTVIEW");
+  run_dialogue<Histview>(ctx, {.own_name = "HISTVIEW"});
 }
 
 }  // namespace fd

@@ -19,9 +19,9 @@
 #include "ledger/open_item_files.h"
 #include "ledger/posting.h"
 #include "lookup/namrtn.h"
+#include "poptools/poptools.h"
 #include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/messages.h"
-#include "programs/ITEMEDIT/pop_ups.h"
 #include "records/fields.h"
 #include "records/number.h"
 
@@ -121,8 +121,8 @@ struct ItemEdit {
         posting(customers, items) {
     items.ensure_header();
     keys = HotKeys{{edit::question, [this] { show_help(ctx); }},
-                   {edit::ctrl('O'), [this] { itemedit::pop_ups().order(ctx); }},
-                   {edit::ctrl('P'), [this] { itemedit::pop_ups().tools(ctx); }}};
+                   {edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
+                   {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }}};
   }
 
   int limit() const { return items.next_item(); }
@@ -700,7 +700,7 @@ struct ItemEdit {
 }  // namespace
 
 void itemedit_main(Context& ctx) {
-  run_dialogue<ItemEdit>(ctx, "ITEMEDIT");
+  run_dialogue<ItemEdit>(ctx, {.own_name = "ITEMEDIT", .writes_data = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

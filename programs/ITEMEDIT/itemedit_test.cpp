@@ -6,7 +6,6 @@
 
 #include "ledger/open_item_files.h"
 #include "programs/ITEMEDIT/line_text.h"
-#include "programs/ITEMEDIT/pop_ups.h"
 #include "records/customer.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
@@ -381,13 +380,13 @@ TEST_F(ItemEdit, FullLinkRecordRefusesTheNewItemAndWritesNothing) {
 
 TEST_F(ItemEdit, HotKeysOpenTheirPopUpsAndTheFieldAgain) {
   int orders = 0, tools = 0;
-  itemedit::pop_ups().order = [&](Context& ctx) {
+  data.pop_ups.order = [&](Context& ctx, const CustomerOnForm*) {
     ++orders;
     ctx.at(12, 10, "ORDER");
   };
-  itemedit::pop_ups().tools = [&](Context&) { ++tools; };
+  data.pop_ups.tools = [&](Context&) { ++tools; };
   auto r = run("1{Enter}{Up}12{Ctrl+O}34{Ctrl+P}{Enter}");
-  itemedit::reset_pop_ups();
+  data.pop_ups = {};
   EXPECT_EQ(orders, 1);
   EXPECT_EQ(tools, 1);
   // The ticket field went on where it was: "1234" typed over "1001".

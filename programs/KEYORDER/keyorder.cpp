@@ -297,7 +297,7 @@ struct Keyorder {
 }  // namespace
 
 void keyorder_main(Context& ctx) {
-  run_dialogue<Keyorder>(ctx, "KEYORDER");
+  run_dialogue<Keyorder>(ctx, {.own_name = "KEYORDER", .writes_data = true});
 }
 
 }  // namespace fd

@@ -353,7 +353,7 @@ struct Monbill {
 }  // namespace
 
 void monbill_main(Context& ctx) {
-  run_dialogue<Monbill>(ctx, "MONBILL");
+  run_dialogue<Monbill>(ctx, {.own_name = "MONBILL", .writes_data = true});
 }
 
 }  // namespace fd

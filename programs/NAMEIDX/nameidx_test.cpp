@@ -43,7 +43,7 @@ int reference_work_file(char first) {
 // The rebuild as the utility once did it: each name sorted into its work file on disk,
 // one record moved per comparison, then the work files copied in order.
 void reference_rebuild(const std::string& dir) {
-  FileSystem fs(dir);
+  PosixFileSystem fs(dir);
   DataFile master(fs, customer_file_name, customer::record_length);
   const int last = static_cast<int>(master.length() / customer::record_length);
   std::vector<std::unique_ptr<DataFile>> work;

@@ -430,7 +430,7 @@ struct Overdue {
 }  // namespace
 
 void overdue_main(Context& ctx) {
-  run_dialogue<Overdue>(ctx, "OVERDUE");
+  run_dialogue<Overdue>(ctx, {.own_name = "OVERDUE", .writes_data = true});
 }
 
 }  // namespace fd

@@ -77,11 +77,14 @@ struct Paylog {
   double group_total = 0, receipts_total = 0;
   int failed_lines = 0;  // of the report being listed
 
+  // Last, so it goes first: close_all no longer reaches the files once they go.
+  std::optional<CloseAllWork> closing;
+
   explicit Paylog(Context& c) : ctx(c) {
-    ctx.on_close_all = [this] {
+    closing.emplace(ctx, [this] {
       items.reset();
       customers.reset();
-    };
+    });
     if (!customer_master_exists(ctx)) return;
     // The open items live with the customers, under the data drive.
     const std::string item_name = ctx.data_drive + aropen_file_name;
@@ -381,7 +384,7 @@ struct Paylog {
 }  // namespace
 
 void paylog_main(Context& ctx) {
-  run_dialogue<Paylog>(ctx, "PAYLOG");
+  run_dialogue<Paylog>(ctx, {.own_name = "PAYLOG"});
 }
 
 }  // namespace fd

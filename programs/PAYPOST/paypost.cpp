@@ -25,7 +25,6 @@
 #include "records/links.h"
 #include "records/number.h"
 #include "records/tables.h"
-#include "schedule/orderrtn.h"
 
 namespace fd {
 
@@ -79,8 +78,8 @@ struct Paypost {
   CustomerFiles customers;
   OpenItemFiles items;
   Posting posting;
-  HotKeys keys{{edit::ctrl('O'), [this] { delivery_order(ctx); }},
-               {edit::ctrl('P'), [this] { pop_up_tools(ctx); }}};
+  HotKeys keys{{edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
+               {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }}};
 
   RememberedPrices prices;
   double diesel_rate = 0;  // the last "DI" rate read; kept from line to line
@@ -700,7 +699,7 @@ int Paypost::quick_add() {
 }  // namespace
 
 void paypost_main(Context& ctx) {
-  run_dialogue<Paypost>(ctx, "PAYPOST");
+  run_dialogue<Paypost>(ctx, {.own_name = "PAYPOST", .writes_data = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

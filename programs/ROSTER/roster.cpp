@@ -64,9 +64,10 @@ struct Roster {
   std::optional<CustomerFiles> customers;
   std::optional<InputFields> sort_file;
 
-  explicit Roster(Context& c) : ctx(c) {
-    ctx.on_close_all = [this] { close_files(); };
-  }
+  // Last, so it goes first: close_all no longer reaches the files once they go.
+  CloseAllWork closing;
+
+  explicit Roster(Context& c) : ctx(c), closing(ctx, [this] { close_files(); }) {}
 
   void mark(std::source_location l = std::source_location::current()) { where = static_cast<int>(l.line()); }
 
@@ -520,7 +521,7 @@ struct Roster {
 }  // namespace
 
 void roster_main(Context& ctx) {
-  run_dialogue<Roster>(ctx, "ROSTER");
+  run_dialogue<Roster>(ctx, {.own_name = "ROSTER"});
 }
 
 }  // namespace fd

@@ -69,7 +69,7 @@ struct Streetix {
 }  // namespace
 
 void streetix_main(Context& ctx) {
-  run_dialogue<Streetix>(ctx, "STREETIX", StartUp::control_only);
+  run_dialogue<Streetix>(ctx, {.own_name = "STREETIX", .writes_data = true, .how = StartUp::control_only});
 }
 
 }  // namespace fd

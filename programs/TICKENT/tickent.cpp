@@ -22,6 +22,7 @@
 #include "programs/TICKENT/entry.h"
 #include "programs/TICKENT/messages.h"
 #include "records/number.h"
+#include "records/tables.h"
 #include "schedule/orderrtn.h"
 
 namespace fd {
@@ -71,8 +72,8 @@ Tickent::Tickent(Context& c)
   products = load_products(ctx.files());
   items.ensure_header();
   prices = read_remembered_prices(items.read_header());
-  keys.set(edit::ctrl('O'), [this] { delivery_order(ctx); });
-  keys.set(edit::ctrl('P'), [this] { pop_up_tools(ctx); });
+  keys.set(edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); });
+  keys.set(edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); });
   keys.set(edit::question, [this] { show_help(ctx); });
   draw_screen();
   // A full item file has no next item (32,768 is no item number): the title says so,
@@ -288,7 +289,7 @@ int Tickent::add_customer() {
 }  // namespace tickent
 
 void tickent_main(Context& ctx) {
-  run_dialogue<tickent::Tickent>(ctx, "TICKENT");
+  run_dialogue<tickent::Tickent>(ctx, {.own_name = "TICKENT", .writes_data = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

@@ -16,12 +16,15 @@
 #include "outside/JOINCLT/joinclt.h"
 #include "programs/CLNTEDIT/clntedit.h"
 #include "programs/HEATLOG/heatlog.h"
+#include "programs/HISTVIEW/histview.h"
 #include "programs/ITEMEDIT/itemedit.h"
 #include "programs/KEYORDER/keyorder.h"
 #include "programs/MONBILL/monbill.h"
 #include "programs/NAMEIDX/nameidx.h"
 #include "programs/OVERDUE/overdue.h"
+#include "programs/PAYLOG/paylog.h"
 #include "programs/PAYPOST/paypost.h"
+#include "programs/ROSTER/roster.h"
 #include "programs/STREETIX/streetix.h"
 #include "programs/TICKENT/tickent.h"
 #include "records/sort_files.h"
@@ -71,7 +74,7 @@ class OtherHolder {
     if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
-      FileSystem fs(dir);
+      PosixFileSystem fs(dir);
       auto held = fs.lock(data_lock_file_name, false);
       if (held) held->write_holder(holder + "\r\n");
       char c = held ? 'y' : 'n';
@@ -188,20 +191,34 @@ TEST_F(LockedDir, ALockFileThatCannotBeUsedIsNamedWithTheReason) {
 }
 
 TEST_F(LockedDir, EveryProgramThatWritesDataLeavesABusyDirectoryAsItFoundIt) {
-  FileSystem other(data.dir());
+  PosixFileSystem other(data.dir());
   auto held = other.lock(data_lock_file_name, false);
   ASSERT_TRUE(held);
   held->write_holder("PAYPOST USER ann PID 4242\r\n");
   const auto before = data_files();
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
-    EXPECT_TRUE(writes_data(w.name));
     testing::RunResult left = data.run(w.entry, "{Enter}");
     EXPECT_TRUE(left.fatal()) << left.screen();
     EXPECT_TRUE(left.shows("DATA IN USE: PAYPOST USER ann PID 4242 W TO WAIT, ENTER TO LEAVE")) << left.screen();
     EXPECT_EQ(left.chained_to(), "");
     EXPECT_TRUE(data_files() == before);
     EXPECT_EQ(data.file_bytes(data_lock_file_name), "PAYPOST USER ann PID 4242\r\n");
+  }
+}
+
+// The programs that only read never ask for the lock: they open with another holder's.
+TEST_F(LockedDir, ProgramsThatOnlyReadRunWhileTheLockIsHeld) {
+  PosixFileSystem other(data.dir());
+  auto held = other.lock(data_lock_file_name, false);
+  ASSERT_TRUE(held);
+  held->write_holder("PAYPOST USER ann PID 4242\r\n");
+  for (const Writer& reader : {Writer{"ROSTER", roster_main}, Writer{"PAYLOG", paylog_main},
+                               Writer{"HISTVIEW", histview_main}}) {
+    SCOPED_TRACE(reader.name);
+    testing::RunResult r = data.run(reader.entry, "");
+    EXPECT_TRUE(r.keys_ran_out()) << r.screen();
+    EXPECT_FALSE(r.shows("DATA IN USE")) << r.screen();
   }
 }
 
@@ -217,7 +234,7 @@ TEST_F(LockedDir, TheIndexRebuildAndTheMergeTakeTheFreeLockAndGiveItBack) {
     testing::RunResult r = data.run(c.entry, "");
     EXPECT_EQ(r.chained_to(), c.menu) << r.screen();
     EXPECT_NE(data.file_bytes(data_lock_file_name).find(std::string(c.name) + " USER "), std::string::npos);
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     EXPECT_TRUE(fs.lock(data_lock_file_name, false));
   }
   EXPECT_TRUE(data.file_exists("S.SRT"));
@@ -225,7 +242,7 @@ TEST_F(LockedDir, TheIndexRebuildAndTheMergeTakeTheFreeLockAndGiveItBack) {
 }
 
 TEST_F(LockedDir, TheMenusTakeNoLock) {
-  FileSystem other(data.dir());
+  PosixFileSystem other(data.dir());
   auto held = other.lock(data_lock_file_name, false);
   ASSERT_TRUE(held);
   held->write_holder("TICKENT USER bob PID 7\r\n");
@@ -238,7 +255,7 @@ TEST_F(LockedDir, TheMenusTakeNoLock) {
 }
 
 TEST_F(LockedDir, ASecondProgramSaysWhoHoldsTheLockAndLeavesOrWaits) {
-  FileSystem other(data.dir());
+  PosixFileSystem other(data.dir());
   auto held = other.lock(data_lock_file_name, false);
   ASSERT_TRUE(held);
   held->write_holder("PAYPOST USER ann PID 4242\r\n");
@@ -265,7 +282,7 @@ TEST_F(LockedDir, AnotherProcessHoldingTheLockIsWaitedForOnW) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     auto held = fs.lock(data_lock_file_name, false);
     if (held) held->write_holder(lock_holder_text("CLNTEDIT") + "\r\n");
     char c = held ? 'y' : 'n';
@@ -340,7 +357,7 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
   data.on_child = [&](const std::string& name) {
     ++children;
     EXPECT_EQ(name, "HUBMENU");
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     EXPECT_FALSE(fs.lock(data_lock_file_name, false));
     EXPECT_NE(data.file_bytes(data_lock_file_name).find("OVERDUE USER "), std::string::npos);
     testing::RunResult menu = data.run(hubmenu_main, "2{Enter}");
@@ -358,7 +375,7 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
   EXPECT_EQ(report.status, 0) << report.screen();
   EXPECT_NE(report.printer.find("ADAMS"), std::string::npos);
   EXPECT_NE(report.printer.find("BAKER"), std::string::npos);
-  FileSystem fs(data.dir());
+  PosixFileSystem fs(data.dir());
   EXPECT_TRUE(fs.lock(data_lock_file_name, false));
 }
 

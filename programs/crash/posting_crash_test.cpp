@@ -184,7 +184,7 @@ struct Landed {
 Landed read_back(Fixture& data, int link_customer) {
   Landed l;
   try {
-    FileSystem fs(data.dir());
+    PosixFileSystem fs(data.dir());
     OpenItemFiles items(fs);
     CustomerFiles customers(fs);
     for (int r = 1; r < items.next_item(); ++r) items.read_item(r);

@@ -13,11 +13,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <unistd.h>
-
 #include "common/ageing.h"
 #include "common/screen_helpers.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "records/customer.h"
 #include "records/sort_files.h"
 #include "records/tables.h"
@@ -431,7 +430,7 @@ struct LedgerFiles {
 LedgerFiles post_history(const std::vector<Customer>& customers, std::string master, std::string annex_file,
                          const RememberedPrices& prices, const DateTime& today_date, Rng& rng) {
   const int records = static_cast<int>(customers.size()) + 1;
-  const fs::path dir = fs::temp_directory_path() / ("makedemo." + std::to_string(::getpid()) + "." +
+  const fs::path dir = fs::temp_directory_path() / ("makedemo." + std::to_string(process::own_id()) + "." +
                                                    std::to_string(rng.next() % 1000000));
   fs::create_directories(dir);
   struct Cleanup {
@@ -441,7 +440,7 @@ LedgerFiles post_history(const std::vector<Customer>& customers, std::string mas
       fs::remove_all(p, ec);
     }
   } cleanup{dir};
-  FileSystem files(dir.string());
+  PosixFileSystem files(dir.string());
   files.write_text(aropen_file_name, open_item_file(prices));
   files.write_text(arolink_file_name, customer_link_file(records));
   std::string vendors(vendor::record_length, ' ');

@@ -220,7 +220,7 @@ TEST(Makedemo, TablesAndHeadersReadAsThePrograms) {
   std::ostringstream out, err;
   ASSERT_EQ(run({dir.path(), "--customers", "3"}, exe_dir.path(), DateTime{1991, 3, 10}, out, err), 0)
       << err.str();
-  FileSystem files(dir.path());
+  PosixFileSystem files(dir.path());
 
   auto products = load_products(files);
   ASSERT_EQ(products.size(), 6u);
