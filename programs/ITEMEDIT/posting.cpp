@@ -1,0 +1,98 @@
+// Writing a line and removing a killed item, each through the shared posting so the
+// customer's open balance stays the sum of the totals of the items.
+#include "common/screen_helpers.h"
+#include "common/trap.h"
+#include "programs/ITEMEDIT/dialogue.h"
+
+namespace fd::itemedit {
+
+namespace {
+
+// What an item adds to the customer's balance, to the cent: nothing once it is killed,
+// and nothing for a truck load, which no reader counts.
+double counted_total(const std::string& item) {
+  if (is_killed(item) || is_load(item)) return 0;
+  return round_cents(signed_total(item, Arithmetic::single));
+}
+
+// The item as the line will write it.
+std::string item_of(const Line& line, int customer) {
+  std::string record = line.item;
+  item::customer_rec.set(record, customer);
+  item::ticket.set(record, line.ticket);
+  item::state_tax.set(record, line.state_tax);
+  if (static_cast<unsigned char>(item::item_type.get(record)[0]) <= ' ') item::item_type.set(record, "I");
+  item::gallons.set(record, line.gallons);
+  item::price_per_gal.set(record, line.price);
+  item::diesel_tax.set(record, line.diesel_tax);
+  item::amount.set(record, line.amount);
+  item::cost_per_gal.set(record, line.cost);
+  item::truck.set(record, line.truck);
+  return record;
+}
+
+}  // namespace
+
+CustomerChange ItemEdit::balance_change() const {
+  CustomerChange c;
+  c.customer_record = customer;
+  c.arithmetic = Arithmetic::single;
+  return c;
+}
+
+// Writes the line over its item, or adds it after the last; returns the item written,
+// none when the posting refused it (nothing written; the refusal takes the next prompt's
+// place).
+std::optional<std::string> ItemEdit::post(const Line& line) {
+  const std::string record = item_of(line, customer);
+  if (!is_new_line()) {
+    const int number = links.item_slots[slot];
+    step(ctx, [&] {
+      // The balance moves by the counted totals (a killed item counts nothing), so the
+      // item is rewritten here rather than through the posting's change.
+      const double by = counted_total(record) - counted_total(items.read_item(number));
+      items.change_item(number, record);
+      CustomerChange c = balance_change();
+      c.date = item::item_date.get(record);
+      c.set_last_paid = item::item_type.get(record) == "P";
+      posting.update_customer(c, by);
+    });
+    return record;
+  }
+  PostResult posted;
+  step(ctx, [&] {
+    CustomerChange c = balance_change();
+    c.date = item::item_date.get(record);
+    c.set_last_paid = item::item_type.get(record) == "P";
+    c.move_balance = !is_load(record);
+    posted = posting.post_items({record}, links, customer, {}, c);
+  });
+  if (!posted.ok()) {
+    prompter.refuse(posted.refusal);
+    return std::nullopt;
+  }
+  return record;
+}
+
+// The item of the slot being edited, taken off the customer with the balance down by its
+// total; another customer's item listed here by mistake is unlisted, not destroyed.
+void ItemEdit::remove_line_item() {
+  const int number = links.item_slots[slot];
+  step(ctx, [&] {
+    const std::string it = items.read_item(number);
+    const int owner = item::customer_rec.get(it);
+    double by = 0;
+    if (owner == customer || owner == 0) {
+      by = -counted_total(it);
+      items.remove_item(customer, links, slot);
+    } else {
+      remove_item_link(links, slot);
+      items.write_customer_links(customer, links);
+    }
+    // In memory as on disk: each half closed up.
+    links = read_links(write_links(links));
+    if (by != 0) posting.update_customer(balance_change(), by);
+  });
+}
+
+}  // namespace fd::itemedit
