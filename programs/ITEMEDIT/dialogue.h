@@ -39,7 +39,7 @@ enum class Command { none, end, page_up, page_down, up, down, kill };
 
 // The line being keyed. `item` is the item as it will be written: the listed one (a new
 // line: a new item with the type and date of the item read last), its type and date set
-// as they are taken; post() sets the other fields from the values here.
+// as they are taken; written() sets the other fields from the values here.
 struct Line {
   std::string item;
   std::string ticket;
@@ -54,6 +54,8 @@ struct Line {
   Command command = Command::none;
 
   bool payment() const { return is_payment(item); }
+  // The item with the line's fields, for `customer` (posting.cpp).
+  std::string written(int customer) const;
 };
 
 // The line of a listed item, its values as stored.

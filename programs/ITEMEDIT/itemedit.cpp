@@ -62,6 +62,7 @@ bool ItemEdit::edit_line() {
         after_post(*written, was_new);
         return true;
       }
+      line.item = line.written(customer);  // asked again as it was to be written
       continue;
     }
     switch (line.command) {

@@ -400,6 +400,18 @@ TEST_F(ItemEdit, FullLinkRecordRefusesTheNewItemAndWritesNothing) {
   EXPECT_EQ(annex(1), annex_before);
 }
 
+// A refused line is asked again as it was to be written: a type left blank is then "I".
+TEST_F(ItemEdit, RefusedLineIsAskedAgainAsItWasToBeWritten) {
+  std::vector<int> first(128, charge), second(128, payment);
+  ledger.link_record(1, {.first = first, .second = second});
+  std::string keys = "1{Enter}";
+  for (int i = 0; i < 17; ++i) keys += "{PgDn}";
+  auto r = run(keys + typed("X", 8) + " {Enter}{Enter}{Enter}" + typed("5", 10) +
+               "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_NE(r.screen_text(23).find("ENTER DATE"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(0, 10), "X        I") << r.screen();
+}
+
 TEST_F(ItemEdit, HotKeysOpenTheirPopUpsAndTheFieldAgain) {
   int orders = 0, tools = 0;
   itemedit::pop_ups().order = [&](Context& ctx) {

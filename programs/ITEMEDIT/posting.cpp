@@ -15,23 +15,22 @@ double counted_total(const std::string& item) {
   return round_cents(signed_total(item, Arithmetic::single));
 }
 
-// The item as the line will write it.
-std::string item_of(const Line& line, int customer) {
-  std::string record = line.item;
+}  // namespace
+
+std::string Line::written(int customer) const {
+  std::string record = item;
   item::customer_rec.set(record, customer);
-  item::ticket.set(record, line.ticket);
-  item::state_tax.set(record, line.state_tax);
+  item::ticket.set(record, ticket);
+  item::state_tax.set(record, state_tax);
   if (static_cast<unsigned char>(item::item_type.get(record)[0]) <= ' ') item::item_type.set(record, "I");
-  item::gallons.set(record, line.gallons);
-  item::price_per_gal.set(record, line.price);
-  item::diesel_tax.set(record, line.diesel_tax);
-  item::amount.set(record, line.amount);
-  item::cost_per_gal.set(record, line.cost);
-  item::truck.set(record, line.truck);
+  item::gallons.set(record, gallons);
+  item::price_per_gal.set(record, price);
+  item::diesel_tax.set(record, diesel_tax);
+  item::amount.set(record, amount);
+  item::cost_per_gal.set(record, cost);
+  item::truck.set(record, truck);
   return record;
 }
-
-}  // namespace
 
 CustomerChange ItemEdit::balance_change() const {
   CustomerChange c;
@@ -44,7 +43,7 @@ CustomerChange ItemEdit::balance_change() const {
 // none when the posting refused it (nothing written; the refusal takes the next prompt's
 // place).
 std::optional<std::string> ItemEdit::post(const Line& line) {
-  const std::string record = item_of(line, customer);
+  const std::string record = line.written(customer);
   if (!is_new_line()) {
     const int number = links.item_slots[slot];
     step(ctx, [&] {
