@@ -65,7 +65,7 @@ void keep_type(Line& line, const Answer& a) {
   item::item_type.set(line.item, type);
 }
 
-// A number field: offered as `text` makes of the value, retyped only when changed.
+// A number field, offered as `text` writes its value; the answer is taken only when changed.
 template <class Value>
 Row number(Step id, int col, Value Line::*value, std::string (*text)(float)) {
   Row row{.id = id, .at = Place::line(col), .kind = FieldKind::number};
