@@ -265,6 +265,30 @@ TEST_F(ItemEdit, EscapeOnTheTicketKeepsItAndGoesToTheType) {
   EXPECT_EQ(item::ticket.get(ledger.item_bytes(charge)), "1001    ");
 }
 
+// Going back from a field keeps what was typed in it (a date only when it is a real
+// one); Esc on the type goes back to the ticket as Up does.
+TEST_F(ItemEdit, GoingBackKeepsTheTypedFields) {
+  auto r = run("1{Enter}{Up}{Enter}S{Up}{Enter}{Enter}011591{Up}{Enter}{Enter}{Enter}120{Up}{Enter}{Enter}"
+               "{Enter}{Enter}{Enter}{Enter}{Enter}");
+  ItemSpec changed = charge_spec;
+  changed.type = "S";
+  changed.date = "01/15/91";
+  changed.amount = 120;
+  EXPECT_EQ(ledger.item_bytes(charge), item_record_bytes(changed)) << r.screen();
+  EXPECT_EQ(balance(CustomerNo{1}), "      76");
+
+  // A refused date left by Up is dropped: the stored date is offered again.
+  const std::string file_before = data.file_bytes(aropen_file_name);
+  r = run("1{Enter}{Enter}{Enter}ab{Enter}{Up}{Enter}");
+  EXPECT_NE(r.screen_text(23).find("ENTER DATE"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(7).substr(18, 8), "01/05/91");
+  r = run("1{Enter}{Enter}{Enter}ab{Enter}{Up}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_EQ(data.file_bytes(aropen_file_name), file_before) << r.screen();
+
+  r = run("1{Enter}{Up}{Enter}{Esc}");
+  EXPECT_NE(r.screen_text(23).find("Enter NEW INVOICE NUMBER"), std::string::npos) << r.screen();
+}
+
 TEST_F(ItemEdit, PagesOfSixteenRows) {
   for (int i = 3; i <= 20; ++i) {
     std::string ticket = std::to_string(i);
@@ -376,6 +400,18 @@ TEST_F(ItemEdit, FullLinkRecordRefusesTheNewItemAndWritesNothing) {
   EXPECT_EQ(data.file_bytes(aropen_file_name), items_before);
   EXPECT_EQ(data.file_bytes(arolink_file_name), links_before);
   EXPECT_EQ(annex(CustomerNo{1}), annex_before);
+}
+
+// A refused line is asked again as it was to be written: a type left blank is then "I".
+TEST_F(ItemEdit, RefusedLineIsAskedAgainAsItWasToBeWritten) {
+  std::vector<int> first(128, charge), second(128, payment);
+  ledger.link_record(1, {.first = first, .second = second});
+  std::string keys = "1{Enter}";
+  for (int i = 0; i < 17; ++i) keys += "{PgDn}";
+  auto r = run(keys + typed("X", 8) + " {Enter}{Enter}{Enter}" + typed("5", 10) +
+               "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}");
+  EXPECT_NE(r.screen_text(23).find("ENTER DATE"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(0, 10), "X        I") << r.screen();
 }
 
 TEST_F(ItemEdit, HotKeysOpenTheirPopUpsAndTheFieldAgain) {

@@ -1,0 +1,105 @@
+// The first screen: which customer to edit, or LIMIT to see and set the next free item.
+#include <algorithm>
+#include <cmath>
+
+#include "common/editor.h"
+#include "common/frame.h"
+#include "common/input_line.h"
+#include "common/screen_helpers.h"
+#include "common/screen_save.h"
+#include "common/trap.h"
+#include "lookup/namrtn.h"
+#include "programs/ITEMEDIT/dialogue.h"
+#include "programs/ITEMEDIT/messages.h"
+#include "records/fields.h"
+#include "records/number.h"
+
+namespace fd::itemedit {
+
+void ItemEdit::draw_title() {
+  draw_frame(ctx);
+  ctx.at(4, 18, "C U S T O M E R   D E T A I L   E D I T ");
+  ctx.locate(2, 2);
+  ctx.print_using("######", {dbl(limit() - 1), semi});
+}
+
+void ItemEdit::limit_command() {
+  ctx.at(11, 2, std::string(78, ' '));  // the last LIMIT's answer
+  ctx.at(11, 2, "LIMIT = ");
+  ctx.print({dbl(limit()), semi});
+  std::string answer = line_input(ctx, " ENTER NEW LIMIT or ENTER ", false);
+  if (answer.size() >= 2) {
+    const double asked = std::nearbyint(text_to_number(answer));
+    const int file_end = std::max(item::first_record, items.items().next_record());
+    // Below the file's end new items would overwrite old ones; above it the records
+    // between would be blank and the file grows towards its last record at once.
+    if (asked > item::last_record + 1) {
+      ctx.beep();
+      message_box(ctx, limit_too_high);
+    } else if (asked != file_end) {
+      ctx.beep();
+      message_box(ctx, limit_not_end(dbl(asked), file_end));
+    } else {
+      items.set_next_item(static_cast<int>(asked));
+    }
+  }
+  step(ctx, [&] { items.write_next_item(); });
+}
+
+// The record the answer names, 0 when none: an ID, "*" and an address, a number, a name.
+// The ID is looked up first, and a number is held to 99999 so that one past the file is
+// named in the refusal.
+int ItemEdit::find_customer(const std::string& text) {
+  LookupVars v;
+  v.customer_handle = &customers;
+  v.hot_keys = keys;
+  v.search_key = text;
+  find_by_id(ctx, v);
+  if (v.found_record > 0) return v.found_record;
+  int record = 0;
+  if (text[0] == '*') {
+    ScreenSave saved(ctx);
+    v.search_key = text.substr(1);
+    v.link_file = cusaddr_file_name;
+    find_by_prefix(ctx, v);
+    record = v.picked_record;
+  }
+  if (record == 0) {
+    const double value = std::nearbyint(text_to_number(text) + 1);
+    record = value > 99999 ? 99999 : value < 0 ? 0 : static_cast<int>(value);
+  }
+  if (record < 2) {
+    ScreenSave saved(ctx);
+    v.search_key = text;
+    v.link_file = cusname_file_name;
+    find_by_prefix(ctx, v);
+    record = v.picked_record;
+  }
+  return record;
+}
+
+void ItemEdit::choose_customer() {
+  draw_title();
+  for (;;) {
+    ctx.at(9, 2, "ENTER CUSTOMER #,*ADDRESS ,PHONE #, NAME or 0 to EXIT");
+    ask_field(ctx, 9, 57, std::string(12, ' '), keys);
+    if (ctx.edit_text.compare(0, 2, "  ") == 0) continue;
+    const std::string text = used_part(ctx.edit_text);
+    if (text.compare(0, 5, "LIMIT") == 0) {
+      limit_command();
+      continue;
+    }
+    if (is_end(text) || text[0] == '0') exit_to_menu(ctx);
+    const int found = find_customer(text);
+    if (found == 0) continue;
+    if (found >= customers.next_customer_record()) {
+      ctx.beep();
+      message_box(ctx, no_such_customer(customer_number(found)));
+      continue;
+    }
+    customer = found;
+    return;
+  }
+}
+
+}  // namespace fd::itemedit
