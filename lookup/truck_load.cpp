@@ -1,0 +1,27 @@
+#include "lookup/truck_load.h"
+
+#include "common/trap.h"
+#include "records/tables.h"
+
+namespace fd {
+
+std::string post_truck_load(Context& ctx, OpenItemFiles& items, const std::string& load_item,
+                            const TruckLoadPosting& load) {
+  // The load item first, its payable after: every program reads the item file, none
+  // reads the payables back. A stop between the two leaves the load posted without its
+  // payable (the vendor's bill still comes); the other order would leave a payable for
+  // a load that shows as never posted, and the load entered again would pay twice.
+  std::string refusal;
+  bool posted = false;
+  step(ctx, [&] {
+    items.recount();
+    AppendResult r = items.append_load(load_item);
+    refusal = r.refusal;
+    posted = r.ok();
+  });
+  if (posted)
+    step(ctx, [&] { append_payable(ctx.files(), load.vendor_record, load.ticket, load.date, load.amount); });
+  return refusal;
+}
+
+}  // namespace fd
