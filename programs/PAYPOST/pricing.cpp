@@ -5,6 +5,7 @@
 
 #include "common/screen_helpers.h"
 #include "common/trap.h"
+#include "lookup/fuel_price.h"
 #include "programs/PAYPOST/messages.h"
 #include "programs/PAYPOST/route_entry.h"
 #include "programs/PAYPOST/route_rules.h"
@@ -24,9 +25,7 @@ bool RouteEntry::di_customer() {
 }
 
 double RouteEntry::default_price(const Line& l) {
-  if (l.type == 'K') return prices.last_price_kero;
-  if (l.type == 'D' || l.type == 'X' || diesel_customer()) return prices.last_price_diesel;
-  return prices.last_price_fuel;
+  return remembered_selling_price(prices, l.type, diesel_customer());
 }
 
 // The price per gallon the line is stored with, and the selling price remembered for
