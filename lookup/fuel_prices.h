@@ -18,4 +18,9 @@ double& remembered_cost(RememberedPrices& prices, Fuel fuel);
 double remembered_price(const RememberedPrices& prices, Fuel fuel);
 double remembered_cost(const RememberedPrices& prices, Fuel fuel);
 
+// The selling price route entry offers: kerosene's for a K line; diesel's for a D or X
+// line and for any other line of a diesel customer; fuel oil's otherwise. (Ticket entry
+// prices a diesel customer's K line as diesel: fuel_of_line.)
+double remembered_selling_price(const RememberedPrices& prices, char line_type, bool diesel_customer);
+
 }  // namespace fd

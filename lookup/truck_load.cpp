@@ -1,5 +1,6 @@
 #include "lookup/truck_load.h"
 
+#include "common/trap.h"
 #include "records/tables.h"
 
 namespace fd {
@@ -7,6 +8,21 @@ namespace fd {
 int append_load_payable(FileSystem& fs, int vendor_record, std::string_view ticket, std::string_view date,
                         double amount) {
   return append_payable(fs, vendor_record, ticket, date, amount);
+}
+
+std::string post_truck_load(Context& ctx, OpenItemFiles& items, const std::string& load_item,
+                            const TruckLoadPosting& load) {
+  std::string refusal;
+  bool posted = false;
+  step(ctx, [&] {
+    items.recount();
+    AppendResult r = items.append_load(load_item);
+    refusal = r.refusal;
+    posted = r.ok();
+  });
+  if (posted)
+    step(ctx, [&] { append_load_payable(ctx.files(), load.vendor_record, load.ticket, load.date, load.amount); });
+  return refusal;
 }
 
 }  // namespace fd

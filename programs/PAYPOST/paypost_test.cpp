@@ -475,6 +475,57 @@ TEST_F(Paypost, FullLinkRecordRefusesTheWholeLine) {
   EXPECT_EQ(annex_of(57) + master(CustomerNo{57}), before);
 }
 
+// Up leads back where the field's place on the sheet says; on the ticket and at OK it
+// takes the answer as Enter does.
+TEST_F(Paypost, UpLeadsBackFieldByField) {
+  smith.tax_state = "NY";
+  customer(57, smith);
+  const std::string up = "{Up}";
+  struct Case {
+    const char* name;
+    std::string keys;
+    const char* asked;  // the prompt shown once the keys ran out
+  };
+  const Case cases[] = {
+      {"ticket: taken", "1234" + up, "Enter Customer #"},
+      {"customer: the ticket", "1234" + enter + up, "Enter TICKET #"},
+      {"gallons: the customer", "1" + enter + "57" + enter + up, "Enter Customer #"},
+      {"in the tank: the gallons", "1" + enter + "57" + enter + "100" + enter + up,
+       "Enter AMOUNT of FUEL DELIVERED"},
+      {"delivery amount: the gallons", "1" + enter + "57" + enter + "100" + enter + enter + up,
+       "Enter AMOUNT of FUEL DELIVERED"},
+      {"service amount: the customer", "S1" + enter + "57" + enter + up, "Enter Customer #"},
+      {"state tax: the gallons", "T9" + enter + "57" + enter + "100" + enter + enter + enter + up,
+       "Enter AMOUNT of FUEL DELIVERED"},
+      {"service's state tax: its amount", "S1" + enter + "57" + enter + "40" + enter + up,
+       "Enter AMOUNT of CONTRACT or SERVICE CALL"},
+      {"received on a delivery: the amount", "1" + enter + "57" + enter + "100" + enter + enter + enter + up,
+       "Enter TOTAL AMOUNT"},
+      {"received on a payment: the customer", "P1" + enter + "57" + enter + up, "Enter Customer #"},
+      {"check: the received", "P1" + enter + "57" + enter + over("5", 7) + up, "Enter AMOUNT of PAYMENT"},
+      {"load gallons: the fuel", "L1" + enter + "4" + enter + "D" + enter + up, "Enter TYPE of FUEL LOADED"},
+      {"load cost: the gallons", "L1" + enter + "4" + enter + "D" + enter + "10" + enter + up,
+       "Enter AMOUNT of FUEL LOADED"},
+      {"quick add's name: taken", "P1" + enter + "ADD" + enter + "JONES" + up, "Enter ADDRESS"},
+      {"quick add's discount days: the phone",
+       "P1" + enter + "ADD" + enter + "J" + enter + "A" + enter + "C" + enter + "MA" + enter + "1" + enter +
+           "5" + enter + "2%" + enter + up,
+       "Enter PHONE"},
+  };
+  for (const Case& c : cases) {
+    auto r = run(page + c.keys);
+    ASSERT_TRUE(r.keys_ran_out()) << c.name << "\n" << r.screen();
+    EXPECT_NE(r.screen_text(23).find(c.asked), std::string::npos) << c.name << "\n" << r.screen();
+  }
+  EXPECT_EQ(items_in_file(), 0);
+  // Up at OK posts the line as Enter does.
+  auto r = run(page + "P1" + enter + "57" + enter + over("5", 7) + enter + up);
+  EXPECT_EQ(item(2),
+            item_record_bytes(
+                {.customer = 57, .ticket = "1", .date = date, .type = "P", .amount = 5, .truck = "1 "}));
+  EXPECT_NE(r.screen_text(23).find("Enter TICKET #"), std::string::npos) << r.screen();
+}
+
 TEST_F(Paypost, QuestionMarkIsNoHelpKeyAndAcceptsTheFieldLikeEnter) {
   customer(57, smith);
   auto r = run(page + "1234?" + "57?");

@@ -1,0 +1,76 @@
+// Posting a route line: its charge and its payment in one posting (items, the link
+// record once, the header, then the customer's dates and balance), and the remembered
+// prices the line leaves in the item file's header.
+#include "common/trap.h"
+#include "programs/PAYPOST/route_entry.h"
+
+namespace fd::paypost {
+
+std::string RouteEntry::charge_item(const Line& l) {
+  std::string it = new_item_record();
+  item::customer_rec.set(it, l.customer);
+  item::ticket.set(it, l.ticket);
+  item::item_date.set(it, entry_date);
+  // X is a taxable sale of a diesel customer: stored as T. A blank type is stored as I.
+  const char type = l.type == 'X' ? 'T' : l.type == ' ' ? 'I' : l.type;
+  item::item_type.set(it, std::string(1, type));
+  item::amount.set(it, static_cast<float>(l.amount));
+  item::truck.set(it, truck);
+  item::price_per_gal.set(it, l.price_per_gal);
+  item::gallons.set(it, l.gallons);
+  item::state_tax.set(it, l.state_tax);
+  item::diesel_tax.set(it, l.second_tax);
+  item::cost_per_gal.set(it, l.cost);
+  item::in_tank.set(it, l.in_tank);
+  return it;
+}
+
+std::string RouteEntry::payment_item(const Line& l) {
+  std::string it = new_item_record();
+  item::customer_rec.set(it, l.customer);
+  item::ticket.set(it, l.check);
+  item::item_date.set(it, entry_date);
+  item::item_type.set(it, "P");
+  item::amount.set(it, static_cast<float>(l.received));
+  item::truck.set(it, truck);
+  return it;
+}
+
+// The whole line in one posting. A refusal writes nothing.
+PostResult RouteEntry::post(const Line& l) {
+  const bool payment_only = l.letter == 'P';
+  std::vector<std::string> line_items;
+  if (!payment_only) line_items.push_back(charge_item(l));
+  if (l.received != 0) line_items.push_back(payment_item(l));
+  CustomerChange change;
+  change.customer_record = l.customer;
+  change.date = entry_date;
+  change.set_last_paid = payment_only || l.received != 0;
+  change.set_last_delivery = !payment_only;
+  change.arithmetic = Arithmetic::single;
+  PostResult result;
+  step(ctx, [&] {
+    items.recount();
+    ItemLinks links = items.read_customer_links(l.customer);
+    result = posting.post_items(line_items, links, l.customer, {}, change);
+  });
+  if (result.ok()) ctx.at(21, 1, grid_row);
+  return result;
+}
+
+// The remembered prices go to the header once a line's taxes are in, posted or not: the
+// next line (and the next program) is offered them even when this one is abandoned.
+void RouteEntry::write_prices() {
+  step(ctx, [&] {
+    std::string h = items.read_header();
+    item_header::last_cost_kero.set(h, prices.last_cost_kero);
+    item_header::last_price_fuel.set(h, prices.last_price_fuel);
+    item_header::last_cost_fuel.set(h, prices.last_cost_fuel);
+    item_header::last_cost_diesel.set(h, prices.last_cost_diesel);
+    item_header::last_price_diesel.set(h, prices.last_price_diesel);
+    item_header::last_price_kero.set(h, prices.last_price_kero);
+    items.write_header(h);
+  });
+}
+
+}  // namespace fd::paypost

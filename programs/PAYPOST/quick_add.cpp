@@ -1,0 +1,91 @@
+// ADD at the customer prompt: a new customer keyed in a small pop-up and filed at once
+// (record, annex, link record, header, then its name, address and phone links), so the
+// line goes on with it.
+#include <array>
+
+#include "common/screen_helpers.h"
+#include "common/screen_save.h"
+#include "common/trap.h"
+#include "lookup/customer_add.h"
+#include "lookup/namrtn.h"
+#include "platform/cp437.h"
+#include "programs/PAYPOST/messages.h"
+#include "programs/PAYPOST/route_entry.h"
+#include "records/fields.h"
+#include "records/links.h"
+
+namespace fd::paypost {
+
+namespace {
+
+// What was typed in each of the pop-up's fields, in their order.
+using Typed = std::array<std::string, 8>;
+using AddGo = Go<int>;
+
+// Up goes back a field (from the discount days, to the phone); Up on the name takes it.
+std::vector<FieldStep<Typed, int>> quick_add_table() {
+  struct Field {
+    int row, col, width;
+    const char* prompt;
+    int back;  // index of the field Up goes to; -1 none
+  };
+  const Field fields[] = {{17, 48, 30, name_prompt, -1},   {18, 48, 30, address_prompt, 0},
+                          {19, 48, 30, city_prompt, 1},    {19, 68, 2, state_prompt, 2},
+                          {19, 71, 9, zip_prompt, 3},      {20, 48, 12, phone_prompt, 4},
+                          {21, 52, 6, discount_prompt, 5}, {21, 60, 3, discount_days_prompt, 5}};
+  std::vector<FieldStep<Typed, int>> steps;
+  for (int i = 0; i < 8; ++i) {
+    const Field& f = fields[i];
+    const auto take = [i](Typed& typed, const Answer& a) {
+      typed[static_cast<std::size_t>(i)] = used_part(a.text);
+      return AddGo::next();
+    };
+    steps.push_back({.id = i,
+                     .prompt = f.prompt,
+                     .at = Place::fixed(f.row, f.col),
+                     .width = static_cast<std::size_t>(f.width),
+                     .take = take,
+                     .up = f.back < 0 ? FieldStep<Typed, int>::Route(take) : go_to<Typed>(f.back),
+                     .esc = restart_page<Typed, int>});
+  }
+  return steps;
+}
+
+void draw_quick_add_box(Context& ctx) {
+  ctx.at(16, 40, std::string("╔"_cp437) + double_rule(39));
+  const char* labels[] = {" NAME: ", " ADDRS:", " ADDRS:", " PHONE:", " DISCOUNT"};
+  for (int i = 0; i < 5; ++i) ctx.at(17 + i, 40, std::string("║"_cp437) + fit(labels[i], 39));
+}
+
+}  // namespace
+
+int RouteEntry::quick_add() {
+  ctx.colour(ctx.fg_colour + 16, ctx.bg_colour);
+  ctx.at(25, 2, " WAIT..");
+  ctx.normal_colours();
+  int record = 0;
+  // The record is built here and written once it is complete: an Esc leaves nothing
+  // behind in the customer file.
+  std::string master = new_customer_record();
+  std::string annex = std::string(8, '\0') + std::string(120, ' ');
+  {
+    ScreenSave save(ctx, 16, 21, 40, 79);
+    draw_quick_add_box(ctx);
+    Typed typed;
+    FieldSteps<Typed, int>(ctx, prompter, keys, quick_add_table()).run(typed, 0);
+    customer::client_name.set(master, typed[0]);
+    customer::address_1.set(master, typed[1]);
+    customer::city_line.set(master, typed[2]);
+    customer::state.set(master, typed[3]);
+    customer::zip.set(master, typed[4]);
+    customer::customer_id.set(master, typed[5]);
+    annex::discount_terms.set(annex, typed[6]);
+    annex::discount_days.set(annex, typed[7].substr(0, 2));
+
+    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), master, annex); });
+  }
+  ctx.at(25, 2, std::string(7, ' '));
+  return record;
+}
+
+}  // namespace fd::paypost
