@@ -1,5 +1,8 @@
-// CLNTEDIT: the customer menu, the add/change screen with its 25 items, the link upkeep
-// for name, ID and address, and the hot keys of row 25 on every field.
+// CLNTEDIT: the customer menu, the add/change screen and the hot keys of row 25 on every
+// field. The screen's 25 items are a table in form.cpp (place, width, kind, hint, how
+// each is shown and stored), the save and its link upkeep for name, ID and address are
+// in posting.cpp, the lists in lists.cpp, the messages in messages.h and the form's
+// drawing in screens.h.
 #include "programs/CLNTEDIT/clntedit.h"
 
 #include <algorithm>
@@ -30,7 +33,8 @@ namespace {
 
 using namespace clntedit;
 
-// Esc on any field: the customer on screen is given up.
+// Esc at the menu or the customer prompt (the items say so by their outcome): the
+// customer on screen is given up.
 struct Abandon {};
 
 struct Clntedit;
@@ -46,7 +50,7 @@ struct Clntedit {
   Context& ctx;
   std::optional<CustomerFiles> files;
   HotKeys keys;
-  Prompter prompter{ctx};  // a refusal shown in place of the next customer prompt
+  Prompter prompter{ctx};  // the items' hints, and a refusal in place of the customer prompt
   CustomerForm items{ctx, prompter, keys};
   std::function<void()> hint;  // shows the message of the field being edited
 
@@ -58,7 +62,7 @@ struct Clntedit {
 
   explicit Clntedit(Context& c);
 
-  // ---- the field dispatcher ----
+  // ---- the menu's and the customer prompt's field ----
 
   int ask(int row, int col, std::string default_text, FieldKind kind = FieldKind::text) {
     const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind);
@@ -108,8 +112,8 @@ struct Clntedit {
   void order() {
     keeping_buffers([&] {
       if (files && customer_on_form()) {
-        const CustomerOnForm form{ctx.current_record, files->record(), files->annex_record()};
-        pop_ups().order(ctx, &form);
+        const CustomerOnForm on_form{ctx.current_record, files->record(), files->annex_record()};
+        pop_ups().order(ctx, &on_form);
       } else {
         pop_ups().order(ctx, nullptr);
       }

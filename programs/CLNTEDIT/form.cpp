@@ -34,6 +34,8 @@ std::string digits(Number n, std::size_t width) {
 }
 
 enum class Rec { master, annex };
+// What a text item offers: the stored text, or its NUL bytes as blanks.
+enum class Offer { as_stored, nuls_as_blanks };
 std::string& of(Form& f, Rec r) {
   return r == Rec::annex ? f.annex : f.master;
 }
@@ -155,12 +157,12 @@ struct Kinds {
     return {std::move(s), at, std::move(show)};
   }
 
-  FormRow text(Item id, Place at, Rec rec, TextField f, bool nuls_as_blanks = false,
+  FormRow text(Item id, Place at, Rec rec, TextField f, Offer offer = Offer::as_stored,
                FieldKind kind = FieldKind::text) const {
     FormRow r = item(id, at, shows_text(rec, f), kind);
-    r.step.offer = [rec, f, nuls_as_blanks](Form& form, Travel) -> std::optional<std::string> {
+    r.step.offer = [rec, f, offer](Form& form, Travel) -> std::optional<std::string> {
       const std::string now = f.get(of(form, rec));
-      return nuls_as_blanks ? blank_nuls(now) : now;
+      return offer == Offer::nuls_as_blanks ? blank_nuls(now) : now;
     };
     r.step.take = [rec, f](Form& form, const Answer& a) {
       f.set(of(form, rec), a.text);
@@ -222,17 +224,26 @@ struct Kinds {
   }
 
   // A single offered as its digits in a field of `width`; "@" goes back as Up does.
-  FormRow single(Item id, Place at, SingleField f, std::size_t width, void (*rule)(Form&), Show show,
-                 bool shown_again) const {
-    FormRow r = item(id, at, show ? show : shows_single(f), FieldKind::number, true);
+  FormRow single(Item id, Place at, SingleField f, std::size_t width, void (*rule)(Form&)) const {
+    FormRow r = item(id, at, shows_single(f), FieldKind::number, true);
     r.step.offer = [f, width](Form& form, Travel) -> std::optional<std::string> {
       return digits(sng(f.get(form.master)), width);
     };
-    r.step.take = [&c = ctx, at, f, rule, show = r.show, shown_again](Form& form, const Answer& a) {
+    r.step.take = [&c = ctx, f, rule](Form& form, const Answer& a) {
       store_single(c, form, f, a.text);
       rule(form);
-      if (shown_again) show(c, form, at);
       return Go::next();
+    };
+    return r;
+  }
+
+  // Shown by `show`, and shown so again once stored.
+  FormRow redrawn_by(Show show, FormRow r) const {
+    r.show = show;
+    r.step.take = [&c = ctx, take = r.step.take, show, at = r.step.at](Form& f, const Answer& a) {
+      const Go go = take(f, a);
+      show(c, f, at);
+      return go;
     };
     return r;
   }
@@ -322,26 +333,27 @@ std::vector<FormRow> form_table(Context& ctx, Prompter& prompter) {
   using namespace customer;
   using I = Item;
   const Rec m = Rec::master, a = Rec::annex;
+  const Offer blanks = Offer::nuls_as_blanks;
   std::vector<FormRow> rows = {
       k.choose(),
       marks_name(k.text(I::client, at(3, 14), m, client_name)),
       k.text(I::address_1, at(5, 14), m, address_1),
       k.text(I::address_2, at(7, 14), m, address_2),
-      k.text(I::city, at(9, 14), m, city, true),  // as wide as the stored city, adding or changing
+      k.text(I::city, at(9, 14), m, city, blanks),  // as wide as the stored city, adding or changing
       // Two characters are stored; a wider field would run over the box's rule at column 58.
-      k.text(I::state, at(9, 55), m, state, true),
+      k.text(I::state, at(9, 55), m, state, blanks),
       k.text(I::zip, at(9, 67), m, zip),
-      k.text(I::phone_1, at(3, 58), m, customer_id, true),
+      k.text(I::phone_1, at(3, 58), m, customer_id, blanks),
       k.text(I::phone_2, at(5, 58), m, phone_2),
-      k.single(I::k_factor, at(7, 57), k_factor, 5, keep_k_factor,
-               shows_using("###.#", [](const Form& f) { return sng(k_factor.get(f.master)); }), true),
+      k.redrawn_by(shows_using("###.#", [](const Form& f) { return sng(k_factor.get(f.master)); }),
+                   k.single(I::k_factor, at(7, 57), k_factor, 5, keep_k_factor)),
       k.date(I::contract_expiry, at(7, 72), a, annex::contract_expiry),
       k.text(I::customer_type, at(12, 5), m, customer_type),
       k.text(I::comments, at(12, 20), m, comments),
       then_to(I::reserve, k.whole(I::tank_size, at(12, 64), tank_size, 4, 6, reserve_within_tank)),
       part_of(I::tank_size, k.whole(I::reserve, at(12, 75), reserve, 4, 5, keep_reserve)),
       // A new record's NUL bytes are offered as blanks, so a short type leaves no NULs behind.
-      k.text(I::furnace_type, at(15, 5), m, furnace_type, true),
+      k.text(I::furnace_type, at(15, 5), m, furnace_type, blanks),
       shown_by(shows_using("##", [](const Form& f) { return i16(delivery_days.get(f.master)); }),
                k.whole(I::delivery_days, at(15, 28), delivery_days, 3)),
       k.text(I::fuel_type, at(15, 38), m, fuel_type),
@@ -350,9 +362,9 @@ std::vector<FormRow> form_table(Context& ctx, Prompter& prompter) {
       k.date(I::last_delivery, at(18, 5), m, last_delivery),
       k.whole(I::gl_account, at(18, 17), gl_account, 4, 6),
       k.date(I::last_paid, at(18, 33), m, last_paid),
-      k.single(I::budget, at(18, 48), budget_limit, 8, keep_budget, {}, false),
+      k.single(I::budget, at(18, 48), budget_limit, 8, keep_budget),
       k.text(I::discount_terms, at(18, 62), a, annex::discount_terms),
-      k.text(I::discount_days, at(18, 74), a, annex::discount_days, false, FieldKind::number),
+      k.text(I::discount_days, at(18, 74), a, annex::discount_days, Offer::as_stored, FieldKind::number),
       shown_at(at(21, 3), k.text(I::comments_2, at(21, 2), a, annex::comments_2)),
       k.text(I::comments_3, at(21, 43), a, annex::comments_3),
   };
