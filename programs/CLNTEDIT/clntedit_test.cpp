@@ -494,6 +494,22 @@ TEST_F(Clntedit, SchedulingTicketOnlyForACustomerShown) {
   EXPECT_EQ(r.substr(11, 4), "FILL");
 }
 
+// Row 25 names each hot key in reverse video, one plain column between labels.
+TEST_F(Clntedit, RowTwentyFiveNamesTheHotKeys) {
+  two_customers();
+  auto run = data.run(clntedit_main, "1{Enter}#1{Enter}");
+  const std::string labels =
+      " ?-HELP   ^A-ALPHA LIST   ^N-# LIST   ^L-PHONE#   ^T-TICKET   ^O-ORDER   ^P-POP ";
+  EXPECT_EQ(run.screen_row(25), labels) << run.screen();
+  const std::string& attrs = run.attrs[25];
+  for (std::size_t gap : {8u, 24u, 36u, 48u, 60u, 71u}) {
+    EXPECT_EQ(attrs[gap], run.attrs[24][0]) << "column " << gap + 1;
+    EXPECT_EQ(attrs[gap - 1], attrs[0]) << "column " << gap;
+    EXPECT_NE(attrs[gap], attrs[0]) << "column " << gap + 1;
+  }
+  EXPECT_EQ(attrs[79], attrs[0]);
+}
+
 TEST_F(Clntedit, LimitSetsTheNextFreeRecord) {
   two_customers();
   data.run(clntedit_main, "1{Enter}LIMIT{Enter}9{Enter}END{Enter}0{Enter}");
