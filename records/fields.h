@@ -33,8 +33,9 @@ struct Mbf {
   }
   static Mbf of_bytes(std::string_view stored) {
     Mbf m;
-    for (std::size_t i = 0; i < stored.size() && i < Bytes; ++i)
-      m.bytes[i] = static_cast<unsigned char>(stored[i]);
+    // Bounded by the array first: GCC's -O3 otherwise sees a write past it.
+    for (std::size_t i = 0; i < m.bytes.size(); ++i)
+      if (i < stored.size()) m.bytes[i] = static_cast<unsigned char>(stored[i]);
     return m;
   }
   double value() const {
