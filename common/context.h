@@ -43,9 +43,6 @@ struct Context : EditorState {
 
   EditorState& editor() { return *this; }
 
-  int box_row = 1, box_col = 1, box_width = 1, box_height = 1;
-  std::string message_text;
-  int date_error = 0;
   int current_record = 0;
 
   // Month lengths in force; statement and ageing runs set February to 29 in leap years.

@@ -47,8 +47,7 @@ struct OrderPopUp {
 
   void draw_ticket() {
     ctx.normal_colours();
-    ctx.box_row = 3, ctx.box_col = 10, ctx.box_width = 60, ctx.box_height = 7;
-    draw_box(ctx);
+    draw_box(ctx, {.row = 3, .col = 10, .width = 60, .height = 7});
   }
 
   // The customer named at the prompt; false when the pop-up is to close.

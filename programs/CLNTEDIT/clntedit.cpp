@@ -482,7 +482,7 @@ struct Clntedit {
         f.set(in_annex ? anx() : rec(), typed + ctx.blank50);
         return a;
       }
-      if (check_entry_date(ctx)) {
+      if (check_entry_date(ctx, ctx.edit_text).accepted()) {
         f.set(in_annex ? anx() : rec(), ctx.edit_text);
         ctx.at(row, col, ctx.edit_text);
         return a;

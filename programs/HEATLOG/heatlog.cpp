@@ -79,8 +79,7 @@ struct Heatlog {
 
   // The date typed, checked; false sends the user back to the date prompt.
   bool take_date() {
-    check_date(ctx);
-    if (ctx.date_error) return false;
+    if (!check_date(ctx, ctx.edit_text).accepted()) return false;
     std::string d = ctx.edit_text;
     int mm = date_month(d), dd = date_day(d), yy = date_year(d);
     if (mm < 1 || mm > 12) return false;

@@ -106,11 +106,11 @@ struct Monbill {
       if (refused) ctx.at(11, 2, monbill::bad_date);
       message_box(ctx, monbill::date_hint);
       ctx.edit_text = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
-      check_date(ctx);
+      const DateCheck check = check_date(ctx, ctx.edit_text);
       // The checker passes an empty answer as 00/00/00, which would date and age every
       // statement in month 0; a four-digit year would age every item by the wrong year.
       const std::string& d = ctx.edit_text;
-      if (!ctx.date_error && d.size() == 8 && date_month(d) >= 1) break;
+      if (check.accepted() && d.size() == 8 && date_month(d) >= 1) break;
     }
     ctx.at(11, 2, std::string(std::string_view(monbill::bad_date).size(), ' '));
     settings.statement_date = ctx.edit_text;
@@ -194,7 +194,7 @@ struct Monbill {
       balance = round_cents(balance + t);
       ctx.current_record = r;
       ctx.edit_text = item::item_date.get(item);
-      check_date(ctx);
+      (void)check_date(ctx, ctx.edit_text);
       list.push_back({record, date_order_key(ctx.edit_text)});
     }
     return list;

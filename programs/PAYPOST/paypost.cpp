@@ -139,7 +139,7 @@ struct Paypost {
     std::string def = today_text(ctx);
     for (;;) {
       ask(1, 10, def, date_prompt);
-      if (check_entry_date(ctx, false)) break;
+      if (check_entry_date(ctx, ctx.edit_text, false).accepted()) break;
       def = ctx.edit_text;
       keep_message = true;
     }
