@@ -64,20 +64,15 @@ struct OrderPopUp {
       if (value < 1) {
         LookupVars v;
         v.customer_handle = &customers;
-        v.link_file = cusname_file_name;
-        v.search_key = answer;
         {
           ScreenSave covered(ctx);
-          find_by_prefix(ctx, v);
+          find_by_prefix(ctx, v, cusname_file_name, answer);
         }
         continue;  // the user types the number the list showed
       }
       if (answer.size() > 5) {
-        LookupVars v;
-        v.search_key = answer;
-        find_by_id(ctx, v);
-        if (in_file(v.found_record)) {
-          record = v.found_record;
+        if (const int found = find_by_id(ctx, answer); in_file(found)) {
+          record = found;
           return true;
         }
         // Longer than any customer number: a phone number nobody has, not a number.

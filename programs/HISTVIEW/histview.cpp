@@ -82,11 +82,8 @@ struct Histview {
     LookupVars v;
     v.customer_handle = &*customers;
     v.hot_keys = keys;
-    v.link_file = cusname_file_name;
-    v.search_key = key;
     ScreenSave covered(ctx);
-    find_by_prefix(ctx, v);
-    return v.picked_record;
+    return find_by_prefix(ctx, v, cusname_file_name, key);
   }
 
   // The customer record chosen; 0 asks again.
