@@ -86,7 +86,8 @@ DateCheck check_date(Context& ctx, std::string& d, bool dashes_to_slashes) {
   add_separators(d);
   if (text_to_number(d) >= 1) {
     int month = date_month(d);
-    if (month < 1 || month > 12) refuse("---INVALID MONTH " + d + " at " + number_to_text(dbl(ctx.current_record)));
+    if (month < 1 || month > 12)
+      refuse("---INVALID MONTH " + d + " at " + number_to_text(dbl(ctx.current_record)));
     int day = date_day(d);
     if (day < 1 || day > 31) refuse("--- INVALID DAY " + d);
   }

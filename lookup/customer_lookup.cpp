@@ -14,20 +14,20 @@
 namespace fd {
 
 CustomerFiles open_customer_files(Context& ctx) {
-  return CustomerFiles(ctx.files(), ctx.data_drive);
+  return CustomerFiles(ctx.files(), ctx.settings.data_drive);
 }
 
 bool customer_master_exists(Context& ctx) {
-  return ctx.files().exists(ctx.data_drive + customer_file_name);
+  return ctx.files().exists(ctx.settings.data_drive + customer_file_name);
 }
 
 std::string no_customer_file_message(Context& ctx) {
   std::string dir;
   try {
-    const std::string path = ctx.files().host_path(ctx.data_drive + customer_file_name);
+    const std::string path = ctx.files().host_path(ctx.settings.data_drive + customer_file_name);
     dir = path.substr(0, path.rfind('/') + 1);
   } catch (const Failure&) {
-    dir = ctx.data_drive.empty() ? ctx.files().current_dir() : ctx.data_drive;
+    dir = ctx.settings.data_drive.empty() ? ctx.files().current_dir() : ctx.settings.data_drive;
   }
   const std::string head = "*** NO CUSTOMER FILE IN ";
   const std::size_t room = message_width - head.size();
@@ -44,9 +44,10 @@ void leave_without_customer_file(Context& ctx, const std::string& next_program) 
 
 int find_by_id(Context& ctx, std::string_view search_key) {
   const std::string key = blank_nuls(fit(std::string(search_key), id_link::key_width));
-  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+  DataFile file(ctx.files(), ctx.settings.data_drive + custid_file_name, id_link::record_length);
   const double master_records =
-      static_cast<double>(ctx.files().length(ctx.data_drive + customer_file_name)) / customer::record_length;
+      static_cast<double>(ctx.files().length(ctx.settings.data_drive + customer_file_name)) /
+      customer::record_length;
   const int next_customer = static_cast<int>(std::nearbyint(master_records + 1));
   int high = static_cast<int>(file.length() / id_link::record_length) + 1;
   int low = 0;
@@ -76,7 +77,7 @@ int find_by_id(Context& ctx, std::string_view search_key) {
 
 int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key) {
   if (key.empty()) return 0;
-  DataFile link(ctx.files(), ctx.data_drive + link_file, name_link::record_length);
+  DataFile link(ctx.files(), ctx.settings.data_drive + link_file, name_link::record_length);
   std::optional<CustomerFiles> own_customers;
   CustomerFiles* customers = v.customer_handle;
   if (!customers) customers = &own_customers.emplace(open_customer_files(ctx));

@@ -285,7 +285,7 @@ TEST(NoCustomerFile, MessageNamesTheDirectoryAndFitsTheBox) {
   std::filesystem::create_directories(deep);
   testing::VirtualPlatform vp(m.dir.path(), "", DateTime{}, {{'C', deep}});
   Context ctx(vp.platform);
-  ctx.data_drive = "C:";
+  ctx.settings.data_drive = "C:";
   const std::string long_message = no_customer_file_message(ctx);
   EXPECT_EQ(long_message.size(), 75u);
   EXPECT_EQ(long_message.substr(0, 27), "*** NO CUSTOMER FILE IN ...");

@@ -108,7 +108,7 @@ class LinkUpkeep : public ::testing::Test {
   struct Run {
     explicit Run(const Fixture& fx)
         : vp(fx.dir(), "", DateTime{1991, 1, 15, 10, 30, 0}, {{'B', fx.dir() + "/data"}}), ctx(vp.platform) {
-      ctx.data_drive = "B:";
+      ctx.settings.data_drive = "B:";
     }
     testing::VirtualPlatform vp;
     Context ctx;

@@ -160,14 +160,14 @@ void take_order(Context& ctx, const CustomerOnForm* on_form) {
   // The whole screen: the ticket uses the message box as well.
   ScreenSave whole(ctx, whole_screen);
   ScreenSave covered(ctx);
-  ctx.fg_colour = popup_fg;
-  ctx.bg_colour = popup_bg;
+  ctx.settings.fg_colour = popup_fg;
+  ctx.settings.bg_colour = popup_bg;
   step(ctx, [&] {
     OrderPopUp popup(ctx, on_form);
     popup.run();
   });
-  ctx.fg_colour = host.fg();
-  ctx.bg_colour = host.bg();
+  ctx.settings.fg_colour = host.fg();
+  ctx.settings.bg_colour = host.bg();
   ctx.normal_colours();
 }
 

@@ -142,7 +142,7 @@ struct Clntedit {
 
   void menu_screen() {
     draw_frame(ctx);
-    if (ctx.fg_colour != 7) ctx.colour(4, 15);
+    if (ctx.settings.fg_colour != 7) ctx.colour(4, 15);
     ctx.at(3, 31, "CUSTOMER ADD/ EDIT");
     ctx.normal_colours();
     ctx.at(5, 18, "1- ADD or CHANGE CUSTOMER INFORMATION");
@@ -704,7 +704,7 @@ struct Clntedit {
   void relink(const char* file_name, LinkKind kind, std::string& filed, const std::string& now, bool on_change,
               bool as_far_as_stored = false) {
     if (on_change && !filed.empty() && filed == now) return;
-    DataFile link(ctx.files(), ctx.data_drive + file_name, link_format(kind).record_length);
+    DataFile link(ctx.files(), ctx.settings.data_drive + file_name, link_format(kind).record_length);
     const int r = ctx.current_record;
     if (!filed.empty() && filed == now && has_customer_entry(link, kind, now, r)) return;
     if (!filed.empty()) unfile_customer_entry(link, kind, filed, r, as_far_as_stored);

@@ -102,7 +102,7 @@ struct Heatlog {
     int row = 9;
     for (int d = 1; d <= month_length(); ++d) {
       ctx.print_using(" ##\\##", {sng(month), sng(d), semi});
-      ctx.colour(ctx.bg_colour, ctx.fg_colour);
+      ctx.colour(ctx.settings.bg_colour, ctx.settings.fg_colour);
       ctx.print_using("### ", {i16(shown.day[d - 1]), semi});
       ctx.normal_colours();
       if (d % 6 == 0) {

@@ -83,7 +83,7 @@ struct Keyorder {
   void list_sort_files() {
     const std::vector<std::string> names = ctx.files().list("*.SRT");
     if (names.empty()) return;
-    ctx.colour(ctx.bg_colour, ctx.fg_colour);
+    ctx.colour(ctx.settings.bg_colour, ctx.settings.fg_colour);
     int row = 15, col = 17;
     for (const std::string& n : names) {
       if (col + static_cast<int>(n.size()) > 77) {
@@ -194,7 +194,7 @@ struct Keyorder {
       ctx.at(row, 61, std::string("║"_cp437));
     }
     ctx.at(4 + n + 3, 20, std::string("╚"_cp437) + double_rule(40) + std::string("╝"_cp437));
-    ctx.at(4, 30, " SORTING " + ctx.data_drive + customer_file_name);
+    ctx.at(4, 30, " SORTING " + ctx.settings.data_drive + customer_file_name);
     ctx.at(5, 25, " SAVING FILE IN " + sort_name + ".SRT");
     ctx.at(6, 21, "SORTING BY:");
     ctx.at(6, 35, "MATCHING ON:");

@@ -78,7 +78,7 @@ struct Monbill {
     messages = read_messages(ctx.files());
     for (const Product& p : load_products(ctx.files()))
       labels.push_back({p.product_code.empty() ? ' ' : p.product_code[0], fit(p.product_name, 8)});
-    const std::string items_name = ctx.data_drive + aropen_file_name;
+    const std::string items_name = ctx.settings.data_drive + aropen_file_name;
     // The title counts the item file's records even when there is no link file.
     item_count = static_cast<int>(std::min<std::uint64_t>(ctx.files().length(items_name) / item::record_length, 99999));
     if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name))

@@ -70,7 +70,7 @@ struct Overdue {
     ctx.at(3, 28, "AGED ACCOUNTS RECEIVABLE ");
     if (!customer_master_exists(ctx)) return;
     customers.emplace(open_customer_files(ctx));
-    open_items.emplace(ctx.files(), ctx.data_drive + aropen_file_name, arolink_file_name);
+    open_items.emplace(ctx.files(), ctx.settings.data_drive + aropen_file_name, arolink_file_name);
     next_customer = customers->next_customer_record();
     next_item = open_items->next_item();
     ctx.locate(2, 2);

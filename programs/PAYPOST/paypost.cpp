@@ -92,7 +92,7 @@ struct Paypost {
   explicit Paypost(Context& c)
       : ctx(c),
         customers(open_customer_files(c)),
-        items(c.files(), c.data_drive + aropen_file_name, arolink_file_name),
+        items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
         posting(customers, items) {
     ctx.at(3, 30, "   DRIVER'S ROUTE REPORT");
     products = load_products(ctx.files());
@@ -636,7 +636,7 @@ void Paypost::truck_load(Line& l, const std::string& vendor_text) {
 // ---------------------------------------------------------------- quick add
 
 int Paypost::quick_add() {
-  ctx.colour(ctx.fg_colour + 16, ctx.bg_colour);
+  ctx.colour(ctx.settings.fg_colour + 16, ctx.settings.bg_colour);
   ctx.at(25, 2, " WAIT..");
   ctx.normal_colours();
   int record = 0;
