@@ -80,16 +80,13 @@ void BM_FileLink(benchmark::State& state) {
   testing::Machine m;
   m.vp.disk = PosixFileSystem(data_set().fixture.dir());
   const std::uint64_t link_length = m.vp.files.length(cusname_file_name);
-  LookupVars v;
-  v.link_file = cusname_file_name;
   const char* keys[] = {"ADAMS 00001 A", "MMITH 50000 M", "SMITH 50000 S", "ZZZ"};
   std::size_t i = 0;
   for (auto _ : state) {
-    v.search_key = keys[i++ % 4];
-    m.ctx.current_record = 5;
-    file_link(m.ctx, v);
+    const char* key = keys[i++ % 4];
+    file_link(m.ctx, cusname_file_name, key, 5);
     state.PauseTiming();
-    unfile_link(m.ctx, v);
+    unfile_link(m.ctx, cusname_file_name, key);
     m.vp.files.open_record(cusname_file_name)->truncate(link_length);
     state.ResumeTiming();
   }

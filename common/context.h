@@ -1,7 +1,9 @@
 #pragma once
 // The state a running program shares among its routines, under its documented names:
-// the control settings, the editor's calling variables, the box and save rectangles,
-// the message text and the current customer. One per running program.
+// the settings of the control record (a value read once at start), the field editor's
+// state, the current customer and the month table in force. One per running program.
+// What a routine needs and gives back beyond these goes as its arguments and result
+// (a box's rectangle, a date check's refusal, a lookup's record, a link's key).
 #include <array>
 #include <functional>
 #include <string>
@@ -23,6 +25,16 @@ struct EditorState {
   std::string edit_key;   // the last key read
 };
 
+// The settings of the control record. The colours are those in force: a pop-up with
+// colours of its own changes them while it runs and gives them back (PopUpState).
+struct Settings {
+  int fg_colour = 7;
+  int bg_colour = 0;
+  std::string data_drive;  // "B:" or empty (the current directory)
+  std::array<std::string, 4> letterhead;
+  int letterhead_col = 40;
+};
+
 struct Context : EditorState {
   explicit Context(Platform& platform);
   Context(const Context&) = delete;
@@ -32,20 +44,13 @@ struct Context : EditorState {
   ScreenChannel screen_out;
   PrinterChannel printer_out;
 
-  // Settings from the control record.
-  int fg_colour = 7;
-  int bg_colour = 0;
-  std::string data_drive;
-  std::array<std::string, 4> letterhead;
-  int letterhead_col = 40;
+  Settings settings;
   const std::string blank50 = std::string(50, ' ');
   std::string own_program;
 
   EditorState& editor() { return *this; }
 
-  int box_row = 1, box_col = 1, box_width = 1, box_height = 1;
-  std::string message_text;
-  int date_error = 0;
+  // The customer record the program is on; a date check's month refusal names it.
   int current_record = 0;
 
   // Month lengths in force; statement and ageing runs set February to 29 in leap years.
@@ -68,7 +73,7 @@ struct Context : EditorState {
   FileSystem& files() { return p.files; }
 
   // Colours.
-  void normal_colours() { p.screen.set_colour(fg_colour, bg_colour); }
+  void normal_colours() { p.screen.set_colour(settings.fg_colour, settings.bg_colour); }
   void colour(int fg, int bg) { p.screen.set_colour(fg, bg); }
 
   // Cursor positioning and output on the screen channel.

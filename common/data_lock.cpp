@@ -63,7 +63,7 @@ namespace {
 }  // namespace
 
 std::unique_ptr<FileLock> take_data_lock(Context& ctx) {
-  const std::string name = ctx.data_drive + data_lock_file_name;
+  const std::string name = ctx.settings.data_drive + data_lock_file_name;
   bool wait = false;
   for (;;) {
     std::unique_ptr<FileLock> held;

@@ -76,49 +76,46 @@ DateFault calendar_fault(std::string_view d) {
 
 }  // namespace
 
-void check_date(Context& ctx, bool dashes_to_slashes) {
-  std::string& d = ctx.edit_text;
-  ctx.date_error = 0;
+DateCheck check_date(Context& ctx, std::string& d, bool dashes_to_slashes) {
+  DateCheck check;
+  auto refuse = [&](std::string message) {
+    ctx.beep();
+    check.refusal = std::move(message);
+    show_message(ctx, check.refusal);
+  };
   add_separators(d);
   if (text_to_number(d) >= 1) {
     int month = date_month(d);
-    if (month < 1 || month > 12) {
-      ctx.beep();
-      ctx.message_text = "---INVALID MONTH " + d + " at " + number_to_text(dbl(ctx.current_record));
-      show_message(ctx);
-    }
+    if (month < 1 || month > 12)
+      refuse("---INVALID MONTH " + d + " at " + number_to_text(dbl(ctx.current_record)));
     int day = date_day(d);
-    if (day < 1 || day > 31) {
-      ctx.beep();
-      ctx.message_text = "--- INVALID DAY " + d;
-      show_message(ctx);
-    }
+    if (day < 1 || day > 31) refuse("--- INVALID DAY " + d);
   }
   if (dashes_to_slashes) dashes_to_slashes_in(d);
+  return check;
 }
 
-bool check_entry_date(Context& ctx, bool dashes_to_slashes) {
-  std::string& d = ctx.edit_text;
-  ctx.date_error = 0;
+DateCheck check_entry_date(Context& ctx, std::string& d, bool dashes_to_slashes) {
   add_separators(d);
   const DateFault fault = calendar_fault(d);
   if (fault == DateFault::none) {
     d.resize(8);
     if (dashes_to_slashes) dashes_to_slashes_in(d);
-    return true;
+    return {};
   }
   ctx.beep();
   const std::string shown = d.substr(0, 8);
+  DateCheck check;
   if (fault == DateFault::month)
-    ctx.message_text = "---INVALID MONTH " + shown + " at " + number_to_text(dbl(ctx.current_record));
+    check.refusal = "---INVALID MONTH " + shown + " at " + number_to_text(dbl(ctx.current_record));
   else if (fault == DateFault::day)
-    ctx.message_text = "--- INVALID DAY " + shown;
+    check.refusal = "--- INVALID DAY " + shown;
   else
-    ctx.message_text = "--- INVALID YEAR " + shown;
+    check.refusal = "--- INVALID YEAR " + shown;
   // The prompt under the message would show through its end.
   ctx.at(23, 2, std::string(message_box_inner_width, ' '));
-  show_message(ctx);
-  return false;
+  show_message(ctx, check.refusal);
+  return check;
 }
 
 std::string normalised_date(std::string typed, bool dashes_to_slashes) {

@@ -8,19 +8,25 @@
 
 namespace fd {
 
-// Normalises and checks the date in edit_text in place: a typed MMDDYY gets its
-// separators, one-digit months and days get their zero. An impossible month or day
-// beeps, shows the message and sets date_error = 1. `dashes_to_slashes` is false only
-// in cash receipts, which keep the separators as typed.
-void check_date(Context& ctx, bool dashes_to_slashes = true);
+// What a date check found: the refusal it showed (the last one, when there were two),
+// empty when the date stands. A month refusal names the current record.
+struct [[nodiscard]] DateCheck {
+  std::string refusal;
+  bool accepted() const { return refusal.empty(); }
+};
+
+// Normalises and checks `date` in place: a typed MMDDYY gets its separators, one-digit
+// months and days get their zero. An impossible month or day beeps and shows the
+// message. `dashes_to_slashes` is false only in cash receipts, which keep the
+// separators as typed.
+DateCheck check_date(Context& ctx, std::string& date, bool dashes_to_slashes = true);
 
 // A date typed for an item or a customer: normalised as check_date does, then held to a
 // real calendar date MM/DD/YY (a two-digit year; February 29 in the leap years of the
-// year window). True when edit_text holds the accepted date (eight characters). A
-// refused date beeps, shows why on the message line (row 23, cleared first) and sets
-// date_error = 1; the caller asks again without redrawing its prompt, so the message
-// stays until the next key.
-bool check_entry_date(Context& ctx, bool dashes_to_slashes = true);
+// year window). Accepted: `date` is the date (eight characters). A refused date beeps
+// and shows why on the message line (row 23, cleared first); the caller asks again
+// without redrawing its prompt, so the message stays until the next key.
+DateCheck check_entry_date(Context& ctx, std::string& date, bool dashes_to_slashes = true);
 
 // `typed` normalised as check_date would leave it, without a check or a message.
 std::string normalised_date(std::string typed, bool dashes_to_slashes = true);

@@ -26,9 +26,9 @@ TEST(CheckDate, NormalisesAndChecks) {
   for (const DateCase& c : cases) {
     testing::Machine m;
     m.ctx.edit_text = c.typed;
-    check_date(m.ctx, c.dashes_to_slashes);
+    const DateCheck check = check_date(m.ctx, m.ctx.edit_text, c.dashes_to_slashes);
     EXPECT_EQ(m.ctx.edit_text, c.result) << "typed " << c.typed;
-    EXPECT_EQ(m.ctx.date_error, c.error) << "typed " << c.typed;
+    EXPECT_EQ(check.accepted() ? 0 : 1, c.error) << "typed " << c.typed;
   }
 }
 
@@ -36,7 +36,7 @@ TEST(CheckDate, InvalidMonthNamesDateAndRecord) {
   testing::Machine m;
   m.ctx.current_record = 17;
   m.ctx.edit_text = "13/01/91";
-  check_date(m.ctx);
+  (void)check_date(m.ctx, m.ctx.edit_text);
   EXPECT_EQ(m.row(23).substr(1, 32), "---INVALID MONTH 13/01/91 at  17");
   EXPECT_EQ(m.vp.screen.beeps(), 1);
 }
@@ -44,8 +44,8 @@ TEST(CheckDate, InvalidMonthNamesDateAndRecord) {
 TEST(CheckDate, InvalidDayOverwritesMonthMessage) {
   testing::Machine m;
   m.ctx.edit_text = "13/40/91";
-  check_date(m.ctx);
-  EXPECT_EQ(m.ctx.date_error, 1);
+  const DateCheck check = check_date(m.ctx, m.ctx.edit_text);
+  EXPECT_EQ(check.refusal, "--- INVALID DAY 13/40/91");
   EXPECT_EQ(m.row(23).substr(1, 24), "--- INVALID DAY 13/40/91");
   EXPECT_EQ(m.vp.screen.beeps(), 2);
 }
@@ -85,10 +85,10 @@ TEST(CheckEntryDate, RealCalendarDatesOnly) {
     m.ctx.current_record = 7;
     message_box(m.ctx, "ENTER DATE OF THE DELIVERY OR PAYMENT (MM/DD/YY)");
     m.ctx.edit_text = c.typed;
-    const bool accepted = check_entry_date(m.ctx, c.dashes_to_slashes);
+    const DateCheck check = check_entry_date(m.ctx, m.ctx.edit_text, c.dashes_to_slashes);
     const bool refusal = c.result.starts_with("---");
-    EXPECT_EQ(accepted, !refusal) << "typed \"" << c.typed << "\"";
-    EXPECT_EQ(m.ctx.date_error, refusal ? 1 : 0) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ(check.accepted(), !refusal) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ(check.refusal, refusal ? c.result : "") << "typed \"" << c.typed << "\"";
     EXPECT_EQ(m.vp.screen.beeps(), refusal ? 1 : 0) << "typed \"" << c.typed << "\"";
     if (refusal) {
       // The message alone on the line: nothing of the prompt shows after it.

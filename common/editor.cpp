@@ -8,13 +8,13 @@ namespace fd {
 namespace {
 
 void redraw(Context& ctx) {
-  ctx.colour(ctx.bg_colour, ctx.fg_colour);
+  ctx.colour(ctx.settings.bg_colour, ctx.settings.fg_colour);
   ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
   ctx.edit_result = edit::enter;
 }
 
 void show_cursor_cell(Context& ctx, std::size_t pos) {
-  ctx.colour(ctx.bg_colour + 16, ctx.fg_colour);
+  ctx.colour(ctx.settings.bg_colour + 16, ctx.settings.fg_colour);
   int col = ctx.edit_col + static_cast<int>(pos) - 1;
   unsigned char under =
       pos <= ctx.edit_text.size() ? static_cast<unsigned char>(ctx.edit_text[pos - 1]) : ' ';

@@ -89,8 +89,8 @@ TEST(Editor, BackspaceAtFirstPositionBlanksAndBeeps) {
 
 TEST(Editor, FinishedFieldShowsInNormalColours) {
   testing::Machine m("Q{Enter}");
-  m.ctx.fg_colour = 7;
-  m.ctx.bg_colour = 1;
+  m.ctx.settings.fg_colour = 7;
+  m.ctx.settings.bg_colour = 1;
   edit_at(m.ctx, 5, 10, "AB");
   EXPECT_EQ(m.row(5).substr(9, 2), "QB");
   EXPECT_EQ(m.vp.screen.cell(5, 10).attr, make_attr(7, 1));
@@ -99,8 +99,8 @@ TEST(Editor, FinishedFieldShowsInNormalColours) {
 
 TEST(Editor, EscLeavesFieldReversedExceptFirstCell) {
   testing::Machine m("{Esc}");
-  m.ctx.fg_colour = 7;
-  m.ctx.bg_colour = 1;
+  m.ctx.settings.fg_colour = 7;
+  m.ctx.settings.bg_colour = 1;
   edit_at(m.ctx, 5, 10, "ABC");
   EXPECT_EQ(m.row(5).substr(9, 3), " BC");
   EXPECT_EQ(m.vp.screen.cell(5, 10).attr, make_attr(7, 1));
@@ -110,8 +110,8 @@ TEST(Editor, EscLeavesFieldReversedExceptFirstCell) {
 
 TEST(Editor, CursorCellShowsShadeOnBlankAndBlinks) {
   testing::Machine m("");  // the keys run out while the cursor is shown
-  m.ctx.fg_colour = 7;
-  m.ctx.bg_colour = 0;
+  m.ctx.settings.fg_colour = 7;
+  m.ctx.settings.bg_colour = 0;
   EXPECT_THROW(edit_at(m.ctx, 5, 10, " X"), KeysExhausted);
   EXPECT_EQ(m.vp.screen.cell(5, 10).ch, 0xB1);  // the shade block
   EXPECT_EQ(m.vp.screen.cell(5, 10).attr, make_attr(16, 7));

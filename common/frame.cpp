@@ -14,38 +14,44 @@ void start_program(Context& ctx, const std::string& own_name) {
   draw_frame(ctx);
 }
 
-void read_control(Context& ctx) {
+Settings control_settings(FileSystem& files) {
   // The system only reads the control file: a missing one is not created.
   std::string rec(control::record_length, '\0');
   std::optional<DataFile> file;
-  if (ctx.files().exists(control_file_name)) {
-    file.emplace(ctx.files(), control_file_name, control::record_length);
+  if (files.exists(control_file_name)) {
+    file.emplace(files, control_file_name, control::record_length);
     file->read(1);
     rec = file->buffer();
   }
+  Settings s;
   const char letter = control::drive_letter.get(rec)[0];
-  ctx.data_drive = (letter >= 'A' && letter <= 'F') ? std::string(1, letter) + ":" : "";
-  ctx.fg_colour = static_cast<int>(text_to_number(control::foreground.get(rec)));
-  ctx.bg_colour = static_cast<int>(text_to_number(control::background.get(rec)));
-  if (ctx.fg_colour == ctx.bg_colour) {
-    ctx.fg_colour = 7;
-    ctx.bg_colour = 0;
+  s.data_drive = (letter >= 'A' && letter <= 'F') ? std::string(1, letter) + ":" : "";
+  s.fg_colour = static_cast<int>(text_to_number(control::foreground.get(rec)));
+  s.bg_colour = static_cast<int>(text_to_number(control::background.get(rec)));
+  if (s.fg_colour == s.bg_colour) {
+    s.fg_colour = 7;
+    s.bg_colour = 0;
   }
   // Values the screen cannot show would fail each colour change; keep them in range.
-  ctx.fg_colour &= 31;
-  ctx.bg_colour &= 7;
-  ctx.normal_colours();
-  ctx.screen().clear();
-  ctx.screen_out.locate(1, 1);
+  s.fg_colour &= 31;
+  s.bg_colour &= 7;
   for (int i = 0; i < 4; ++i) {
     std::string line(control::record_length, '\0');
     if (file) {
       file->read(i + 2);
       line = file->buffer();
     }
-    ctx.letterhead[i] = used_part(line + "  ");
+    s.letterhead[i] = used_part(line + "  ");
   }
-  ctx.letterhead_col = centre_col(ctx.letterhead[0]);
+  s.letterhead_col = centre_col(s.letterhead[0]);
+  return s;
+}
+
+void read_control(Context& ctx) {
+  ctx.settings = control_settings(ctx.files());
+  ctx.normal_colours();
+  ctx.screen().clear();
+  ctx.screen_out.locate(1, 1);
 }
 
 void draw_frame(Context& ctx) {
@@ -58,10 +64,10 @@ void draw_frame(Context& ctx) {
     ctx.at(row, 80, "║"_cp437);
   }
   ctx.at(23, 1, std::string("╚"_cp437) + rule + std::string("╝"_cp437));
-  if (ctx.fg_colour != 7) ctx.colour(4, 7);
+  if (ctx.settings.fg_colour != 7) ctx.colour(4, 7);
   std::string row2(78, ' ');
-  int col = ctx.letterhead_col < 2 ? 2 : ctx.letterhead_col;
-  row2.replace(static_cast<std::size_t>(col - 2), std::string::npos, ctx.letterhead[0]);
+  int col = ctx.settings.letterhead_col < 2 ? 2 : ctx.settings.letterhead_col;
+  row2.replace(static_cast<std::size_t>(col - 2), std::string::npos, ctx.settings.letterhead[0]);
   row2.resize(78, ' ');
   ctx.at(2, 2, row2);
   ctx.at(2, 58, "fueldesk for Linux");

@@ -13,6 +13,9 @@ inline constexpr int last_message_hold_ms = 2500;
 
 // Sets own_program, reads the control record and draws the frame.
 void start_program(Context& ctx, const std::string& own_name);
+// The settings of the control record (defaults when there is none).
+Settings control_settings(FileSystem& files);
+// Puts them in force: colours set, screen cleared.
 void read_control(Context& ctx);
 void draw_frame(Context& ctx);
 // Closes every file and ends the program in favour of HUBMENU (or `program`).

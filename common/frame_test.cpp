@@ -30,18 +30,18 @@ TEST(ReadControl, DriveLetterAndColours) {
     testing::Machine m;
     write_control(m, c.record1, {"DEALER"});
     read_control(m.ctx);
-    EXPECT_EQ(m.ctx.data_drive, c.drive) << c.record1;
-    EXPECT_EQ(m.ctx.fg_colour, c.fg) << c.record1;
-    EXPECT_EQ(m.ctx.bg_colour, c.bg) << c.record1;
+    EXPECT_EQ(m.ctx.settings.data_drive, c.drive) << c.record1;
+    EXPECT_EQ(m.ctx.settings.fg_colour, c.fg) << c.record1;
+    EXPECT_EQ(m.ctx.settings.bg_colour, c.bg) << c.record1;
   }
 }
 
 TEST(ReadControl, MissingFileGivesDefaultsAndIsNotCreated) {
   testing::Machine m;
   read_control(m.ctx);
-  EXPECT_EQ(m.ctx.data_drive, "");
-  EXPECT_EQ(m.ctx.fg_colour, 7);
-  EXPECT_EQ(m.ctx.bg_colour, 0);
+  EXPECT_EQ(m.ctx.settings.data_drive, "");
+  EXPECT_EQ(m.ctx.settings.fg_colour, 7);
+  EXPECT_EQ(m.ctx.settings.bg_colour, 0);
   EXPECT_FALSE(m.vp.files.exists(control_file_name));
 }
 
@@ -49,10 +49,10 @@ TEST(ReadControl, LetterheadEndsAtFirstDoubleSpace) {
   testing::Machine m;
   write_control(m, " A0701", {"ACME OIL CO  SINCE 1952", "1 MAIN ST", std::string(64, 'X')});
   read_control(m.ctx);
-  EXPECT_EQ(m.ctx.letterhead[0], "ACME OIL CO");
-  EXPECT_EQ(m.ctx.letterhead[1], "1 MAIN ST");
-  EXPECT_EQ(m.ctx.letterhead[2], std::string(64, 'X'));  // no double space: all 64
-  EXPECT_EQ(m.ctx.letterhead_col, 34);
+  EXPECT_EQ(m.ctx.settings.letterhead[0], "ACME OIL CO");
+  EXPECT_EQ(m.ctx.settings.letterhead[1], "1 MAIN ST");
+  EXPECT_EQ(m.ctx.settings.letterhead[2], std::string(64, 'X'));  // no double space: all 64
+  EXPECT_EQ(m.ctx.settings.letterhead_col, 34);
 }
 
 TEST(DrawFrame, LetterheadCentredInTitleColours) {

@@ -13,23 +13,17 @@ std::string double_rule(int n) {
   return s;
 }
 
-void draw_box(Context& ctx) {
-  const std::size_t w = static_cast<std::size_t>(ctx.box_width < 0 ? 0 : ctx.box_width);
+void draw_box(Context& ctx, Rect box) {
+  const std::size_t w = static_cast<std::size_t>(box.width < 0 ? 0 : box.width);
   const std::string horizontal = double_rule(static_cast<int>(w));
-  ctx.at(ctx.box_row, ctx.box_col, std::string("╔"_cp437) + horizontal + std::string("╗"_cp437));
-  for (int i = 1; i <= ctx.box_height; ++i)
-    ctx.at(ctx.box_row + i, ctx.box_col,
-           std::string("║"_cp437) + std::string(w, ' ') + std::string("║"_cp437));
-  ctx.at(ctx.box_row + ctx.box_height + 1, ctx.box_col,
-         std::string("╚"_cp437) + horizontal + std::string("╝"_cp437));
+  ctx.at(box.row, box.col, std::string("╔"_cp437) + horizontal + std::string("╗"_cp437));
+  for (int i = 1; i <= box.height; ++i)
+    ctx.at(box.row + i, box.col, std::string("║"_cp437) + std::string(w, ' ') + std::string("║"_cp437));
+  ctx.at(box.row + box.height + 1, box.col, std::string("╚"_cp437) + horizontal + std::string("╝"_cp437));
 }
 
 void message_box(Context& ctx) {
-  ctx.box_row = 22;
-  ctx.box_col = 1;
-  ctx.box_width = 77;
-  ctx.box_height = 1;
-  draw_box(ctx);
+  draw_box(ctx, {.row = 22, .col = 1, .width = 77, .height = 1});
   ctx.locate(23, 3);
 }
 
@@ -41,9 +35,8 @@ void message_box(Context& ctx, std::string_view prompt) {
   ctx.screen_out.write_text(prompt.substr(0, message_box_inner_width));
 }
 
-void show_message(Context& ctx) {
-  ctx.at(23, 2, ctx.message_text);
-  ctx.date_error = 1;
+void show_message(Context& ctx, std::string_view text) {
+  ctx.at(23, 2, text);
 }
 
 int centre_col(std::string_view text) {

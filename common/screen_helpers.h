@@ -15,12 +15,16 @@ inline constexpr std::size_t message_box_inner_width = 77;
 
 // n x "═", the rule of every double-line box.
 std::string double_rule(int n);
-void draw_box(Context& ctx);     // from box_row, box_col, box_width, box_height
+// A box by its top-left corner and the size of its inside (columns, rows).
+struct Rect {
+  int row = 1, col = 1, width = 1, height = 1;
+};
+void draw_box(Context& ctx, Rect box);
 void message_box(Context& ctx);  // rows 22-24; cursor at row 23, column 3
 // message_box, then the prompt at row 23, column 3 (from column 2 when it is wider than
 // 75; cut to the box's inside).
 void message_box(Context& ctx, std::string_view prompt);
-void show_message(Context& ctx);      // message_text at row 23, column 2; date_error = 1
+void show_message(Context& ctx, std::string_view text);  // at row 23, column 2
 int centre_col(std::string_view text);
 double round_cents(double amount);
 // A typed number as a whole one: rounded to the nearest (a half to even), held to

@@ -32,8 +32,7 @@ TEST(CentreCol, HalfOfWhatIsLeft) {
 
 TEST(Box, DrawsDoubleLines) {
   testing::Machine m;
-  m.ctx.box_row = 3, m.ctx.box_col = 5, m.ctx.box_width = 3, m.ctx.box_height = 1;
-  draw_box(m.ctx);
+  draw_box(m.ctx, {.row = 3, .col = 5, .width = 3, .height = 1});
   EXPECT_EQ(m.row(3).substr(4, 5), std::string("╔═══╗"_cp437));
   EXPECT_EQ(m.row(4).substr(4, 5), std::string("║   ║"_cp437));
   EXPECT_EQ(m.row(5).substr(4, 5), std::string("╚═══╝"_cp437));

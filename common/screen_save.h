@@ -57,12 +57,12 @@ class PopUpState {
   explicit PopUpState(Context& ctx)
       : ctx_(ctx),
         editor_(ctx.editor()),
-        fg_(ctx.fg_colour),
-        bg_(ctx.bg_colour),
+        fg_(ctx.settings.fg_colour),
+        bg_(ctx.settings.bg_colour),
         current_record_(ctx.current_record) {}
   ~PopUpState() {
-    ctx_.fg_colour = fg_;
-    ctx_.bg_colour = bg_;
+    ctx_.settings.fg_colour = fg_;
+    ctx_.settings.bg_colour = bg_;
     ctx_.current_record = current_record_;
     ctx_.editor() = editor_;
   }

@@ -9,8 +9,7 @@ namespace fd {
 namespace {
 
 [[noreturn]] void fatal(Context& ctx, const std::string& text, int error_number, int error_step) {
-  ctx.message_text = text;
-  ctx.at(22, 3, ctx.message_text);
+  ctx.at(22, 3, text);
   ctx.locate(23, 1);
   ctx.print({std::string("║*** "_cp437), dbl(error_number), " AT LINE ", dbl(error_step), comma,
              " PLEASE RECORD & CALL SUPPORT,Press ENTER", semi});

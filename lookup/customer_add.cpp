@@ -57,7 +57,7 @@ int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links
   customers.annex_record() = annex;
   item_links.write(record, empty_link_record());
   for (const LinkOfField& l : customer_links) {
-    DataFile file(ctx.files(), ctx.data_drive + l.file_name, link_format(l.kind).record_length);
+    DataFile file(ctx.files(), ctx.settings.data_drive + l.file_name, link_format(l.kind).record_length);
     unfile_entries_from(file, l.kind, record);
     file_entry(file, l.kind, l.field.get(master), record);
   }

@@ -14,20 +14,20 @@
 namespace fd {
 
 CustomerFiles open_customer_files(Context& ctx) {
-  return CustomerFiles(ctx.files(), ctx.data_drive);
+  return CustomerFiles(ctx.files(), ctx.settings.data_drive);
 }
 
 bool customer_master_exists(Context& ctx) {
-  return ctx.files().exists(ctx.data_drive + customer_file_name);
+  return ctx.files().exists(ctx.settings.data_drive + customer_file_name);
 }
 
 std::string no_customer_file_message(Context& ctx) {
   std::string dir;
   try {
-    const std::string path = ctx.files().host_path(ctx.data_drive + customer_file_name);
+    const std::string path = ctx.files().host_path(ctx.settings.data_drive + customer_file_name);
     dir = path.substr(0, path.rfind('/') + 1);
   } catch (const Failure&) {
-    dir = ctx.data_drive.empty() ? ctx.files().current_dir() : ctx.data_drive;
+    dir = ctx.settings.data_drive.empty() ? ctx.files().current_dir() : ctx.settings.data_drive;
   }
   const std::string head = "*** NO CUSTOMER FILE IN ";
   const std::size_t room = message_width - head.size();
@@ -42,20 +42,18 @@ void leave_without_customer_file(Context& ctx, const std::string& next_program) 
   chain_to(ctx, next_program);
 }
 
-void find_by_id(Context& ctx, LookupVars& v) {
-  const std::string key = blank_nuls(fit(v.search_key, id_link::key_width));
-  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+int find_by_id(Context& ctx, std::string_view search_key) {
+  const std::string key = blank_nuls(fit(std::string(search_key), id_link::key_width));
+  DataFile file(ctx.files(), ctx.settings.data_drive + custid_file_name, id_link::record_length);
   const double master_records =
-      static_cast<double>(ctx.files().length(ctx.data_drive + customer_file_name)) / customer::record_length;
+      static_cast<double>(ctx.files().length(ctx.settings.data_drive + customer_file_name)) /
+      customer::record_length;
   const int next_customer = static_cast<int>(std::nearbyint(master_records + 1));
   int high = static_cast<int>(file.length() / id_link::record_length) + 1;
   int low = 0;
   for (;;) {
     const int mid = (high + low) / 2;
-    if (mid == high || mid == low) {
-      v.found_record = 0;
-      return;
-    }
+    if (mid == high || mid == low) return 0;
     // Record 1 is the header; it sorts before every key.
     if (mid == 1) {
       low = mid;
@@ -72,45 +70,37 @@ void find_by_id(Context& ctx, LookupVars& v) {
       // An entry past the customer file was left by an addition stopped before its
       // master record: it names no customer.
       const int record = id_link::record.get(file.buffer());
-      v.found_record = record < next_customer ? record : 0;
-      return;
+      return record < next_customer ? record : 0;
     }
   }
 }
 
-void find_by_prefix(Context& ctx, LookupVars& v) {
-  if (v.search_key.empty()) return;
-  DataFile link(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
+int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key) {
+  if (key.empty()) return 0;
+  DataFile link(ctx.files(), ctx.settings.data_drive + link_file, name_link::record_length);
   std::optional<CustomerFiles> own_customers;
   CustomerFiles* customers = v.customer_handle;
   if (!customers) customers = &own_customers.emplace(open_customer_files(ctx));
-  PickList list(ctx, link, customers->master(), v.search_key);
-  if (v.link_file == cusaddr_file_name) list.agree_as_far_as_stored();
+  PickList list(ctx, link, customers->master(), std::string(key));
+  if (link_file == cusaddr_file_name) list.agree_as_far_as_stored();
   list.draw_box();
   const int first = list.first_match();
-  v.picked_record = first == 0 ? 0 : list.choose(first, v.hot_keys);
+  return first == 0 ? 0 : list.choose(first, v.hot_keys);
 }
 
 namespace {
 
-int prefix_lookup(Context& ctx, LookupVars& v, const char* link_file, std::string_view key) {
-  v.link_file = link_file;
-  v.search_key = std::string(key);
-  // An empty key changes nothing in the search; it must not hand back an earlier pick.
-  v.picked_record = 0;
+int prefix_lookup(Context& ctx, const LookupVars& v, const char* link_file, std::string_view key) {
   ScreenSave covered(ctx);
-  find_by_prefix(ctx, v);
-  return v.picked_record;
+  return find_by_prefix(ctx, v, link_file, key);
 }
 
 }  // namespace
 
-int lookup_customer(Context& ctx, LookupVars& v, std::string_view answer) {
+int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer) {
   if (answer.size() > 1 && answer[0] == '*')
     return prefix_lookup(ctx, v, cusaddr_file_name, answer.substr(1));
-  v.search_key = std::string(answer);
-  find_by_id(ctx, v);
-  if (v.found_record > 0) return v.found_record;
+  if (const int found = find_by_id(ctx, answer); found > 0) return found;
   const double value = text_to_number(answer);
   if (value > 0) {
     const double record = std::nearbyint(value + 1);
@@ -120,17 +110,16 @@ int lookup_customer(Context& ctx, LookupVars& v, std::string_view answer) {
   return prefix_lookup(ctx, v, cusname_file_name, answer);
 }
 
-CustomerAnswer read_customer_answer(Context& ctx, LookupVars& v, const std::string& answer,
+CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, const std::string& answer,
                                     const std::string& id_key, int id_limit) {
   CustomerAnswer a;
   if (!answer.empty() && answer[0] == '*') {
     a.record = prefix_lookup(ctx, v, cusaddr_file_name, std::string_view(answer).substr(1));
     return a;
   }
-  v.search_key = id_key;
-  find_by_id(ctx, v);
-  if (v.found_record > 0 && v.found_record < id_limit) {
-    a.record = v.found_record;
+  const int found = find_by_id(ctx, id_key);
+  if (found > 0 && found < id_limit) {
+    a.record = found;
   } else if (text_to_number(answer) < 1) {
     a.record = prefix_lookup(ctx, v, cusname_file_name, answer);
   } else {

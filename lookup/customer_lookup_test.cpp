@@ -199,27 +199,16 @@ TEST(FindById, EmptyLinkAndNulsInIds) {
   data.customer(6, {});  // records up to 7
   testing::VirtualPlatform vp(data.dir(), "", DateTime{});
   Context ctx(vp.platform);
-  LookupVars v;
-  v.search_key = "555-1234";
-  find_by_id(ctx, v);
-  EXPECT_EQ(v.found_record, 0);
+  EXPECT_EQ(find_by_id(ctx, "555-1234"), 0);
 
   // An ID still holding the NULs of a new record is found by its blank form.
   Ledger(data).link_file_as_is(custid_file_name, LinkKind::Id,
                                {{"111", 5}, {std::string("222\0\0\0", 6), 6}, {"333", 7}, {"444", 8}});
-  v.search_key = "222";
-  find_by_id(ctx, v);
-  EXPECT_EQ(v.found_record, 6);
-  v.search_key = std::string("333\0", 4);
-  find_by_id(ctx, v);
-  EXPECT_EQ(v.found_record, 7);
-  v.search_key = "";
-  find_by_id(ctx, v);
-  EXPECT_EQ(v.found_record, 0);  // the header is not an entry
+  EXPECT_EQ(find_by_id(ctx, "222"), 6);
+  EXPECT_EQ(find_by_id(ctx, std::string("333\0", 4)), 7);
+  EXPECT_EQ(find_by_id(ctx, ""), 0);  // the header is not an entry
   // Past the customer file: left by an addition that stopped before its master record.
-  v.search_key = "444";
-  find_by_id(ctx, v);
-  EXPECT_EQ(v.found_record, 0);
+  EXPECT_EQ(find_by_id(ctx, "444"), 0);
 }
 
 // An addition stopped before its master record leaves its entries naming the record
@@ -296,7 +285,7 @@ TEST(NoCustomerFile, MessageNamesTheDirectoryAndFitsTheBox) {
   std::filesystem::create_directories(deep);
   testing::VirtualPlatform vp(m.dir.path(), "", DateTime{}, {{'C', deep}});
   Context ctx(vp.platform);
-  ctx.data_drive = "C:";
+  ctx.settings.data_drive = "C:";
   const std::string long_message = no_customer_file_message(ctx);
   EXPECT_EQ(long_message.size(), 75u);
   EXPECT_EQ(long_message.substr(0, 27), "*** NO CUSTOMER FILE IN ...");

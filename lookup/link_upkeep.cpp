@@ -201,24 +201,24 @@ int unfile_entries_from(DataFile& file, LinkKind kind, int first_record) {
   }
 }
 
-void file_id(Context& ctx, LookupVars& v) {
-  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
-  file_entry(file, LinkKind::Id, v.search_key, ctx.current_record);
+void file_id(Context& ctx, std::string_view key, int customer_record) {
+  DataFile file(ctx.files(), ctx.settings.data_drive + custid_file_name, id_link::record_length);
+  file_entry(file, LinkKind::Id, key, customer_record);
 }
 
-void unfile_id(Context& ctx, LookupVars& v) {
-  DataFile file(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
-  unfile_entry(file, LinkKind::Id, v.search_key);
+void unfile_id(Context& ctx, std::string_view key) {
+  DataFile file(ctx.files(), ctx.settings.data_drive + custid_file_name, id_link::record_length);
+  unfile_entry(file, LinkKind::Id, key);
 }
 
-void file_link(Context& ctx, LookupVars& v) {
-  DataFile file(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
-  file_entry(file, LinkKind::Name, v.search_key, ctx.current_record);
+void file_link(Context& ctx, const std::string& link_file, std::string_view key, int customer_record) {
+  DataFile file(ctx.files(), ctx.settings.data_drive + link_file, name_link::record_length);
+  file_entry(file, LinkKind::Name, key, customer_record);
 }
 
-void unfile_link(Context& ctx, LookupVars& v) {
-  DataFile file(ctx.files(), ctx.data_drive + v.link_file, name_link::record_length);
-  unfile_entry(file, LinkKind::Name, v.search_key);
+void unfile_link(Context& ctx, const std::string& link_file, std::string_view key) {
+  DataFile file(ctx.files(), ctx.settings.data_drive + link_file, name_link::record_length);
+  unfile_entry(file, LinkKind::Name, key);
 }
 
 }  // namespace fd

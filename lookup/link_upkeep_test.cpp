@@ -108,11 +108,10 @@ class LinkUpkeep : public ::testing::Test {
   struct Run {
     explicit Run(const Fixture& fx)
         : vp(fx.dir(), "", DateTime{1991, 1, 15, 10, 30, 0}, {{'B', fx.dir() + "/data"}}), ctx(vp.platform) {
-      ctx.data_drive = "B:";
+      ctx.settings.data_drive = "B:";
     }
     testing::VirtualPlatform vp;
     Context ctx;
-    LookupVars v;
   };
   std::string data_file(const char* name) const { return data.file_bytes(std::string("data/") + name); }
 
@@ -122,9 +121,7 @@ class LinkUpkeep : public ::testing::Test {
 
 TEST_F(LinkUpkeep, FilingIntoAMissingIdLinkCreatesItUnderTheDataDrive) {
   Run run(data);
-  run.v.search_key = "555-1234";
-  run.ctx.current_record = 7;
-  file_id(run.ctx, run.v);
+  file_id(run.ctx, "555-1234", 7);
   EXPECT_EQ(data_file(custid_file_name),
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "555-1234", 7));
   EXPECT_FALSE(data.file_exists(custid_file_name));
@@ -132,34 +129,23 @@ TEST_F(LinkUpkeep, FilingIntoAMissingIdLinkCreatesItUnderTheDataDrive) {
 
 TEST_F(LinkUpkeep, FilingShiftsLaterKeysUpAndEqualKeysStayInFilingOrder) {
   Run run(data);
-  run.v.link_file = cusname_file_name;
-  for (auto [key, rec] : {std::pair{"BAKER", 3}, {"CLARK", 4}, {"ADAMS", 5}, {"BAKER", 6}}) {
-    run.v.search_key = key;
-    run.ctx.current_record = rec;
-    file_link(run.ctx, run.v);
-  }
+  for (auto [key, rec] : {std::pair{"BAKER", 3}, {"CLARK", 4}, {"ADAMS", 5}, {"BAKER", 6}})
+    file_link(run.ctx, cusname_file_name, key, rec);
   EXPECT_EQ(data_file(cusname_file_name), name_header(6) + name_entry("ADAMS", 5) + name_entry("BAKER", 3) +
                                               name_entry("BAKER", 6) + name_entry("CLARK", 4));
 }
 
 TEST_F(LinkUpkeep, RemovalLeavesTheSentinelAndKeepsTheLength) {
   Run run(data);
-  run.v.link_file = cusaddr_file_name;
-  for (auto key : {"1 MAIN ST", "2 ELM ST", "3 OAK ST"}) {
-    run.v.search_key = key;
-    run.ctx.current_record = 2;
-    file_link(run.ctx, run.v);
-  }
+  for (auto key : {"1 MAIN ST", "2 ELM ST", "3 OAK ST"}) file_link(run.ctx, cusaddr_file_name, key, 2);
   const std::string filed = data_file(cusaddr_file_name);
   EXPECT_EQ(filed.size(), 4u * 32);
   EXPECT_EQ(filed.substr(0, 32), name_header(5));
 
-  run.v.search_key = "9 NOWHERE";  // not filed: nothing changes
-  unfile_link(run.ctx, run.v);
+  unfile_link(run.ctx, cusaddr_file_name, "9 NOWHERE");  // not filed: nothing changes
   EXPECT_EQ(data_file(cusaddr_file_name), filed);
 
-  run.v.search_key = "1 MAIN ST";
-  unfile_link(run.ctx, run.v);
+  unfile_link(run.ctx, cusaddr_file_name, "1 MAIN ST");
   EXPECT_EQ(data_file(cusaddr_file_name), name_header(4) + name_entry("2 ELM ST", 2) +
                                               name_entry("3 OAK ST", 2) +
                                               name_entry(std::string(30, '~'), 0));
@@ -167,16 +153,13 @@ TEST_F(LinkUpkeep, RemovalLeavesTheSentinelAndKeepsTheLength) {
 
 TEST_F(LinkUpkeep, RemovingTheOnlyIdLeavesASentinelAndHeaderTwo) {
   Run run(data);
-  run.v.search_key = "555-1234";
-  run.ctx.current_record = 9;
-  file_id(run.ctx, run.v);
-  unfile_id(run.ctx, run.v);
+  file_id(run.ctx, "555-1234", 9);
+  unfile_id(run.ctx, "555-1234");
   EXPECT_EQ(data_file(custid_file_name),
             link_header(LinkKind::Id, 2) + link_entry(LinkKind::Id, "~~~~~~~~~~", 0));
 
   // The ID link trusts its header: the next filing takes the sentinel's place.
-  run.v.search_key = "555-9999";
-  file_id(run.ctx, run.v);
+  file_id(run.ctx, "555-9999", 9);
   EXPECT_EQ(data_file(custid_file_name),
             link_header(LinkKind::Id, 3) + link_entry(LinkKind::Id, "555-9999", 9));
 }

@@ -27,28 +27,25 @@ std::string no_customer_file_message(Context& ctx);
 // Says so in the message box, holds the message a moment and chains to `next_program`.
 [[noreturn]] void leave_without_customer_file(Context& ctx, const std::string& next_program = menu_program);
 
-// The calling variables of the lookup, set by the caller before each call (the link
-// upkeep takes the customer record from current_record).
+// What the calling screen lends a lookup that may show the pick list; the lookup only
+// reads it, and hands back what it found as its result.
 struct LookupVars {
-  std::string search_key;
-  std::string link_file = cusname_file_name;  // for the prefix search and file_link/unfile_link
   // The caller's open customer files: the pick list reads through them and leaves them
   // holding the last customer shown. Without them the lookup opens its own.
   CustomerFiles* customer_handle = nullptr;
-  int found_record = 0;        // find_by_id: the customer record, 0 when not found
-  int picked_record = 0;       // find_by_prefix: the record picked, 0 when none
-  HotKeys hot_keys;            // the caller's hot keys, live in the pick list too
+  HotKeys hot_keys;  // the caller's hot keys, live in the pick list too
 };
 
-// Exact search of search_key (cut or padded to 12) in CUSTID.QZD; sets found_record.
-void find_by_id(Context& ctx, LookupVars& v);
-// Prefix search of search_key in link_file with the pick list; sets picked_record. An
-// empty search_key returns at once, changing nothing.
-void find_by_prefix(Context& ctx, LookupVars& v);
+// Exact search of `key` (cut or padded to 12) in CUSTID.QZD: the customer record, 0 when
+// not found.
+int find_by_id(Context& ctx, std::string_view key);
+// Prefix search of `key` in `link_file` with the pick list: the record picked, 0 when
+// none. An empty key returns 0 at once, showing nothing.
+int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key);
 // The standard reading of an answer at a customer prompt (already cut at its first
 // double space): "*" and an address prefix, an ID, a customer number, a name prefix.
 // Returns the customer record, 0 for not found.
-int lookup_customer(Context& ctx, LookupVars& v, std::string_view answer);
+int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer);
 // The entry screens' reading of a customer answer: "*" and an address prefix picks from
 // the address list; an ID as filed (for a record below `id_limit`) names its customer;
 // an answer that is no number of 1 or more picks from the name list; a number n names
@@ -57,14 +54,15 @@ struct CustomerAnswer {
   int record = 0;                      // picked or found by ID; 0: none
   std::optional<double> typed_record;  // a typed number's record (it may be past the file)
 };
-CustomerAnswer read_customer_answer(Context& ctx, LookupVars& v, const std::string& answer,
+CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, const std::string& answer,
                                     const std::string& id_key, int id_limit);
 
-// Link upkeep: file or remove (search_key, current_record) in CUSTID.QZD or link_file.
-void file_id(Context& ctx, LookupVars& v);
-void unfile_id(Context& ctx, LookupVars& v);
-void file_link(Context& ctx, LookupVars& v);
-void unfile_link(Context& ctx, LookupVars& v);
+// Link upkeep: file (key, customer_record) in CUSTID.QZD or `link_file`, or remove the
+// first entry with the key.
+void file_id(Context& ctx, std::string_view key, int customer_record);
+void unfile_id(Context& ctx, std::string_view key);
+void file_link(Context& ctx, const std::string& link_file, std::string_view key, int customer_record);
+void unfile_link(Context& ctx, const std::string& link_file, std::string_view key);
 
 // The same on an open link file. Filing puts the entry after every entry whose key does
 // not sort after it (equal keys keep their filing order) and shifts the rest up one

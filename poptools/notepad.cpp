@@ -126,8 +126,7 @@ std::string notepad_file_name(std::string typed) {
 
 void notepad(Context& ctx, const ToolTexts& texts) {
   ctx.colour(texts.fg, texts.bg);
-  ctx.box_row = 1, ctx.box_col = 40, ctx.box_width = 39, ctx.box_height = 20;
-  draw_box(ctx);
+  draw_box(ctx, {.row = 1, .col = 40, .width = 39, .height = 20});
   ctx.at(2, 41, "Enter Notepad File Name ");
   Notepad pad{ctx, {}, {}, 0, 0};
   for (;;) {

@@ -48,8 +48,7 @@ struct ToolsMenu {
 
   void typewriter() {
     ctx.colour(texts.fg, texts.bg);
-    ctx.box_row = 1, ctx.box_col = 1, ctx.box_width = 78, ctx.box_height = 3;
-    draw_box(ctx);
+    draw_box(ctx, {.row = 1, .col = 1, .width = 78, .height = 3});
     ctx.at(2, 30, "TYPEWRITER MODE");
     for (;;) {
       edit_at(ctx, 4, 2, std::string(78, ' '));

@@ -125,7 +125,7 @@ TEST(ToolsMenu, GivesTheHostBackExactlyAfterEveryTool) {
   Desk d("9{Enter}1{Enter}12+{Esc}2{Enter}{Esc}3{Enter}{Enter}{Esc}4{Enter}{Esc}5{Enter}"
          "6{Enter}{Enter}{Enter}0{Enter}");
   paint_screen(d.vp.screen);
-  d.ctx.fg_colour = 14, d.ctx.bg_colour = 1;
+  d.ctx.settings.fg_colour = 14, d.ctx.settings.bg_colour = 1;
   d.ctx.colour(3, 2);
   d.ctx.current_record = 9;
   d.ctx.edit_row = 7, d.ctx.edit_col = 20, d.ctx.edit_text = "FIELD", d.ctx.edit_result = 26;
@@ -138,7 +138,7 @@ TEST(ToolsMenu, GivesTheHostBackExactlyAfterEveryTool) {
   EXPECT_EQ(d.vp.screen.bg(), 2);
   EXPECT_EQ(d.vp.screen.cursor_row(), 7);
   EXPECT_EQ(d.vp.screen.cursor_col(), 22);
-  EXPECT_EQ(d.ctx.fg_colour, 14);
+  EXPECT_EQ(d.ctx.settings.fg_colour, 14);
   EXPECT_EQ(d.ctx.current_record, 9);
   EXPECT_EQ(d.ctx.edit_text, "FIELD");
   EXPECT_EQ(d.ctx.edit_row, 7);

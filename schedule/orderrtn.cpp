@@ -47,8 +47,7 @@ struct OrderPopUp {
 
   void draw_ticket() {
     ctx.normal_colours();
-    ctx.box_row = 3, ctx.box_col = 10, ctx.box_width = 60, ctx.box_height = 7;
-    draw_box(ctx);
+    draw_box(ctx, {.row = 3, .col = 10, .width = 60, .height = 7});
   }
 
   // The customer named at the prompt; false when the pop-up is to close.
@@ -65,20 +64,15 @@ struct OrderPopUp {
       if (value < 1) {
         LookupVars v;
         v.customer_handle = &customers;
-        v.link_file = cusname_file_name;
-        v.search_key = answer;
         {
           ScreenSave covered(ctx);
-          find_by_prefix(ctx, v);
+          find_by_prefix(ctx, v, cusname_file_name, answer);
         }
         continue;  // the user types the number the list showed
       }
       if (answer.size() > 5) {
-        LookupVars v;
-        v.search_key = answer;
-        find_by_id(ctx, v);
-        if (in_file(v.found_record)) {
-          record = v.found_record;
+        if (const int found = find_by_id(ctx, answer); in_file(found)) {
+          record = found;
           return true;
         }
         // Longer than any customer number: a phone number nobody has, not a number.
@@ -166,14 +160,14 @@ void take_order(Context& ctx, const CustomerOnForm* on_form) {
   // The whole screen: the ticket uses the message box as well.
   ScreenSave whole(ctx, whole_screen);
   ScreenSave covered(ctx);
-  ctx.fg_colour = popup_fg;
-  ctx.bg_colour = popup_bg;
+  ctx.settings.fg_colour = popup_fg;
+  ctx.settings.bg_colour = popup_bg;
   step(ctx, [&] {
     OrderPopUp popup(ctx, on_form);
     popup.run();
   });
-  ctx.fg_colour = host.fg();
-  ctx.bg_colour = host.bg();
+  ctx.settings.fg_colour = host.fg();
+  ctx.settings.bg_colour = host.bg();
   ctx.normal_colours();
 }
 

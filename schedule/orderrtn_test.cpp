@@ -151,8 +151,8 @@ TEST_F(OrderPopUp, TheHeaderNextFreeRecordIsTrusted) {
 TEST_F(OrderPopUp, TheHostIsGivenBackExactly) {
   Context& c = start("1{Enter}FILL{Enter}1.5{Enter}");
   testing::paint_screen(vp->screen);
-  c.fg_colour = 14;
-  c.bg_colour = 1;
+  c.settings.fg_colour = 14;
+  c.settings.bg_colour = 1;
   c.colour(3, 2);
   c.current_record = 7;
   c.edit_row = 12, c.edit_col = 30, c.edit_text = "HOST TEXT", c.edit_result = 25, c.edit_key = "\x0f";
@@ -160,8 +160,8 @@ TEST_F(OrderPopUp, TheHostIsGivenBackExactly) {
   const auto before = testing::screen_cells(vp->screen);
   delivery_order(c);
   EXPECT_TRUE(testing::same_cells(testing::screen_cells(vp->screen), before));
-  EXPECT_EQ(c.fg_colour, 14);
-  EXPECT_EQ(c.bg_colour, 1);
+  EXPECT_EQ(c.settings.fg_colour, 14);
+  EXPECT_EQ(c.settings.bg_colour, 1);
   EXPECT_EQ(vp->screen.fg(), 3);
   EXPECT_EQ(vp->screen.bg(), 2);
   EXPECT_EQ(c.current_record, 7);

@@ -83,9 +83,9 @@ bool sound_sort_name(const std::string& name) {
 // Each entry's order made again from the customer it names, as the sort made it.
 void order_by_fields(Context& ctx, const std::vector<SortField>& key_fields,
                      std::vector<std::vector<SortLine>>& parts) {
-  const std::string master_name = ctx.data_drive + customer_file_name;
+  const std::string master_name = ctx.settings.data_drive + customer_file_name;
   if (!ctx.files().exists(master_name)) throw Failure(failure::file_not_found, master_name);
-  CustomerFiles customers(ctx.files(), ctx.data_drive);
+  CustomerFiles customers(ctx.files(), ctx.settings.data_drive);
   const RecordImage master(customers.master()), annex(customers.annex());
   const std::string no_master(customer::record_length, '\0'), no_annex(annex::record_length, '\0');
   for (auto& part : parts)

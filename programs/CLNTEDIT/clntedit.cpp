@@ -145,7 +145,7 @@ struct Clntedit {
 
   void menu_screen() {
     draw_frame(ctx);
-    if (ctx.fg_colour != 7) ctx.colour(4, 15);
+    if (ctx.settings.fg_colour != 7) ctx.colour(4, 15);
     ctx.at(3, 31, "CUSTOMER ADD/ EDIT");
     ctx.normal_colours();
     ctx.at(5, 18, "1- ADD or CHANGE CUSTOMER INFORMATION");

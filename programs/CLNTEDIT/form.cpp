@@ -178,7 +178,7 @@ struct Kinds {
         f.set(of(form, rec), a.text);
         return Go::next();
       }
-      if (check_entry_date(c)) {
+      if (check_entry_date(c, c.edit_text).accepted()) {
         f.set(of(form, rec), c.edit_text);
         c.at(at.row, at.col, c.edit_text);
         return Go::next();

@@ -34,10 +34,11 @@ void list_customers(Context& ctx, CustomerFiles& files, ListMode mode, int next_
   ScreenSave covered(ctx);
   std::optional<DataFile> link;
   LinkKind kind = LinkKind::Name;
-  if (mode == ListMode::names) link.emplace(ctx.files(), ctx.data_drive + cusname_file_name, name_link::record_length);
+  if (mode == ListMode::names)
+    link.emplace(ctx.files(), ctx.settings.data_drive + cusname_file_name, name_link::record_length);
   if (mode == ListMode::ids) {
     kind = LinkKind::Id;
-    link.emplace(ctx.files(), ctx.data_drive + custid_file_name, id_link::record_length);
+    link.emplace(ctx.files(), ctx.settings.data_drive + custid_file_name, id_link::record_length);
   }
   // The link lists run to the end of their file: duplicates and sentinels make it
   // longer than the customer file.

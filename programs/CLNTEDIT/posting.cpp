@@ -15,7 +15,7 @@ namespace {
 void relink(Context& ctx, const char* file_name, LinkKind kind, std::string& filed, const std::string& now,
             bool on_change, bool as_far_as_stored = false) {
   if (on_change && !filed.empty() && filed == now) return;
-  DataFile link(ctx.files(), ctx.data_drive + file_name, link_format(kind).record_length);
+  DataFile link(ctx.files(), ctx.settings.data_drive + file_name, link_format(kind).record_length);
   const int r = ctx.current_record;
   if (!filed.empty() && filed == now && has_customer_entry(link, kind, now, r)) return;
   if (!filed.empty()) unfile_customer_entry(link, kind, filed, r, as_far_as_stored);

@@ -79,8 +79,7 @@ struct Heatlog {
 
   // The date typed, checked; false sends the user back to the date prompt.
   bool take_date() {
-    check_date(ctx);
-    if (ctx.date_error) return false;
+    if (!check_date(ctx, ctx.edit_text).accepted()) return false;
     std::string d = ctx.edit_text;
     int mm = date_month(d), dd = date_day(d), yy = date_year(d);
     if (mm < 1 || mm > 12) return false;
@@ -103,7 +102,7 @@ struct Heatlog {
     int row = 9;
     for (int d = 1; d <= month_length(); ++d) {
       ctx.print_using(" ##\\##", {sng(month), sng(d), semi});
-      ctx.colour(ctx.bg_colour, ctx.fg_colour);
+      ctx.colour(ctx.settings.bg_colour, ctx.settings.fg_colour);
       ctx.print_using("### ", {i16(shown.day[d - 1]), semi});
       ctx.normal_colours();
       if (d % 6 == 0) {

@@ -50,7 +50,7 @@ struct Histview {
       customers.reset();
     });
     if (!customer_master_exists(ctx)) return;
-    const std::string item_name = ctx.data_drive + aropen_file_name;
+    const std::string item_name = ctx.settings.data_drive + aropen_file_name;
     if (ctx.files().exists(item_name)) {
       items.emplace(ctx.files(), item_name, item::record_length);
       item_next = std::max(2, items->next_record());
@@ -82,11 +82,8 @@ struct Histview {
     LookupVars v;
     v.customer_handle = &*customers;
     v.hot_keys = keys;
-    v.link_file = cusname_file_name;
-    v.search_key = key;
     ScreenSave covered(ctx);
-    find_by_prefix(ctx, v);
-    return v.picked_record;
+    return find_by_prefix(ctx, v, cusname_file_name, key);
   }
 
   // The customer record chosen; 0 asks again.

@@ -53,16 +53,11 @@ int ItemEdit::find_customer(const std::string& text) {
   LookupVars v;
   v.customer_handle = &customers;
   v.hot_keys = keys;
-  v.search_key = text;
-  find_by_id(ctx, v);
-  if (v.found_record > 0) return v.found_record;
+  if (const int found = find_by_id(ctx, text); found > 0) return found;
   int record = 0;
   if (text[0] == '*') {
     ScreenSave saved(ctx);
-    v.search_key = text.substr(1);
-    v.link_file = cusaddr_file_name;
-    find_by_prefix(ctx, v);
-    record = v.picked_record;
+    record = find_by_prefix(ctx, v, cusaddr_file_name, text.substr(1));
   }
   if (record == 0) {
     const double value = std::nearbyint(text_to_number(text) + 1);
@@ -70,10 +65,7 @@ int ItemEdit::find_customer(const std::string& text) {
   }
   if (record < 2) {
     ScreenSave saved(ctx);
-    v.search_key = text;
-    v.link_file = cusname_file_name;
-    find_by_prefix(ctx, v);
-    record = v.picked_record;
+    record = find_by_prefix(ctx, v, cusname_file_name, text);
   }
   return record;
 }

@@ -21,7 +21,7 @@ ItemEdit::ItemEdit(Context& c)
       customers(open_customer_files(c)),
       // The link file where ticket and route entry keep it (the current directory):
       // one AROLINK.QZD for every program, whatever the data drive.
-      items(c.files(), c.data_drive + aropen_file_name, arolink_file_name),
+      items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
       posting(customers, items),
       keys{{edit::question, [this] { show_help(ctx); }},
            {edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},

@@ -118,7 +118,7 @@ Row date_row(ItemEdit& e) {
           },
           .take =
               [&e](Line& l, const Answer& a) {
-                if (check_entry_date(e.ctx)) {
+                if (check_entry_date(e.ctx, e.ctx.edit_text).accepted()) {
                   item::item_date.set(l.item, e.ctx.edit_text);
                   e.ctx.at(e.row, 19, e.ctx.edit_text);
                   return Go::next();

@@ -83,7 +83,7 @@ struct Keyorder {
   void list_sort_files() {
     const std::vector<std::string> names = ctx.files().list("*.SRT");
     if (names.empty()) return;
-    ctx.colour(ctx.bg_colour, ctx.fg_colour);
+    ctx.colour(ctx.settings.bg_colour, ctx.settings.fg_colour);
     int row = 15, col = 17;
     for (const std::string& n : names) {
       if (col + static_cast<int>(n.size()) > 77) {
@@ -194,7 +194,7 @@ struct Keyorder {
       ctx.at(row, 61, std::string("║"_cp437));
     }
     ctx.at(4 + n + 3, 20, std::string("╚"_cp437) + double_rule(40) + std::string("╝"_cp437));
-    ctx.at(4, 30, " SORTING " + ctx.data_drive + customer_file_name);
+    ctx.at(4, 30, " SORTING " + ctx.settings.data_drive + customer_file_name);
     ctx.at(5, 25, " SAVING FILE IN " + sort_name + ".SRT");
     ctx.at(6, 21, "SORTING BY:");
     ctx.at(6, 35, "MATCHING ON:");
@@ -209,6 +209,74 @@ struct Keyorder {
     }
   }
 
+  // The keys of one pass, sorted and saved as a part (or, when it is the only pass, as the
+  // sort file itself).
+  struct Pass {
+    std::vector<keyorder::SortEntry> entries;
+    bool stopped = false;  // the pass was full before the last customer
+  };
+
+  // Loads keys from next_record on until a pass holds as many as it may; moves
+  // next_record past what was loaded and counts the pass.
+  Pass load_pass(RecordImage& master, RecordImage& annex, int& next_record, int& pass_count, int line) {
+    ctx.locate(line, 1);
+    ctx.print({std::string(". . . . L O A D I N G , Please wait....."), comma, time_of_day(ctx)});
+    Pass pass;
+    int n = 0, longest = 1, loaded = 1;
+    const long capacity = key_memory / 2 - 50;
+    ctx.locate(23, 1);
+    ctx.print_using("#####  RECORDS ", {i16(customer_records - 2), semi});
+    for (int r = next_record; r <= customer_records - 1; ++r) {
+      ctx.locate(23, 40);
+      ctx.print({i16(r - 1), semi});
+      ++loaded;
+      if (loaded >= capacity / longest || n >= pass_keys) {
+        ++pass_count;
+        next_record = r;
+        pass.stopped = true;
+        return pass;
+      }
+      std::optional<SortKey> key = keyorder::build_key(master.record(r), annex.record(r), defs);
+      if (!key) continue;
+      longest = std::max(longest, static_cast<int>(key->text.size()));
+      ++n;
+      pass.entries.push_back({std::move(*key), r});
+    }
+    next_record = customer_records;
+    ++pass_count;
+    return pass;
+  }
+
+  void sort_and_save(Pass& pass, int pass_count, int sorting_line) {
+    ctx.at(sorting_line, 1, std::string(78, ' '));
+    ctx.locate(sorting_line, 1);
+    ctx.print({std::string("SORTING,"), i16(static_cast<int>(pass.entries.size())),
+               std::string("RECORDS, PLEASE WAIT"), std::string(" "), time_of_day(ctx)});
+    keyorder::partition_sort(pass.entries);
+    ctx.print({std::string("DONE SORT"), std::string(" "), time_of_day(ctx)});
+    ctx.print({std::string(" SAVING SORTED FILE, Please wait.....")});
+    ctx.print({time_of_day(ctx)});
+    const std::string part = part_file_name(sort_name, pass_count);
+    ctx.print({part});
+    std::string bytes;
+    for (const keyorder::SortEntry& e : pass.entries) bytes += sort_entry_line(e.record, e.key.text);
+    // The only pass is the sort file: it replaces the old one whole, so that a stop
+    // leaves that one or the new, never none.
+    const bool only_pass = pass_count == 1 && !pass.stopped;
+    step(ctx, [&] { replace_whole_file(ctx, only_pass ? sort_name + ".SRT" : part, bytes); });
+  }
+
+  // Parts to merge: the merge control file, then the merge program.
+  [[noreturn]] void merge_parts(int pass_count) {
+    // The merge is told the fields only when their order is not that of the key texts.
+    const std::vector<SortField> fields = keyorder::sort_fields(defs);
+    const std::string order = orders_beyond_text(fields) ? sort_fields_text(fields) : std::string();
+    step(ctx, [&] {
+      replace_whole_file(ctx, merge_control_file_name, merge_control_text(sort_name, pass_count, order));
+    });
+    chain_to(ctx, "JOINCLT");
+  }
+
   void run_passes() {
     RecordImage master(customers->master()), annex(customers->annex());
     const int key_count = static_cast<int>(defs.size());
@@ -218,61 +286,12 @@ struct Keyorder {
     // At least one pass: with no customer records it leaves an empty sort file, which
     // readers take as "no customer matched", instead of an old one or none.
     do {
-      ctx.locate(line, 1);
-      ctx.print({std::string(". . . . L O A D I N G , Please wait....."), comma, time_of_day(ctx)});
-      std::vector<keyorder::SortEntry> entries;
-      int n = 0, longest = 1, loaded = 1;
-      const long capacity = key_memory / 2 - 50;
-      ctx.locate(23, 1);
-      ctx.print_using("#####  RECORDS ", {i16(customer_records - 2), semi});
-      bool stopped = false;
-      for (int r = next_record; r <= customer_records - 1; ++r) {
-        ctx.locate(23, 40);
-        ctx.print({i16(r - 1), semi});
-        ++loaded;
-        if (loaded >= capacity / longest || n >= pass_keys) {
-          ++pass_count;
-          loaded = 0;
-          next_record = r;
-          stopped = true;
-          break;
-        }
-        std::optional<SortKey> key = keyorder::build_key(master.record(r), annex.record(r), defs);
-        if (!key) continue;
-        longest = std::max(longest, static_cast<int>(key->text.size()));
-        ++n;
-        entries.push_back({std::move(*key), r});
-      }
-      if (!stopped) {
-        next_record = customer_records;
-        ++pass_count;
-      }
-      ctx.at(sorting_line, 1, std::string(78, ' '));
-      ctx.locate(sorting_line, 1);
-      ctx.print({std::string("SORTING,"), i16(n), std::string("RECORDS, PLEASE WAIT"), std::string(" "),
-                 time_of_day(ctx)});
-      keyorder::partition_sort(entries);
-      ctx.print({std::string("DONE SORT"), std::string(" "), time_of_day(ctx)});
-      ctx.print({std::string(" SAVING SORTED FILE, Please wait.....")});
-      ctx.print({time_of_day(ctx)});
-      const std::string part = part_file_name(sort_name, pass_count);
-      ctx.print({part});
-      std::string bytes;
-      for (const keyorder::SortEntry& e : entries) bytes += sort_entry_line(e.record, e.key.text);
-      // The only pass is the sort file: it replaces the old one whole, so that a stop
-      // leaves that one or the new, never none.
-      const bool only_pass = pass_count == 1 && !stopped;
-      step(ctx, [&] { replace_whole_file(ctx, only_pass ? sort_name + ".SRT" : part, bytes); });
+      Pass pass = load_pass(master, annex, next_record, pass_count, line);
+      sort_and_save(pass, pass_count, sorting_line);
       line = ctx.screen_out.row();
     } while (next_record < customer_records);
     if (pass_count <= 1) exit_to_menu(ctx);
-    // The merge is told the fields only when their order is not that of the key texts.
-    const std::vector<SortField> fields = keyorder::sort_fields(defs);
-    const std::string order = orders_beyond_text(fields) ? sort_fields_text(fields) : std::string();
-    step(ctx, [&] {
-      replace_whole_file(ctx, merge_control_file_name, merge_control_text(sort_name, pass_count, order));
-    });
-    chain_to(ctx, "JOINCLT");
+    merge_parts(pass_count);
   }
 
   void run() {

@@ -78,7 +78,7 @@ struct Monbill {
     messages = read_messages(ctx.files());
     for (const Product& p : load_products(ctx.files()))
       labels.push_back({p.product_code.empty() ? ' ' : p.product_code[0], fit(p.product_name, 8)});
-    const std::string items_name = ctx.data_drive + aropen_file_name;
+    const std::string items_name = ctx.settings.data_drive + aropen_file_name;
     // The title counts the item file's records even when there is no link file.
     item_count = static_cast<int>(std::min<std::uint64_t>(ctx.files().length(items_name) / item::record_length, 99999));
     if (ctx.files().exists(items_name) && ctx.files().exists(arolink_file_name))
@@ -106,11 +106,11 @@ struct Monbill {
       if (refused) ctx.at(11, 2, monbill::bad_date);
       message_box(ctx, monbill::date_hint);
       ctx.edit_text = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
-      check_date(ctx);
+      const DateCheck check = check_date(ctx, ctx.edit_text);
       // The checker passes an empty answer as 00/00/00, which would date and age every
       // statement in month 0; a four-digit year would age every item by the wrong year.
       const std::string& d = ctx.edit_text;
-      if (!ctx.date_error && d.size() == 8 && date_month(d) >= 1) break;
+      if (check.accepted() && d.size() == 8 && date_month(d) >= 1) break;
     }
     ctx.at(11, 2, std::string(std::string_view(monbill::bad_date).size(), ' '));
     settings.statement_date = ctx.edit_text;
@@ -194,7 +194,7 @@ struct Monbill {
       balance = round_cents(balance + t);
       ctx.current_record = r;
       ctx.edit_text = item::item_date.get(item);
-      check_date(ctx);
+      (void)check_date(ctx, ctx.edit_text);
       list.push_back({record, date_order_key(ctx.edit_text)});
     }
     return list;
@@ -213,75 +213,82 @@ struct Monbill {
     return {};
   }
 
-  void statement(int r, const std::vector<Collected>& list) {
+  // The description of an item's line; none for an item the statement leaves off.
+  std::optional<std::string> description_of(char type, bool payment) const {
+    if (payment) return "PAYMENT ";
+    std::string description = label_of(type);
+    if (!description.empty()) return description;
+    switch (type) {
+      case 'B':
+        return "OPEN BAL";
+      case 'L':
+        // A load is left off unless a product of the table carries its letter.
+        return std::nullopt;
+      case 'A':
+      case 'I':
+        return "INVOICE";
+      case 'S':
+        return "SERVICE";
+      case 'D':
+        return "DIESEL";
+      case 'C':
+        return "CONTRACT ";
+      default:
+        return std::string(1, type);
+    }
+  }
+
+  // The balance forwards of the listed items, which open the statement.
+  static double opening_balance(const std::vector<std::string>& read) {
     double opening = 0;
-    std::vector<std::string> read;
-    read.reserve(list.size());
-    for (const Collected& c : list) {
-      read.push_back(item_image->record(c.record));
-      const std::string& item = read.back();
+    for (const std::string& item : read)
       if (item::ticket.get(item) == "BALFWD  " || item_type_of(item) == 'B')
         opening = static_cast<float>(opening + round_cents(item_total(item)));
+    return opening;
+  }
+
+  // One item on the sheet (a balance forward only counts), aged into `age`; what it adds
+  // to the balance, 0 for an item left off.
+  double statement_item(monbill::StatementLayout& sheet, Ages& age, const std::string& item) {
+    double t = item_total(item);
+    if (t == 0) return 0;
+    const char type = item_type_of(item);
+    const bool payment = is_payment(item);
+    std::string ref = item::ticket.get(item);
+    // Told by the ticket as stored: cleaning it for the page must not turn an
+    // ordinary item into an unprinted balance forward.
+    const bool balance_forward = ref == "BALFWD  " || type == 'B';
+    const std::optional<std::string> description = description_of(type, payment);
+    if (!description) return 0;
+    if (payment && static_cast<unsigned char>(ref[0]) < ' ') ref = "CASH    ";
+    std::string date = monbill::statement_date_form(item::item_date.get(item));
+    if (payment) {
+      monbill::apply_payment(age, t);
+    } else {
+      t = round_cents(t);
+      age[static_cast<std::size_t>(
+          monbill::age_column(days_between(ctx, date, settings.statement_date), t))] += t;
     }
+    // A check number or date with control bytes must not reach the printer as such.
+    ref = monbill::printable(ref);
+    date = monbill::printable(date);
+    if (!balance_forward) sheet.item_line(date, ref, *description, t);
+    sheet.page_break_check();
+    return t;
+  }
+
+  void statement(int r, const std::vector<Collected>& list) {
+    std::vector<std::string> read;
+    read.reserve(list.size());
+    for (const Collected& c : list) read.push_back(item_image->record(c.record));
+    const double opening = opening_balance(read);
     monbill::StatementLayout sheet(ctx, settings, messages, paper);
     sheet.begin(r, master->record(r));
     if (opening != 0) sheet.opening_balance(opening);
 
     Ages age{};
     double balance = 0;
-    for (const std::string& item : read) {
-      double t = item_total(item);
-      if (t == 0) continue;
-      const char type = item_type_of(item);
-      const bool payment = is_payment(item);
-      std::string ref = item::ticket.get(item);
-      // Told by the ticket as stored: cleaning it for the page must not turn an
-      // ordinary item into an unprinted balance forward.
-      const bool balance_forward = ref == "BALFWD  " || type == 'B';
-      std::string description = label_of(type);
-      if (payment) {
-        if (static_cast<unsigned char>(ref[0]) < ' ') ref = "CASH    ";
-        description = "PAYMENT ";
-      } else if (description.empty()) {
-        switch (type) {
-          case 'B':
-            description = "OPEN BAL";
-            break;
-          case 'L':
-            // A load is left off unless a product of the table carries its letter.
-            continue;
-          case 'A':
-          case 'I':
-            description = "INVOICE";
-            break;
-          case 'S':
-            description = "SERVICE";
-            break;
-          case 'D':
-            description = "DIESEL";
-            break;
-          case 'C':
-            description = "CONTRACT ";
-            break;
-          default:
-            description = std::string(1, type);
-        }
-      }
-      std::string date = monbill::statement_date_form(item::item_date.get(item));
-      if (payment) {
-        monbill::apply_payment(age, t);
-      } else {
-        t = round_cents(t);
-        age[static_cast<std::size_t>(
-            monbill::age_column(days_between(ctx, date, settings.statement_date), t))] += t;
-      }
-      // A check number or date with control bytes must not reach the printer as such.
-      ref = monbill::printable(ref);
-      date = monbill::printable(date);
-      if (!balance_forward) sheet.item_line(date, ref, description, t);
-      sheet.page_break_check();
-      balance += t;
-    }
+    for (const std::string& item : read) balance += statement_item(sheet, age, item);
     const int dunning_level = monbill::settle_ages(age);
     sheet.footer(age, balance, dunning_level);
     if (paper.bytes.size() >= printer_piece) send_paper();

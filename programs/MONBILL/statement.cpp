@@ -54,7 +54,7 @@ void StatementLayout::header() {
   blank();
   blank();
   line_count_ += 2;
-  for (const std::string& text : ctx_.letterhead) {
+  for (const std::string& text : ctx_.settings.letterhead) {
     const int col = std::max(1, static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) / 2)));
     line([&](Channel& ch) { print_items(ch, {tab(col), text}); });
     ++line_count_;

@@ -227,7 +227,7 @@ TEST_F(Nameidx, UsesTheDataDriveForTheMasterAndTheLink) {
   // The lookup finds the customer in the rebuilt link.
   testing::VirtualPlatform vp(data.dir(), "{Enter}", data.clock, data.drives);
   Context ctx(vp.platform);
-  ctx.data_drive = "B:";
+  ctx.settings.data_drive = "B:";
   LookupVars v;
   EXPECT_EQ(lookup_customer(ctx, v, "AB"), 2);
 }

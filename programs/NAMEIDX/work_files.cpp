@@ -38,7 +38,7 @@ void WorkFiles::write(const NameLinkFiles& files) {
 }
 
 void write_name_link(Context& ctx, const NameLinkFiles& files) {
-  replace_whole_file(ctx, ctx.data_drive + cusname_file_name, files.link);
+  replace_whole_file(ctx, ctx.settings.data_drive + cusname_file_name, files.link);
 }
 
 }  // namespace fd::nameidx

@@ -70,7 +70,7 @@ struct Overdue {
     ctx.at(3, 28, "AGED ACCOUNTS RECEIVABLE ");
     if (!customer_master_exists(ctx)) return;
     customers.emplace(open_customer_files(ctx));
-    open_items.emplace(ctx.files(), ctx.data_drive + aropen_file_name, arolink_file_name);
+    open_items.emplace(ctx.files(), ctx.settings.data_drive + aropen_file_name, arolink_file_name);
     next_customer = customers->next_customer_record();
     next_item = open_items->next_item();
     ctx.locate(2, 2);
@@ -111,10 +111,10 @@ struct Overdue {
     for (;;) {
       ctx.at(5, 3, std::string(75, ' '));
       ctx.edit_text = ask(5, 3, "ENTER REPORT DATE (MM/DD/YY) ");
-      check_date(ctx);
+      const DateCheck check = check_date(ctx, ctx.edit_text);
       const std::string& d = ctx.edit_text;
       // A month or day the check refuses would age against a month that does not exist.
-      if (d.size() == 8 && !ctx.date_error && date_month(d) >= 1) {
+      if (d.size() == 8 && check.accepted() && date_month(d) >= 1) {
         report_date = d;
         break;
       }
@@ -299,7 +299,7 @@ struct Overdue {
   // The item's date as the date check leaves it (its message shows for a bad one).
   std::string checked_date(const std::string& item) {
     ctx.edit_text = item::item_date.get(item);
-    check_date(ctx);
+    (void)check_date(ctx, ctx.edit_text);
     return ctx.edit_text;
   }
 

@@ -87,7 +87,7 @@ struct Paylog {
     });
     if (!customer_master_exists(ctx)) return;
     // The open items live with the customers, under the data drive.
-    const std::string item_name = ctx.data_drive + aropen_file_name;
+    const std::string item_name = ctx.settings.data_drive + aropen_file_name;
     if (ctx.files().exists(item_name)) {
       items.emplace(ctx.files(), item_name, item::record_length);
       item_next = std::max(2, items->next_record());

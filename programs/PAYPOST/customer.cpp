@@ -19,26 +19,14 @@ int RouteEntry::find_customer(const std::string& field, const std::string& text)
   v.hot_keys = keys;
   double record = 0;
   if (text.size() > 0 && text[0] == '*') {
-    v.link_file = cusaddr_file_name;
-    v.search_key = text.substr(1);
-    {
-      ScreenSave save(ctx);
-      find_by_prefix(ctx, v);
-    }
-    record = v.picked_record;
+    ScreenSave save(ctx);
+    record = find_by_prefix(ctx, v, cusaddr_file_name, text.substr(1));
   } else {
-    v.search_key = field;
-    find_by_id(ctx, v);
-    if (v.found_record > 0) {
-      record = v.found_record;
+    if (const int found = find_by_id(ctx, field); found > 0) {
+      record = found;
     } else if (text_to_number(text) < 1) {
-      v.link_file = cusname_file_name;
-      v.search_key = text;
-      {
-        ScreenSave save(ctx);
-        find_by_prefix(ctx, v);
-      }
-      record = v.picked_record;
+      ScreenSave save(ctx);
+      record = find_by_prefix(ctx, v, cusname_file_name, text);
     } else {
       record = std::nearbyint(text_to_number(text) + 1);
     }

@@ -34,7 +34,7 @@ double cents_of(const std::string& text) {
 RouteEntry::RouteEntry(Context& c)
     : ctx(c),
       customers(open_customer_files(c)),
-      items(c.files(), c.data_drive + aropen_file_name, arolink_file_name),
+      items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
       posting(customers, items),
       keys{{edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
            {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }}},
@@ -77,7 +77,7 @@ void RouteEntry::ask_date_and_truck() {
   std::string def = today_text(ctx);
   for (;;) {
     ask(1, 10, def, date_prompt);
-    if (check_entry_date(ctx, false)) break;
+    if (check_entry_date(ctx, ctx.edit_text, false).accepted()) break;
     def = ctx.edit_text;
     prompter.keep_message();  // the date checker's message stays on the prompt line
   }

@@ -60,7 +60,7 @@ void draw_quick_add_box(Context& ctx) {
 }  // namespace
 
 int RouteEntry::quick_add() {
-  ctx.colour(ctx.fg_colour + 16, ctx.bg_colour);
+  ctx.colour(ctx.settings.fg_colour + 16, ctx.settings.bg_colour);
   ctx.at(25, 2, " WAIT..");
   ctx.normal_colours();
   int record = 0;

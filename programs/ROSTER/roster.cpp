@@ -98,7 +98,7 @@ struct Roster {
   // ---- menu ----
   void draw_menu() {
     draw_frame(ctx);
-    if (ctx.fg_colour != 7) ctx.colour(4, 15);
+    if (ctx.settings.fg_colour != 7) ctx.colour(4, 15);
     ctx.at(3, 26, "C U S T O M E R   L I S T S");
     ctx.normal_colours();
     ctx.at(5, 35, "1- LIST NAMES");

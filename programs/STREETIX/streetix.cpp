@@ -55,7 +55,7 @@ struct Streetix {
     bool written = false;
     step(ctx, [&] {
       // The old link stays until the new one is whole.
-      replace_whole_file(ctx, ctx.data_drive + cusaddr_file_name, build_address_link(customers));
+      replace_whole_file(ctx, ctx.settings.data_drive + cusaddr_file_name, build_address_link(customers));
       written = true;
     });
     if (written) {

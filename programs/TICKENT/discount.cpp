@@ -93,10 +93,7 @@ void Tickent::discount_window(Line& l) {
 // the last charge listed is the one a payment's discount is granted against.
 std::string Tickent::discount_base(Line& l) {
   std::string base;
-  auto box = [&] {
-    ctx.box_row = 2, ctx.box_col = 19, ctx.box_width = 30, ctx.box_height = 20;
-    draw_box(ctx);
-  };
+  auto box = [&] { draw_box(ctx, {.row = 2, .col = 19, .width = 30, .height = 20}); };
   box();
   int list_row = 3;
   double total = 0;

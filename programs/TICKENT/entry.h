@@ -168,6 +168,17 @@ struct Tickent {
   // posting.cpp
   bool post(Line& l);
   void post_line(const Line& l, Posted& done);
+  // What a line's posting wrote: the row's item record, and the number of a file
+  // failure after the line was posted (0: none).
+  struct Written {
+    int record = 0;
+    int unfinished = 0;
+  };
+  std::vector<std::string> items_with(const Line& l) const;
+  std::optional<Written> post_changed_line(const Line& l, const std::vector<std::string>& with,
+                                           const std::string& it, const CustomerChange& change, Posted& done);
+  std::optional<Written> post_new_line(const Line& l, const std::vector<std::string>& with,
+                                       const std::string& it, CustomerChange change, Posted& done);
   void post_load_payable(const Line& l, bool changed);
   std::string line_item(const Line& l, bool changed) const;
   std::string payment_item(const Line& l) const;

@@ -55,13 +55,18 @@ std::string Tickent::line_item(const Line& l, bool changed) const {
   return it;
 }
 
-// Fills `done` as it goes, so a failure trapped part way still says what was written.
-void Tickent::post_line(const Line& l, Posted& done) {
-  const bool changed = l.item >= 1 && l.item < items.next_item() && l.changing();
-  // What goes with the line: its discount, and the money taken with a charge.
+// What goes with the line: its discount, and the money taken with a charge.
+std::vector<std::string> Tickent::items_with(const Line& l) const {
   std::vector<std::string> with;
   if (!l.discount.empty()) with.push_back(l.discount);
   if (l.received != 0 && l.type != 'P' && !l.load) with.push_back(payment_item(l));
+  return with;
+}
+
+// Fills `done` as it goes, so a failure trapped part way still says what was written.
+void Tickent::post_line(const Line& l, Posted& done) {
+  const bool changed = l.item >= 1 && l.item < items.next_item() && l.changing();
+  const std::vector<std::string> with = items_with(l);
   const int count = static_cast<int>(with.size()) + (changed ? 0 : 1);
   if (std::string why = items.refusal(&links, count); count > 0 && !why.empty()) {
     refuse(why);
@@ -71,71 +76,84 @@ void Tickent::post_line(const Line& l, Posted& done) {
     if (auto fuel = fuel_of_line(l.type, diesel_customer())) fd::remembered_cost(prices, *fuel) = l.cost;
   const std::string it = line_item(l, changed);
   const bool paid = !l.load && (l.type == 'P' || l.received != 0);
-  CustomerChange change{.customer_record = l.customer,
-                        .date = entry_date,
-                        .set_last_paid = paid,
-                        .set_last_delivery = !l.load && l.type != 'S' && l.type != 'P'};
-  int record = l.item;
-  int unfinished = 0;
-  if (changed) {
-    // The balance is checked for the whole line before any of it is written.
-    const double moved = line_total(with, Arithmetic::single) + balance_total(it, Arithmetic::single) -
-                         balance_total(items.read_item(l.item), Arithmetic::single);
-    if (std::string why = posting.refusal_for_balance(change, moved); !why.empty()) {
-      refuse(why);
-      return;
-    }
-    // A stored line keeps its own record; its discount and payment are new items.
-    if (!with.empty()) {
-      PostResult d = posting.post_items(
-          with, links, l.customer, {},
-          {.customer_record = l.customer, .date = entry_date, .set_last_paid = l.received != 0});
-      if (!d.ok()) {
-        refuse(d.refusal);
-        return;
-      }
-      done.extras_written = true;
-      unfinished = d.unfinished;
-    }
-    PostResult c = posting.change_item(l.item, it, change);
-    if (!c.ok()) {
-      refuse(c.refusal);
-      return;
-    }
-    if (c.unfinished) unfinished = c.unfinished;
-  } else {
-    if (l.load) change.customer_record = 0;
-    const float in_tank = l.in_tank;
-    // A payment follows its discount; a charge comes before its discount and payment.
-    std::vector<std::string> line_items{it};
-    if (l.type == 'P')
-      line_items.insert(line_items.begin(), with.begin(), with.end());
-    else
-      line_items.insert(line_items.end(), with.begin(), with.end());
-    PostResult r = posting.post_items(
-        line_items, links, l.customer,
-        [&](std::string& h) {
-          RememberedPrices p = prices;
-          p.last_in_tank = in_tank;
-          write_remembered_prices(h, p);
-        },
-        change);
-    if (!r.ok()) {
-      refuse(r.refusal);
-      return;
-    }
-    record = l.type == 'P' ? r.item_records.back() : r.item_records.front();
-    done.extras_written = true;
-    unfinished = r.unfinished;
-  }
+  const CustomerChange change{.customer_record = l.customer,
+                              .date = entry_date,
+                              .set_last_paid = paid,
+                              .set_last_delivery = !l.load && l.type != 'S' && l.type != 'P'};
+  const std::optional<Written> written =
+      changed ? post_changed_line(l, with, it, change, done) : post_new_line(l, with, it, change, done);
+  if (!written) return;
   // Posted, with a write after it failed: said in place of the next prompt, so the
   // line is not keyed again.
-  if (unfinished) refuse(posted_unfinished(unfinished));
+  if (written->unfinished) refuse(posted_unfinished(written->unfinished));
   if (l.load) post_load_payable(l, changed);
-  row_items[static_cast<std::size_t>(l.row)] = record;
+  row_items[static_cast<std::size_t>(l.row)] = written->record;
   row_item = 0;
   ++current_row;
   done.ok = true;
+}
+
+// A stored line keeps its own record; its discount and payment are new items. The
+// balance is checked for the whole line before any of it is written. None: refused.
+std::optional<Tickent::Written> Tickent::post_changed_line(const Line& l,
+                                                           const std::vector<std::string>& with,
+                                                           const std::string& it,
+                                                           const CustomerChange& change, Posted& done) {
+  const double moved = line_total(with, Arithmetic::single) + balance_total(it, Arithmetic::single) -
+                       balance_total(items.read_item(l.item), Arithmetic::single);
+  if (std::string why = posting.refusal_for_balance(change, moved); !why.empty()) {
+    refuse(why);
+    return std::nullopt;
+  }
+  Written w{.record = l.item};
+  if (!with.empty()) {
+    PostResult d = posting.post_items(
+        with, links, l.customer, {},
+        {.customer_record = l.customer, .date = entry_date, .set_last_paid = l.received != 0});
+    if (!d.ok()) {
+      refuse(d.refusal);
+      return std::nullopt;
+    }
+    done.extras_written = true;
+    w.unfinished = d.unfinished;
+  }
+  PostResult c = posting.change_item(l.item, it, change);
+  if (!c.ok()) {
+    refuse(c.refusal);
+    return std::nullopt;
+  }
+  if (c.unfinished) w.unfinished = c.unfinished;
+  return w;
+}
+
+// A new line: its item with what goes with it, in one posting that also writes the
+// remembered prices to the header. None: refused.
+std::optional<Tickent::Written> Tickent::post_new_line(const Line& l, const std::vector<std::string>& with,
+                                                       const std::string& it, CustomerChange change,
+                                                       Posted& done) {
+  if (l.load) change.customer_record = 0;
+  const float in_tank = l.in_tank;
+  // A payment follows its discount; a charge comes before its discount and payment.
+  std::vector<std::string> line_items{it};
+  if (l.type == 'P')
+    line_items.insert(line_items.begin(), with.begin(), with.end());
+  else
+    line_items.insert(line_items.end(), with.begin(), with.end());
+  PostResult r = posting.post_items(
+      line_items, links, l.customer,
+      [&](std::string& h) {
+        RememberedPrices p = prices;
+        p.last_in_tank = in_tank;
+        write_remembered_prices(h, p);
+      },
+      change);
+  if (!r.ok()) {
+    refuse(r.refusal);
+    return std::nullopt;
+  }
+  done.extras_written = true;
+  return Written{.record = l.type == 'P' ? r.item_records.back() : r.item_records.front(),
+                 .unfinished = r.unfinished};
 }
 
 // After the load's item: a changed load keeps the payable it made when first posted.

@@ -62,7 +62,7 @@ void Line::begin(int on_row, int stored) {
 Tickent::Tickent(Context& c)
     : ctx(c),
       customers(open_customer_files(c)),
-      items(c.files(), c.data_drive + aropen_file_name, arolink_file_name),
+      items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
       steps(c, prompter, keys, line_table()) {
   for (int m = 1; m <= 12; ++m) ctx.month_days[m] = month_lengths[m - 1];
   entry_date = today_text(ctx);
