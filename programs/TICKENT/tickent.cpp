@@ -693,7 +693,9 @@ struct Tickent {
       std::string it = items.read_item(rec);
       const char t = item_type_of(it);
       if (t == 'B' || t == 'S' || t == 'A' || t == 'P' || item::ticket.get(it) != line_ticket) continue;
-      if (line_type == 'P') {
+      // A load is the dealer's purchase, whatever letter it was given: never a payment
+      // that earns the customer's discount.
+      if (line_type == 'P' && !load_flag) {
         if (auto paid = discount_procedure(row, it, false)) take_payment(*paid);
         return false;
       }

@@ -224,6 +224,40 @@ TEST_F(Tickent, ALoadWritesThePayableTheVendorDateAndALinkedItemButNoBalance) {
   EXPECT_EQ(customer_of(4), customer_before);
 }
 
+// A load is the dealer's purchase from a vendor, filed under the customer numbered like
+// the vendor: no discount is ever posted against it, neither from the window nor when
+// its ticket matches one of that customer's charges, and that customer's balance stays.
+TEST_F(Tickent, NoDiscountIsPostedAgainstALoad) {
+  ledger.vendor(4, "OIL SUPPLY");
+  std::string annex = annex_of(4);
+  annex::discount_terms.set(annex, "2%");
+  annex::discount_days.set(annex, "10");
+  data.write_record(annex_file_name, 128, 5, annex);
+  ledger.post({.customer = 4, .ticket = "500", .date = "01/02/91", .amount = 100});
+  const std::string annex_before = annex_of(4);
+  const std::string load = "4{Enter}{Enter}L{Enter}";
+  struct Case {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"the window, answered Y",
+       load + "I{Enter}3000{Enter}{Enter}T55{Enter} .8{Enter}{Enter}D{Enter}Y{Enter}"},
+      // A load given the letter P, its ticket the charge's: warned as a duplicate, and
+      // no discount procedure.
+      {"a ticket matching a charge", load + "P{Enter}500{Enter}Y{Enter}2400   {Enter}{Enter}"},
+  };
+  int next = 3;
+  for (const Case& c : cases) {
+    RunResult r = run(c.keys + "END{Enter}");
+    ASSERT_EQ(r.chained_to(), "HUBMENU") << c.what << "\n" << r.screen();
+    ASSERT_EQ(next_item(), next + 1) << c.what << "\n" << r.screen();
+    EXPECT_EQ(item::item_type.get(item(next)), "L") << c.what;
+    EXPECT_EQ(ledger.links_of(4).last_slot, next - 1) << c.what;
+    EXPECT_EQ(annex_of(4), annex_before) << c.what;
+    ++next;
+  }
+}
+
 TEST_F(Tickent, ANumberPastTheCustomerFileIsRefusedAndNothingIsWritten) {
   const std::string before = data.file_bytes(aropen_file_name);
   RunResult r = run("9{Enter}{Enter}I{Enter}");
