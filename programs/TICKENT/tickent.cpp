@@ -474,11 +474,13 @@ struct Tickent {
         }
         case Step::product_tax: {
           float sum = 0;
+          // To the cent, as every other tax of the line: a fraction of a cent kept in the
+          // item would leave the balance and the ageing to round it apart.
           if (auto p = find_product(products, std::string(1, line_type)))
-            sum = static_cast<float>(product_tax(products[*p], line_gallons, line_amount));
+            sum = static_cast<float>(round_cents(product_tax(products[*p], line_gallons, line_amount)));
           if (sum > 0) {
             std::optional<double> stored;
-            std::string def = number_text(sum).substr(0, 6);
+            std::string def = money_default(sum, 6);
             if (stored_figures() && line_amount == static_cast<float>(item::amount.get(old_item))) {
               stored = item::diesel_tax.get(old_item);
               def = money_default(static_cast<float>(*stored), 6);

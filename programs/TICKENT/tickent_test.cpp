@@ -202,7 +202,23 @@ TEST_F(Tickent, ProductTaxesOfferTheirSum) {
   // 100 gallons, amount typed 120: 5 + 1.2. Kerosene asks the state-tax field first.
   RunResult r = run("1{Enter}{Enter}K{Enter}100{Enter}{Enter}8{Enter}{Enter}120    {Enter}{Enter}{Hit}");
   EXPECT_EQ(r.screen_row(23).substr(2, 23), "ENTER DIESEL TAX AMOUNT") << r.screen();
-  EXPECT_EQ(r.screen_row(6).substr(67, 5), "6.2  ");
+  EXPECT_EQ(r.screen_row(6).substr(66, 6), "6.2   ");
+}
+
+// The product taxes are offered to the cent: .05 a gallon and 1% of 184.52 is 9.4952,
+// which kept as it was would leave a fraction of a cent in the item for the balance and
+// the ageing to round apart.
+TEST_F(Tickent, ProductTaxesAreOfferedToTheCent) {
+  ledger.products({{.code = "K", .taxable = "N", .name = "KEROSENE", .tax = {".05G", "0.01", "", ""}}});
+  const std::string line = "1{Enter}{Enter}K{Enter}153{Enter}{Enter}1106{Enter}1.206{Enter}{Enter}{Enter}";
+  RunResult r = run(line);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(23).substr(2, 23), "ENTER DIESEL TAX AMOUNT") << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(66, 6), "9.5   ") << r.screen();
+  r = run(line + "{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::diesel_tax.get(item(2))), 9.5f);
+  EXPECT_EQ(annex::open_balance.get(annex_of(1)), "  194.02");
 }
 
 TEST_F(Tickent, ALoadWritesThePayableTheVendorDateAndALinkedItemButNoBalance) {
