@@ -14,8 +14,8 @@ double signed_total(const std::string& item, Arithmetic arithmetic) {
          static_cast<float>(item::diesel_tax.get(item));
 }
 
-double balance_total(const std::string& item, Arithmetic arithmetic) {
-  return item_type_of(item) == 'L' ? 0 : round_cents(signed_total(item, arithmetic));
+double balance_total(const std::string& item) {
+  return item_type_of(item) == 'L' ? 0 : round_cents(item_total(item));
 }
 
 std::string balance_text(double value) {
@@ -67,15 +67,15 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
     r.item_records = a.item_records;
   }
   double total = 0;
-  for (const std::string& it : items) total += balance_total(it, change.arithmetic);
+  for (const std::string& it : items) total += balance_total(it);
   r.balance_change = update_customer(change, total);
   return r;
 }
 
 PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
-  const double before = balance_total(items_.read_item(item_record), change.arithmetic);
+  const double before = balance_total(items_.read_item(item_record));
   items_.change_item(item_record, item);
-  const double after = balance_total(item, change.arithmetic);
+  const double after = balance_total(item);
   PostResult r;
   r.item_records = {item_record};
   r.balance_change = update_customer(change, after - before);

@@ -179,33 +179,49 @@ TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
   EXPECT_EQ(balance_text(123456.78), "123456.8");  // no room for the cents
 }
 
-// Twenty postings of every kind of caller take the balance over 10,000, down through
-// 0 and under -10,000: after each one it is the sum of the items, to the cent.
+// Twenty postings take the balance over 10,000, down through 0 and under -10,000: after
+// each one it is the sum of the items, to the cent.
 TEST_F(PostingTest, ABalanceCrossingTenThousandKeepsItsCents) {
-  for (Arithmetic arithmetic : {Arithmetic::single, Arithmetic::double_precision}) {
-    Fixture fx;
-    CustomerSpec c;
-    c.name = "ADAMS";
-    fx.customer(1, c);
-    FileSystem files{fx.dir()};
-    CustomerFiles master{files};
-    OpenItemFiles open{files};
-    Posting post{master, open};
-    double items_sum = 0;
-    for (int i = 0; i < 20; ++i) {
-      // Ten taxed deliveries of 1,788.87, then ten payments of 3,412.30.
-      const std::string it = i < 10 ? item_record_bytes({.customer = 1,
-                                                         .amount = static_cast<float>(1687.61),
-                                                         .state_tax = static_cast<float>(101.26)})
-                                    : item_record_bytes({.customer = 1, .type = "P", .amount = 3412.30f});
-      ItemLinks links = open.read_customer_links(2);
-      ASSERT_TRUE(post.post_items({it}, links, 2, {}, {.customer_record = 2, .arithmetic = arithmetic}).ok());
-      items_sum = round_cents(items_sum + round_cents(item_total(it)));
-      const std::string text = annex::open_balance.get(fx.record(annex_file_name, 128, 2));
-      EXPECT_EQ(text_to_number(text), items_sum) << "posting " << i + 1 << ": \"" << text << "\"";
-    }
-    EXPECT_EQ(items_sum, -16234.30);
+  Fixture fx;
+  CustomerSpec c;
+  c.name = "ADAMS";
+  fx.customer(1, c);
+  FileSystem files{fx.dir()};
+  CustomerFiles master{files};
+  OpenItemFiles open{files};
+  Posting post{master, open};
+  double items_sum = 0;
+  for (int i = 0; i < 20; ++i) {
+    // Ten taxed deliveries of 1,788.87, then ten payments of 3,412.30.
+    const std::string it = i < 10 ? item_record_bytes({.customer = 1,
+                                                       .amount = static_cast<float>(1687.61),
+                                                       .state_tax = static_cast<float>(101.26)})
+                                  : item_record_bytes({.customer = 1, .type = "P", .amount = 3412.30f});
+    ItemLinks links = open.read_customer_links(2);
+    ASSERT_TRUE(post.post_items({it}, links, 2, {}, {.customer_record = 2}).ok());
+    items_sum = round_cents(items_sum + round_cents(item_total(it)));
+    const std::string text = annex::open_balance.get(fx.record(annex_file_name, 128, 2));
+    EXPECT_EQ(text_to_number(text), items_sum) << "posting " << i + 1 << ": \"" << text << "\"";
   }
+  EXPECT_EQ(items_sum, -16234.30);
+}
+
+// An item holding a fraction of a cent (a tax typed to three places, an old file) moves
+// the balance by what the ageing run counts for it, whatever the arithmetic of the
+// screen: 184.52 and 9.495 add up to 194.015, which singles round down and the ageing's
+// doubles round up.
+TEST_F(PostingTest, AFractionOfACentIsCountedAsTheAgeingCountsIt) {
+  const std::string it = item_record_bytes(
+      {.customer = 2, .amount = static_cast<float>(184.52), .diesel_tax = static_cast<float>(9.495)});
+  ASSERT_EQ(round_cents(item_total(it)), 194.02);
+  ItemLinks links = items.read_customer_links(3);
+  PostResult r = posting.post_items({it}, links, 3, {}, {.customer_record = 3});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(balance_of(2), "  194.02");
+  const std::string changed =
+      item_record_bytes({.customer = 2, .amount = 10, .diesel_tax = static_cast<float>(9.495)});
+  posting.change_item(r.item_records[0], changed, {.customer_record = 3});
+  EXPECT_EQ(text_to_number(balance_of(2)), round_cents(item_total(changed)));
 }
 
 // A single holds a balance above 65,536 only to about a cent: the balance is moved in

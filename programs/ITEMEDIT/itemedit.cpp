@@ -49,11 +49,11 @@ bool is_load(const std::string& item) {
   return raw_type(item) == 'L' || raw_type(item) == 'l';
 }
 
-// What an item adds to the customer's balance, to the cent: nothing once it is killed,
-// and nothing for a truck load, which no reader counts.
+// What an item adds to the customer's balance, as the ageing run counts it: nothing once
+// it is killed, and nothing for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
   if (killed(item) || is_load(item)) return 0;
-  return round_cents(signed_total(item, Arithmetic::single));
+  return balance_total(item);
 }
 
 // The values of the line being edited, as the screen has them.
@@ -522,7 +522,6 @@ struct ItemEdit {
   CustomerChange balance_change() const {
     CustomerChange c;
     c.customer_record = customer;
-    c.arithmetic = Arithmetic::single;
     return c;
   }
 

@@ -531,7 +531,6 @@ struct Paypost {
     change.date = entry_date;
     change.set_last_paid = payment_only || l.received != 0;
     change.set_last_delivery = !payment_only;
-    change.arithmetic = Arithmetic::single;
     PostResult result;
     step(ctx, [&] {
       items.recount();
