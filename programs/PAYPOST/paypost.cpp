@@ -483,7 +483,7 @@ struct Paypost {
     ctx.locate(row, 37);
     ctx.print_using("##,###.##", {sng(l.amount), semi});
     ctx.at(21, 30, "DISCOUNTED " + terms);
-    l.received_default = money_text(line_total(l), 7);
+    l.received_default = money_text(line_total(l), received_width);
     return Discount::taken;
   }
 
