@@ -862,8 +862,10 @@ struct Tickent {
     item::state_tax.set(d, -tax_adjust);
     item::diesel_tax.set(d, -diesel_adjust);
     pending_discount = d;
-    float net = charge + static_cast<float>(item::state_tax.get(base)) +
-                static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
+    // What settles the charge: it and its discount as the ledger counts them, to the cent.
+    // Their sum in singles carries a fraction of a cent (.0700002), whose text is an
+    // exponent that reads back as 7.00.
+    float net = static_cast<float>(round_cents(round_cents(item_total(base)) + round_cents(item_total(d))));
     // A payment line takes the net and check in its own columns; a charge line's own
     // figures stay, and the money paid on it is asked above the table.
     const bool own_row = line_type == 'P';

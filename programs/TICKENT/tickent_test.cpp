@@ -373,6 +373,25 @@ TEST_F(Tickent, DiscountFromTheWindowOnAChargeLineSettlesThisCharge) {
   EXPECT_NEAR(balance_of(2), 0, 0.005);
 }
 
+// The net that settles a discounted charge is offered to the cent, as the ledger counts
+// the charge and its discount: 5.07 less a fixed 5.00 is .07 (not 0.0700002, whose text
+// is an exponent that reads back as 7.00), and paying it leaves nothing owing.
+TEST_F(Tickent, TheNetIsOfferedToTheCent) {
+  std::string annex = annex_of(1);
+  annex::discount_terms.set(annex, "5");
+  annex::discount_days.set(annex, "10");
+  data.write_record(annex_file_name, 128, 2, annex);
+  const std::string line = "1{Enter}{Enter}S{Enter}5.07{Enter}{Enter}D{Enter}Y{Enter}{Enter}{Enter}{Enter}";
+  RunResult r = run(line);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(3).substr(6, 8), ".07     ") << r.screen();
+  r = run(line + "{Enter}77{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 5);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(4))), 0.07f);
+  EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(1))), 0);
+}
+
 // On a payment line the net typed in the window is the payment posted.
 TEST_F(Tickent, DiscountFromTheWindowOnAPaymentPostsTheNetTyped) {
   ledger.post({.customer = 2, .ticket = "500", .date = "01/02/91", .amount = 100, .state_tax = 6});
