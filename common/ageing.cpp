@@ -103,14 +103,15 @@ AgedCustomer age_customer(const std::vector<std::string>& items, const std::vect
   double test_balance = 0;
   const int report_full = full_year(report_year);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    test_balance += item_total(items[i]);
+    test_balance += round_cents(item_total(items[i]));
     const std::string& d = dates[i];
     const int m = date_month(d), y = full_year(date_year(d));
     if (y > report_full || (y == report_full && m > report_month)) continue;
     listed.push_back({i, date_order_key(d)});
   }
-  // The items are cent amounts: their binary sum can fall a hair inside the cent (a
-  // customer owing .01 would sum to .00999...) and be taken for settled.
+  // Each item counted to the cent, as the customer total and the balance count it (an
+  // item may hold a fraction of a cent); and their binary sum can fall a hair inside the
+  // cent (a customer owing .01 would sum to .00999...) and be taken for settled.
   test_balance = round_cents(test_balance);
   if (listed.empty() || (test_balance > -0.01 && test_balance < 0.01)) return out;
   out.listed = true;

@@ -36,13 +36,13 @@ int unfinished_after(const std::function<void()>& writes) {
   return 0;
 }
 
-double balance_total(const std::string& item, Arithmetic arithmetic) {
-  return item_type_of(item) == 'L' ? 0 : round_cents(item_total(item, arithmetic));
+double balance_total(const std::string& item) {
+  return item_type_of(item) == 'L' ? 0 : round_cents(item_total(item));
 }
 
-double line_total(const std::vector<std::string>& items, Arithmetic arithmetic) {
+double line_total(const std::vector<std::string>& items) {
   double total = 0;
-  for (const std::string& it : items) total += balance_total(it, arithmetic);
+  for (const std::string& it : items) total += balance_total(it);
   return total;
 }
 
@@ -92,7 +92,7 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
 PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
                                const HeaderUpdate& header, const CustomerChange& change) {
   PostResult r;
-  const double total = line_total(items, change.arithmetic);
+  const double total = line_total(items);
   r.refusal = refusal_for_balance(change, total);
   if (!r.ok()) return r;
   if (items.empty()) {
@@ -128,8 +128,8 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
 }
 
 PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
-  const double before = balance_total(items_.read_item(item_record), change.arithmetic);
-  const double after = balance_total(item, change.arithmetic);
+  const double before = balance_total(items_.read_item(item_record));
+  const double after = balance_total(item);
   const double diff = after - before;
   PostResult r;
   r.refusal = refusal_for_balance(change, diff);

@@ -3,10 +3,11 @@
 // editor share. A new line writes its items, then the customer's link record once,
 // then the open-item header (remembered prices, next_item), then the customer record
 // (dates) and last the annex (open balance). A changed line rewrites its item at its
-// own record and moves the balance by the difference of the totals. Each caller keeps
-// its own arithmetic for an item's total (single on the entry screens, double where it
-// sums doubles); the balance itself is moved in double and kept to the cent, as the
-// ageing run sums the items, so the two always agree.
+// own record and moves the balance by the difference of the totals. The screens keep
+// their own arithmetic for what they show (single on the entry screens); the balance is
+// moved by each item's total as the ageing run counts it (in double, to the cent) and
+// kept to the cent, so the two always agree, also for an item holding a fraction of a
+// cent, which singles and doubles round apart.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,6 @@ struct CustomerChange {
   bool set_last_paid = false;
   bool set_last_delivery = false;
   bool move_balance = true;
-  Arithmetic arithmetic = Arithmetic::single;
 };
 
 // A balance whose text would not keep its figure in the annex's eight characters.
@@ -49,13 +49,13 @@ struct PostResult {
 // is posted instead of ending on a file error that invites keying it again.
 int unfinished_after(const std::function<void()>& writes);
 
-// What an item adds to its customer's balance: its total (item_total) to the cent, as
-// the ageing run counts it, but nothing for a truck load, which is the dealer's purchase
-// and never the customer's debt.
-double balance_total(const std::string& item, Arithmetic arithmetic);
+// What an item adds to its customer's balance: its total (item_total, in double) to the
+// cent, as the ageing run counts it, but nothing for a truck load, which is the dealer's
+// purchase and never the customer's debt.
+double balance_total(const std::string& item);
 
 // What the items of one line add to the customer's balance (each to the cent).
-double line_total(const std::vector<std::string>& items, Arithmetic arithmetic);
+double line_total(const std::vector<std::string>& items);
 
 // The balance text of `value`: right-justified in the 8 characters, so that it keeps
 // its cents whenever they fit (every balance from -9999.99 to 99999.99).

@@ -175,15 +175,14 @@ TEST_F(PostingTest, NoCustomerOrNoBalanceLeavesTheCustomerFilesAlone) {
 TEST_F(PostingTest, ABalanceThatDoesNotFitItsEightCharactersIsRefused) {
   struct Case {
     double amount;
-    Arithmetic arithmetic;
     bool refused;
   } cases[] = {
-      {9999899, Arithmetic::single, false},              // exactly 9,999,999
-      {99531975.63, Arithmetic::single, false},          // the single 99531976: whole dollars fit
-      {999999999, Arithmetic::single, true},             // nine digits
-      {12345578.25, Arithmetic::double_precision, false},  // "12345678", the dollars kept
-      {99999899.75, Arithmetic::double_precision, true},   // 99,999,999.75 is cut by 0.75
-      {-99999999, Arithmetic::double_precision, true},
+      {9999899, false},      // exactly 9,999,999
+      {99531975.63, false},  // "99532076": the dollars kept
+      {999999999, true},     // nine digits
+      {12345578.25, false},  // "12345678", the dollars kept
+      {99999899.75, true},   // 99,999,999.75 is cut by 0.75
+      {-99999999, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
@@ -199,7 +198,6 @@ TEST_F(PostingTest, ABalanceThatDoesNotFitItsEightCharactersIsRefused) {
     const std::string annex_before = fresh.file_bytes(annex_file_name);
     ItemLinks links = fresh_items.read_customer_links(2);
     CustomerChange change = ticket_change(2, false, true);
-    change.arithmetic = c.arithmetic;
     const std::string charge = item_record_bytes({.customer = 1, .ticket = "9", .amount = c.amount});
     PostResult r = p.post_items({charge}, links, 2, {}, change);
     if (c.refused) {
@@ -291,30 +289,44 @@ TEST(PostingArithmetic, SingleAndDoubleTotalsAndBalanceTexts) {
 // Twenty postings of every kind of caller take the balance over 10,000, down through
 // 0 and under -10,000: after each one it is the sum of the items, to the cent.
 TEST_F(PostingTest, ABalanceCrossingTenThousandKeepsItsCents) {
-  for (Arithmetic arithmetic : {Arithmetic::single, Arithmetic::double_precision}) {
-    Fixture fx;
-    CustomerSpec c;
-    c.name = "ADAMS";
-    fx.customer(1, c);
-    PosixFileSystem files{fx.dir()};
-    CustomerFiles master{files};
-    OpenItemFiles open{files};
-    Posting post{master, open};
-    double items_sum = 0;
-    for (int i = 0; i < 20; ++i) {
-      // Ten taxed deliveries of 1,788.87, then ten payments of 3,412.30.
-      const std::string it = i < 10 ? item_record_bytes({.customer = 1,
-                                                         .amount = static_cast<float>(1687.61),
-                                                         .state_tax = static_cast<float>(101.26)})
-                                    : item_record_bytes({.customer = 1, .type = "P", .amount = 3412.30f});
-      ItemLinks links = open.read_customer_links(2);
-      ASSERT_TRUE(post.post_items({it}, links, 2, {}, {.customer_record = 2, .arithmetic = arithmetic}).ok());
-      items_sum = round_cents(items_sum + round_cents(item_total(it)));
-      const std::string text = annex::open_balance.get(fx.record(annex_file_name, annex::record_length, 2));
-      EXPECT_EQ(text_to_number(text), items_sum) << "posting " << i + 1 << ": \"" << text << "\"";
-    }
-    EXPECT_EQ(items_sum, -16234.30);
+  Fixture fx;
+  CustomerSpec c;
+  c.name = "ADAMS";
+  fx.customer(1, c);
+  PosixFileSystem files{fx.dir()};
+  CustomerFiles master{files};
+  OpenItemFiles open{files};
+  Posting post{master, open};
+  double items_sum = 0;
+  for (int i = 0; i < 20; ++i) {
+    // Ten taxed deliveries of 1,788.87, then ten payments of 3,412.30.
+    const std::string it = i < 10 ? item_record_bytes({.customer = 1,
+                                                       .amount = static_cast<float>(1687.61),
+                                                       .state_tax = static_cast<float>(101.26)})
+                                  : item_record_bytes({.customer = 1, .type = "P", .amount = 3412.30f});
+    ItemLinks links = open.read_customer_links(2);
+    ASSERT_TRUE(post.post_items({it}, links, 2, {}, {.customer_record = 2}).ok());
+    items_sum = round_cents(items_sum + round_cents(item_total(it)));
+    const std::string text = annex::open_balance.get(fx.record(annex_file_name, annex::record_length, 2));
+    EXPECT_EQ(text_to_number(text), items_sum) << "posting " << i + 1 << ": \"" << text << "\"";
   }
+  EXPECT_EQ(items_sum, -16234.30);
+}
+
+// An item holding a fraction of a cent (a tax typed to the half cent) moves the balance
+// by its total as the ageing run counts it: in double, to the cent.
+TEST_F(PostingTest, AFractionOfACentIsCountedAsTheAgeingCountsIt) {
+  const std::string it = item_record_bytes(
+      {.customer = 2, .amount = static_cast<float>(184.52), .diesel_tax = static_cast<float>(9.495)});
+  ASSERT_EQ(round_cents(item_total(it)), 194.02);
+  ItemLinks links = items.read_customer_links(3);
+  PostResult r = posting.post_items({it}, links, 3, {}, {.customer_record = 3});
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(balance_of(2), "  194.02");
+  const std::string changed =
+      item_record_bytes({.customer = 2, .amount = 10, .diesel_tax = static_cast<float>(9.495)});
+  (void)posting.change_item(r.item_records[0], changed, {.customer_record = 3});
+  EXPECT_EQ(text_to_number(balance_of(2)), round_cents(item_total(changed)));
 }
 
 // A single holds a balance above 65,536 only to about a cent: the balance is moved in

@@ -12,7 +12,7 @@ namespace {
 // and nothing for a truck load, which no reader counts.
 double counted_total(const std::string& item) {
   if (is_killed(item) || is_load(item)) return 0;
-  return round_cents(item_total(item, Arithmetic::single));
+  return balance_total(item);
 }
 
 }  // namespace
@@ -35,7 +35,6 @@ std::string Line::written(int customer) const {
 CustomerChange ItemEdit::balance_change() const {
   CustomerChange c;
   c.customer_record = customer;
-  c.arithmetic = Arithmetic::single;
   return c;
 }
 

@@ -72,6 +72,28 @@ TEST(OverdueAgeing, OneCentLeftIsOpenThoughTheBinarySumFallsShort) {
   }
 }
 
+// Items holding fractions of a cent (a tax typed to the half cent, the net paid on it)
+// are counted to the cent each, as the balance and the customer total count them: what
+// is left open is .01, and the customer is listed.
+TEST(OverdueAgeing, ItemsAreCountedToTheCentBeforeTheTestForAnythingOpen) {
+  auto item = [](const char* type, float amount, float tax) {
+    std::string it = new_item_record();
+    item::customer_rec.set(it, 2);
+    item::item_date.set(it, "01/15/91");
+    item::item_type.set(it, type);
+    item::amount.set(it, amount);
+    item::state_tax.set(it, tax);
+    item::diesel_tax.set(it, 0);
+    return it;
+  };
+  const std::vector<std::string> items = {item("T", 575.88f, 2.175f), item("A", -11.52f, -0.69f),
+                                          item("P", 565.845f, 0)};
+  const ageing::AgedCustomer aged =
+      ageing::age_customer(items, {"01/15/91", "01/15/91", "01/15/91"}, 1, 31, 91);
+  EXPECT_TRUE(aged.listed);
+  EXPECT_DOUBLE_EQ(aged.total, 0.01);
+}
+
 // A payment counts as minus its amount alone; every other type, a blank one included,
 // as amount plus both taxes.
 TEST(OverdueAgeing, ItemTotals) {

@@ -16,8 +16,7 @@ namespace {
 
 constexpr FieldKind number = FieldKind::number;
 
-// The received and second-tax fields fill their columns, so a default keeps its cents.
-constexpr std::size_t received_width = 8;
+// The second-tax field fills its column, so a default keeps its cents.
 constexpr std::size_t second_tax_width = 8;
 
 }  // namespace

@@ -163,6 +163,23 @@ TEST_F(Paypost, CashWithTheDeliveryEarnsTheDiscountAndPostsChargeAndPayment) {
   EXPECT_EQ(customer::last_delivery.get(master(CustomerNo{57})), date);
 }
 
+// The received amount offered again after the discount keeps its cents above 10,000:
+// 10,010.07 less 10.00 is paid as 10,000.07, and nothing is left owing.
+TEST_F(Paypost, TheTotalOfferedAfterTheDiscountKeepsItsCents) {
+  smith.discount_terms = ".10G";
+  smith.discount_days = "10";
+  customer(57, smith);
+  const std::string line =
+      page + "88" + enter + "57" + enter + "100" + enter + enter + "10010.07" + enter + enter;
+  auto r = run(line);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(6).substr(63, 8), "10000.07") << r.screen();
+  r = run(line + enter + "CK9" + enter + enter + "END" + enter);
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(3))), 10000.07f);
+  EXPECT_EQ(balance(57), "       0");
+}
+
 // "2%" is two percent, as the customer screen asks for it: 109.90 paid at once leaves
 // 107.70 charged and paid, not the whole delivery given away.
 TEST_F(Paypost, PercentTermsTakeThatPercentOfTheAmount) {

@@ -47,7 +47,6 @@ PostResult RouteEntry::post(const Line& l) {
   change.date = entry_date;
   change.set_last_paid = payment_only || l.received != 0;
   change.set_last_delivery = !payment_only;
-  change.arithmetic = Arithmetic::single;
   PostResult result;
   step(ctx, [&] {
     items.recount();

@@ -119,7 +119,7 @@ RouteEntry::Discount RouteEntry::apply_discount(Line& l) {
   ctx.locate(row, 37);
   ctx.print_using("##,###.##", {sng(l.amount), semi});
   ctx.at(21, 30, "DISCOUNTED " + terms);
-  l.received_default = money_text(line_total(l), 7);
+  l.received_default = money_text(line_total(l), received_width);
   return Discount::taken;
 }
 

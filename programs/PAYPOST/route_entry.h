@@ -25,6 +25,9 @@
 
 namespace fd::paypost {
 
+// The amount-received field fills its column, so a default keeps its cents (10,000.07).
+inline constexpr std::size_t received_width = 8;
+
 // Esc in any field: the line is dropped and the page drawn again.
 struct RestartPage {};
 

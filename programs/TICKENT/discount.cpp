@@ -35,7 +35,9 @@ bool Tickent::duplicate_check(Line& l) {
     std::string it = items.read_item(rec);
     const char t = item_type_of(it);
     if (t == 'B' || t == 'S' || t == 'A' || t == 'P' || item::ticket.get(it) != l.ticket) continue;
-    if (l.type == 'P') {
+    // A load is the dealer's purchase, whatever letter it was given: never a payment
+    // that earns the customer's discount.
+    if (l.type == 'P' && !l.load) {
       if (auto paid = discount_procedure(l, it, false)) take_payment(l, *paid);
       return false;
     }
@@ -198,8 +200,10 @@ std::optional<Paid> Tickent::discount_procedure(Line& l, const std::string& base
   item::state_tax.set(d, -tax_adjust);
   item::diesel_tax.set(d, -diesel_adjust);
   l.discount = d;
-  const float net = charge + static_cast<float>(item::state_tax.get(base)) +
-                    static_cast<float>(item::diesel_tax.get(base)) - discount - tax_adjust - diesel_adjust;
+  // What settles the charge: it and its discount as the ledger counts them, to the cent.
+  // Their sum in singles carries a fraction of a cent (.0700002), whose text is an
+  // exponent that reads back as 7.00.
+  const float net = static_cast<float>(round_cents(round_cents(item_total(base)) + round_cents(item_total(d))));
   return ask_net_and_check(l, net);
 }
 

@@ -339,12 +339,14 @@ FieldStep<Line, Step> Tickent::product_tax_step() {
           .offer = [this](Line& l, Travel travel) -> std::optional<std::string> {
             float sum = 0;
             if (auto p = find_product(products, std::string(1, l.type)))
-              sum = static_cast<float>(product_tax(products[*p], l.gallons, l.amount));
+              // To the cent, as every other tax of the line: a fraction of a cent kept in
+              // the item would leave the balance and the ageing to round it apart.
+              sum = static_cast<float>(round_cents(product_tax(products[*p], l.gallons, l.amount)));
             l.offered_figure.reset();
             if (sum > 0) {
               if (stored_figures(l) && l.amount == static_cast<float>(item::amount.get(l.old_item)))
                 return offer_stored(l, item::diesel_tax.get(l.old_item), 6);
-              return number_text(sum).substr(0, 6);
+              return money_default(sum, 6);
             }
             // The diesel tax of the state-tax lookup.
             if (travel == Travel::forward) show_figure(l.row, 67, l.diesel_tax);

@@ -99,8 +99,8 @@ std::optional<Tickent::Written> Tickent::post_changed_line(const Line& l,
                                                            const std::vector<std::string>& with,
                                                            const std::string& it,
                                                            const CustomerChange& change, Posted& done) {
-  const double moved = line_total(with, Arithmetic::single) + balance_total(it, Arithmetic::single) -
-                       balance_total(items.read_item(l.item), Arithmetic::single);
+  const double moved = line_total(with) + balance_total(it) -
+                       balance_total(items.read_item(l.item));
   if (std::string why = posting.refusal_for_balance(change, moved); !why.empty()) {
     refuse(why);
     return std::nullopt;

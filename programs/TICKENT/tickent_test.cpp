@@ -208,7 +208,23 @@ TEST_F(Tickent, ProductTaxesOfferTheirSum) {
   // 100 gallons, amount typed 120: 5 + 1.2. Kerosene asks the state-tax field first.
   RunResult r = run("1{Enter}{Enter}K{Enter}100{Enter}{Enter}8{Enter}{Enter}120    {Enter}{Enter}{Hit}");
   EXPECT_EQ(r.screen_row(23).substr(2, 23), "ENTER DIESEL TAX AMOUNT") << r.screen();
-  EXPECT_EQ(r.screen_row(6).substr(67, 5), "6.2  ");
+  EXPECT_EQ(r.screen_row(6).substr(66, 6), "6.2   ");
+}
+
+// The product taxes are offered to the cent: .05 a gallon and 1% of 184.52 is 9.4952,
+// which kept as it was would leave a fraction of a cent in the item for the balance and
+// the ageing to round apart.
+TEST_F(Tickent, ProductTaxesAreOfferedToTheCent) {
+  ledger.products({{.code = "K", .taxable = "N", .name = "KEROSENE", .tax = {".05G", "0.01", "", ""}}});
+  const std::string line = "1{Enter}{Enter}K{Enter}153{Enter}{Enter}1106{Enter}1.206{Enter}{Enter}{Enter}";
+  RunResult r = run(line);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(23).substr(2, 23), "ENTER DIESEL TAX AMOUNT") << r.screen();
+  EXPECT_EQ(r.screen_row(6).substr(66, 6), "9.5   ") << r.screen();
+  r = run(line + "{Enter}{Enter}{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  EXPECT_FLOAT_EQ(static_cast<float>(item::diesel_tax.get(item(2))), 9.5f);
+  EXPECT_EQ(annex::open_balance.get(annex_of(1)), "  194.02");
 }
 
 TEST_F(Tickent, ALoadWritesThePayableTheVendorDateAndALinkedItemButNoBalance) {
@@ -228,6 +244,40 @@ TEST_F(Tickent, ALoadWritesThePayableTheVendorDateAndALinkedItemButNoBalance) {
   EXPECT_FLOAT_EQ(static_cast<float>(item_header::last_cost_fuel.get(item(1))), 0.8f);
   EXPECT_EQ(annex_of(4), annex_before);
   EXPECT_EQ(customer_of(4), customer_before);
+}
+
+// A load is the dealer's purchase from a vendor, filed under the customer numbered like
+// the vendor: no discount is ever posted against it, neither from the window nor when
+// its ticket matches one of that customer's charges, and that customer's balance stays.
+TEST_F(Tickent, NoDiscountIsPostedAgainstALoad) {
+  ledger.vendor(4, "OIL SUPPLY");
+  std::string annex = annex_of(4);
+  annex::discount_terms.set(annex, "2%");
+  annex::discount_days.set(annex, "10");
+  data.write_record(annex_file_name, 128, 5, annex);
+  ledger.post({.customer = 4, .ticket = "500", .date = "01/02/91", .amount = 100});
+  const std::string annex_before = annex_of(4);
+  const std::string load = "4{Enter}{Enter}L{Enter}";
+  struct Case {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"the window, answered Y",
+       load + "I{Enter}3000{Enter}{Enter}T55{Enter} .8{Enter}{Enter}D{Enter}Y{Enter}"},
+      // A load given the letter P, its ticket the charge's: warned as a duplicate, and
+      // no discount procedure.
+      {"a ticket matching a charge", load + "P{Enter}500{Enter}Y{Enter}2400   {Enter}{Enter}"},
+  };
+  int next = 3;
+  for (const Case& c : cases) {
+    RunResult r = run(c.keys + "END{Enter}");
+    ASSERT_EQ(r.chained_to(), "HUBMENU") << c.what << "\n" << r.screen();
+    ASSERT_EQ(next_item(), next + 1) << c.what << "\n" << r.screen();
+    EXPECT_EQ(item::item_type.get(item(next)), "L") << c.what;
+    EXPECT_EQ(ledger.links_of(4).last_slot, next - 1) << c.what;
+    EXPECT_EQ(annex_of(4), annex_before) << c.what;
+    ++next;
+  }
 }
 
 TEST_F(Tickent, ANumberPastTheCustomerFileIsRefusedAndNothingIsWritten) {
@@ -346,6 +396,25 @@ TEST_F(Tickent, DiscountFromTheWindowOnAChargeLineSettlesThisCharge) {
   EXPECT_EQ(links.item_slots[5], 6);
   EXPECT_EQ(customer::last_paid.get(customer_of(2)), "01/15/91");
   EXPECT_NEAR(balance_of(2), 0, 0.005);
+}
+
+// The net that settles a discounted charge is offered to the cent, as the ledger counts
+// the charge and its discount: 5.07 less a fixed 5.00 is .07 (not 0.0700002, whose text
+// is an exponent that reads back as 7.00), and paying it leaves nothing owing.
+TEST_F(Tickent, TheNetIsOfferedToTheCent) {
+  std::string annex = annex_of(1);
+  annex::discount_terms.set(annex, "5");
+  annex::discount_days.set(annex, "10");
+  data.write_record(annex_file_name, 128, 2, annex);
+  const std::string line = "1{Enter}{Enter}S{Enter}5.07{Enter}{Enter}D{Enter}Y{Enter}{Enter}{Enter}{Enter}";
+  RunResult r = run(line);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(3).substr(6, 8), ".07     ") << r.screen();
+  r = run(line + "{Enter}77{Enter}END{Enter}");
+  ASSERT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+  ASSERT_EQ(next_item(), 5);
+  EXPECT_FLOAT_EQ(static_cast<float>(item::amount.get(item(4))), 0.07f);
+  EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(1))), 0);
 }
 
 // On a payment line the net typed in the window is the payment posted.

@@ -395,7 +395,7 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
         }
         const ageing::AgedCustomer a = ageing::age_customer(own, dates, 1, 31, 91);
         double sum = 0;
-        for (const std::string& it : own) sum += balance_total(it, Arithmetic::double_precision);
+        for (const std::string& it : own) sum += balance_total(it);
         const double bal = open_balance(data, c.link_customer);
         if (std::fabs(a.total - sum) > 0.005)
           why += " ageing " + std::to_string(a.total) + " but items " + std::to_string(sum);
