@@ -648,8 +648,8 @@ TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
   customer::customer_id.set(expected, "555-0101");
   EXPECT_EQ(master(CustomerNo{58}), expected);
   // The open balance is eight NULs, not a new annex record's spaces.
-  EXPECT_EQ(annex_of(58),
-            encode(Annex{.open_balance = std::string(8, '\0'), .discount_terms = "2%", .discount_days = "10"}));
+  const Annex added{.open_balance = std::string(8, '\0'), .discount_terms = "2%", .discount_days = "10"};
+  EXPECT_EQ(annex_of(58), encode(added));
   EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(58))), 0);
   EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1)),
             60);
