@@ -25,11 +25,14 @@ std::int16_t Int16Field::get(const std::string& buf) const {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
 }
 
-void Int16Field::set(std::string& buf, double value) const {
-  // Integer stores round to nearest, halves to even, as the old runtime did.
+std::int16_t int16_of(double value) {
   double r = std::nearbyint(value);
   if (!(r >= -32768 && r <= 32767)) throw Failure(failure::overflow, "int16 overflow");
-  auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(r));
+  return static_cast<std::int16_t>(r);
+}
+
+void Int16Field::set(std::string& buf, double value) const {
+  auto v = static_cast<std::uint16_t>(int16_of(value));
   buf[offset] = static_cast<char>(v & 0xFF);
   buf[offset + 1] = static_cast<char>(v >> 8);
 }

@@ -56,6 +56,10 @@ struct TextField {
   void set(std::string& buf, std::string_view value) const { buf.replace(offset, width, fit(value, width)); }
 };
 
+// A number as an int16 field stores it: rounded to nearest, halves to even, as the old
+// runtime did; outside -32768..32767 an overflow (failure 6).
+std::int16_t int16_of(double value);
+
 struct Int16Field {
   int offset;
   std::int16_t get(const std::string& buf) const;

@@ -40,9 +40,10 @@ enum class Command { none, end, page_up, page_down, up, down, kill };
 
 // The line being keyed. `item` is the item as it will be written: the listed one (a new
 // line: a new item with the type and date of the item read last), its type and date set
-// as they are taken; written() sets the other fields from the values here.
+// as they are taken (texts at their stored width); written() sets the other fields from
+// the values here, and the posting encodes it.
 struct Line {
-  std::string item;
+  Item item;
   std::string ticket;
   std::string truck;
   double amount = 0;  // as stored: widened from the single it was typed as
@@ -56,7 +57,7 @@ struct Line {
 
   bool payment() const { return is_payment(item); }
   // The item with the line's fields, for `customer` (posting.cpp).
-  std::string written(int customer) const;
+  Item written(int customer) const;
 };
 
 // The line of a listed item, its values as stored.

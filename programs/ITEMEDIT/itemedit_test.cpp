@@ -233,12 +233,12 @@ TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
   const int third = ledger.post({.customer = 1, .ticket = "1003", .date = "01/09/91", .amount = 10});
   // Up twice to the charge, KILL over its ticket.
   auto r = run("1{Enter}{Up}{Up}KILL{Enter}");
-  std::string removed = item_record_bytes(charge_spec);
-  item::customer_rec.set(removed, 0);
-  item::ticket.set(removed, "");
-  item::item_date.set(removed, "");
-  item::amount.set(removed, 0);
-  EXPECT_EQ(ledger.item_bytes(charge), removed) << r.screen();
+  // Owner, ticket, date and amount cleared; every other byte as it was.
+  Item removed = decode_item(item_record_bytes(charge_spec));
+  removed.customer_rec = 0;
+  removed.ticket = removed.item_date = "";
+  removed.amount = 0;
+  EXPECT_EQ(ledger.item_bytes(charge), encode(removed)) << r.screen();
   EXPECT_EQ(link_record(1), testing::link_record_bytes({.first = {payment, third}, .second = {}}));
   EXPECT_EQ(balance(CustomerNo{1}), "     -50");                          // 56 - 106
   EXPECT_EQ(r.screen_row(6).substr(1, 25), "        P        01/05/91");  // edited here

@@ -62,7 +62,7 @@ void keep_type(Line& line, const Answer& a) {
   // knows them only so, and the balance must count them as this screen does.
   std::string type = a.text.substr(0, 1);
   if (type == "p" || type == "l") type[0] = static_cast<char>(type[0] - 32);
-  item::item_type.set(line.item, type);
+  line.item.item_type = type.empty() ? ' ' : type[0];
 }
 
 // A number field, offered as `text` writes its value; the answer is taken only when changed.
@@ -103,7 +103,7 @@ Row type_row() {
   return kept({.id = Step::type,
                .prompt = type_prompt,
                .at = Place::line(10),
-               .offer = [](Line& l, Travel) -> Offer { return item::item_type.get(l.item); }},
+               .offer = [](Line& l, Travel) -> Offer { return std::string(1, l.item.item_type); }},
               keep_type);
 }
 
@@ -114,12 +114,12 @@ Row date_row(ItemEdit& e) {
           .prompt = date_prompt,
           .at = Place::line(19),
           .offer = [](Line& l, Travel) -> Offer {
-            return std::exchange(l.refused_date, std::nullopt).value_or(item::item_date.get(l.item));
+            return std::exchange(l.refused_date, std::nullopt).value_or(l.item.item_date);
           },
           .take =
               [&e](Line& l, const Answer& a) {
                 if (check_entry_date(e.ctx, e.ctx.edit_text).accepted()) {
-                  item::item_date.set(l.item, e.ctx.edit_text);
+                  l.item.item_date = fit(e.ctx.edit_text, item::item_date.width);
                   e.ctx.at(e.row, 19, e.ctx.edit_text);
                   return Go::next();
                 }
@@ -130,7 +130,7 @@ Row date_row(ItemEdit& e) {
           .up =
               [](Line& l, const Answer& a) {
                 const std::string d = normalised_date(a.text);
-                if (is_calendar_date(d)) item::item_date.set(l.item, d);
+                if (is_calendar_date(d)) l.item.item_date = fit(d, item::item_date.width);
                 return Go::previous();
               }};
 }
@@ -160,15 +160,15 @@ Row amount_row() {
 
 Line line_of(const std::string& item) {
   Line l;
-  l.item = item;
-  l.ticket = item::ticket.get(item);
-  l.truck = item::truck.get(item);
-  l.amount = item::amount.get(item);
-  l.state_tax = static_cast<float>(item::state_tax.get(item));
-  l.diesel_tax = static_cast<float>(item::diesel_tax.get(item));
-  l.gallons = static_cast<float>(item::gallons.get(item));
-  l.price = static_cast<float>(item::price_per_gal.get(item));
-  l.cost = static_cast<float>(item::cost_per_gal.get(item));
+  l.item = decode_item(item);
+  l.ticket = l.item.ticket;
+  l.truck = l.item.truck;
+  l.amount = l.item.amount.value();
+  l.state_tax = static_cast<float>(l.item.state_tax.value());
+  l.diesel_tax = static_cast<float>(l.item.diesel_tax.value());
+  l.gallons = static_cast<float>(l.item.gallons.value());
+  l.price = static_cast<float>(l.item.price_per_gal.value());
+  l.cost = static_cast<float>(l.item.cost_per_gal.value());
   return l;
 }
 
@@ -176,10 +176,9 @@ Line line_of(const std::string& item) {
 Line ItemEdit::line_at_slot() {
   if (!is_new_line()) return line_of(read_item(slot));
   Line l;
-  l.item = new_item_record();
-  item::item_type.set(l.item, item::item_type.get(last_read));
-  item::item_date.set(l.item, item::item_date.get(last_read));
-  l.truck = item::truck.get(last_read);
+  const Item last = decode_item(last_read);
+  l.item = Item{.item_date = last.item_date, .item_type = last.item_type};
+  l.truck = last.truck;
   clear_row(row);
   return l;
 }

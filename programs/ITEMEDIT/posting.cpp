@@ -17,18 +17,18 @@ double counted_total(const std::string& item) {
 
 }  // namespace
 
-std::string Line::written(int customer) const {
-  std::string record = item;
-  item::customer_rec.set(record, customer);
-  item::ticket.set(record, ticket);
-  item::state_tax.set(record, state_tax);
-  if (static_cast<unsigned char>(item::item_type.get(record)[0]) <= ' ') item::item_type.set(record, "I");
-  item::gallons.set(record, gallons);
-  item::price_per_gal.set(record, price);
-  item::diesel_tax.set(record, diesel_tax);
-  item::amount.set(record, amount);
-  item::cost_per_gal.set(record, cost);
-  item::truck.set(record, truck);
+Item Line::written(int customer) const {
+  Item record = item;
+  record.customer_rec = int16_of(customer);
+  record.ticket = fit(ticket, item::ticket.width);
+  record.state_tax = state_tax;
+  if (static_cast<unsigned char>(record.item_type) <= ' ') record.item_type = 'I';
+  record.gallons = gallons;
+  record.price_per_gal = price;
+  record.diesel_tax = diesel_tax;
+  record.amount = amount;
+  record.cost_per_gal = cost;
+  record.truck = fit(truck, item::truck.width);
   return record;
 }
 
@@ -42,7 +42,7 @@ CustomerChange ItemEdit::balance_change() const {
 // none when the posting refused it (nothing written; the refusal takes the next prompt's
 // place).
 std::optional<std::string> ItemEdit::post(const Line& line) {
-  const std::string record = line.written(customer);
+  const std::string record = encode(line.written(customer));
   if (!is_new_line()) {
     const int number = links.item_slots[slot];
     std::string refused;

@@ -664,10 +664,9 @@ TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
   customer::zip.set(expected, "01101");
   customer::customer_id.set(expected, "555-0101");
   EXPECT_EQ(master(CustomerNo{58}), expected);
-  std::string annex = std::string(8, '\0') + std::string(120, ' ');
-  annex::discount_terms.set(annex, "2%");
-  annex::discount_days.set(annex, "10");
-  EXPECT_EQ(annex_of(58), annex);
+  // The open balance is eight NULs, not a new annex record's spaces.
+  const Annex added{.open_balance = std::string(8, '\0'), .discount_terms = "2%", .discount_days = "10"};
+  EXPECT_EQ(annex_of(58), encode(added));
   EXPECT_EQ(text_to_number(annex::open_balance.get(annex_of(58))), 0);
   EXPECT_EQ(customer::header_next_record.get(data.record(customer_file_name, customer::record_length, 1)),
             60);

@@ -7,33 +7,29 @@
 namespace fd::paypost {
 
 std::string RouteEntry::charge_item(const Line& l) {
-  std::string it = new_item_record();
-  item::customer_rec.set(it, l.customer);
-  item::ticket.set(it, l.ticket);
-  item::item_date.set(it, entry_date);
   // X is a taxable sale of a diesel customer: stored as T. A blank type is stored as I.
   const char type = l.type == 'X' ? 'T' : l.type == ' ' ? 'I' : l.type;
-  item::item_type.set(it, std::string(1, type));
-  item::amount.set(it, static_cast<float>(l.amount));
-  item::truck.set(it, truck);
-  item::price_per_gal.set(it, l.price_per_gal);
-  item::gallons.set(it, l.gallons);
-  item::state_tax.set(it, l.state_tax);
-  item::diesel_tax.set(it, l.second_tax);
-  item::cost_per_gal.set(it, l.cost);
-  item::in_tank.set(it, l.in_tank);
-  return it;
+  return encode(Item{.customer_rec = int16_of(l.customer),
+                     .ticket = l.ticket,
+                     .item_date = entry_date,
+                     .item_type = type,
+                     .amount = static_cast<float>(l.amount),
+                     .truck = truck,
+                     .price_per_gal = l.price_per_gal,
+                     .gallons = l.gallons,
+                     .state_tax = l.state_tax,
+                     .diesel_tax = l.second_tax,
+                     .cost_per_gal = l.cost,
+                     .in_tank = l.in_tank});
 }
 
 std::string RouteEntry::payment_item(const Line& l) {
-  std::string it = new_item_record();
-  item::customer_rec.set(it, l.customer);
-  item::ticket.set(it, l.check);
-  item::item_date.set(it, entry_date);
-  item::item_type.set(it, "P");
-  item::amount.set(it, static_cast<float>(l.received));
-  item::truck.set(it, truck);
-  return it;
+  return encode(Item{.customer_rec = int16_of(l.customer),
+                     .ticket = l.check,
+                     .item_date = entry_date,
+                     .item_type = 'P',
+                     .amount = static_cast<float>(l.received),
+                     .truck = truck});
 }
 
 // The whole line in one posting. A refusal writes nothing.

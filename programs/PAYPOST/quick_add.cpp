@@ -67,7 +67,8 @@ int RouteEntry::quick_add() {
   // The record is built here and written once it is complete: an Esc leaves nothing
   // behind in the customer file.
   std::string master = new_customer_record();
-  std::string annex = std::string(8, '\0') + std::string(120, ' ');
+  // Unlike new_annex_record(), the open balance starts as eight NULs here.
+  Annex annex{.open_balance = std::string(8, '\0')};
   {
     ScreenSave save(ctx, 16, 21, 40, 79);
     draw_quick_add_box(ctx);
@@ -79,10 +80,10 @@ int RouteEntry::quick_add() {
     customer::state.set(master, typed[3]);
     customer::zip.set(master, typed[4]);
     customer::customer_id.set(master, typed[5]);
-    annex::discount_terms.set(annex, typed[6]);
-    annex::discount_days.set(annex, typed[7].substr(0, 2));
+    annex.discount_terms = typed[6];
+    annex.discount_days = typed[7].substr(0, 2);
 
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), master, annex); });
+    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), master, encode(annex)); });
   }
   ctx.at(25, 2, std::string(7, ' '));
   return record;

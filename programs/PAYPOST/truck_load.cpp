@@ -141,17 +141,16 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
     }
     remembered_cost(prices, load.fuel) = load.cost;
   }
-  std::string it = new_item_record();
-  item::customer_rec.set(it, vendor_record);
-  item::ticket.set(it, load.fuel + l.ticket);
-  item::item_date.set(it, entry_date);
-  item::item_type.set(it, "L");
-  item::truck.set(it, truck);
-  item::price_per_gal.set(it, load.cost);
-  item::gallons.set(it, load.gallons);
-  item::load_product.set(it, load.fuel + "L");
+  const Item it{.customer_rec = int16_of(vendor_record),
+                .ticket = load.fuel + l.ticket,
+                .item_date = entry_date,
+                .item_type = 'L',
+                .truck = truck,
+                .price_per_gal = load.cost,
+                .gallons = load.gallons,
+                .load_product = load.fuel + "L"};
   const std::string refusal =
-      post_truck_load(ctx, items, it, {vendor_record, l.ticket, entry_date, load.amount});
+      post_truck_load(ctx, items, encode(it), {vendor_record, l.ticket, entry_date, load.amount});
   if (!refusal.empty()) prompter.refuse(refusal);
   ctx.at(21, 1, grid_row);
 }

@@ -38,7 +38,7 @@ bool Tickent::duplicate_check(Line& l) {
     // A load is the dealer's purchase, whatever letter it was given: never a payment
     // that earns the customer's discount.
     if (l.type == 'P' && !l.load) {
-      if (auto paid = discount_procedure(l, it, false)) take_payment(l, *paid);
+      if (auto paid = discount_procedure(l, decode_item(it), false)) take_payment(l, *paid);
       return false;
     }
     ctx.beep();
@@ -54,16 +54,14 @@ bool Tickent::duplicate_check(Line& l) {
 }
 
 // The line's own charge, as the discount window on a charge line takes it.
-std::string Tickent::line_charge(const Line& l) const {
-  std::string it = new_item_record();
-  item::customer_rec.set(it, l.customer);
-  item::ticket.set(it, l.ticket);
-  item::item_type.set(it, std::string(1, l.type));
-  item::amount.set(it, l.amount);
-  item::gallons.set(it, l.gallons);
-  item::state_tax.set(it, l.state_tax);
-  item::diesel_tax.set(it, l.diesel_tax);
-  return it;
+Item Tickent::line_charge(const Line& l) const {
+  return Item{.customer_rec = int16_of(l.customer),
+              .ticket = l.ticket,
+              .item_type = l.type,
+              .amount = l.amount,
+              .gallons = l.gallons,
+              .state_tax = l.state_tax,
+              .diesel_tax = l.diesel_tax};
 }
 
 void Tickent::discount_window(Line& l) {
@@ -88,7 +86,7 @@ void Tickent::discount_window(Line& l) {
     return;
   }
   if (base.empty()) return;
-  if (auto paid = discount_procedure(l, base, true)) take_payment(l, *paid);
+  if (auto paid = discount_procedure(l, decode_item(base), true)) take_payment(l, *paid);
 }
 
 // The customer's open items listed in the window, a page at a time, with the balance;
@@ -104,7 +102,7 @@ std::string Tickent::discount_base(Line& l) {
     if (!usable_item_slot(rec, items.next_item())) continue;
     std::string it = items.read_item(rec);
     const char t = item_type_of(it);
-    if (is_deleted(it, l.customer) || t == 'L' || (t == 'P' && it[4] == 'S')) continue;
+    if (is_deleted(it, l.customer) || t == 'L' || (t == 'P' && item::ticket.get(it)[0] == 'S')) continue;
     // The discount is granted against a charge: never on a payment, an earlier
     // discount or a balance brought forward.
     if (t != 'P' && t != 'A' && t != 'B') base = it;
@@ -145,27 +143,27 @@ int Tickent::new_items_with_discount(const Line& l) const {
 // settles the charge and the check it is paid with. Nothing when the terms give no
 // discount; no payment when the user backs out of the net (the discount stays with the
 // line). A discount the line cannot carry refuses the whole line.
-std::optional<Paid> Tickent::discount_procedure(Line& l, const std::string& base, bool from_window) {
+std::optional<Paid> Tickent::discount_procedure(Line& l, const Item& base, bool from_window) {
   const std::string terms = annex::discount_terms.get(annex_rec);
   if (text_to_number(annex::discount_days.get(annex_rec)) == 0 || text_to_number(terms) == 0) return {};
   if (std::string why = items.refusal(&links, new_items_with_discount(l)); !why.empty()) {
     refuse_line(l, why);
     return {};
   }
-  const float charge = static_cast<float>(item::amount.get(base));
+  const float charge = static_cast<float>(base.amount.value());
   const float discount_value = value_of(terms);
-  float discount = terms_discount(terms, charge, static_cast<float>(item::gallons.get(base)));
+  float discount = terms_discount(terms, charge, static_cast<float>(base.gallons.value()));
   if (discount_exceeds(discount, charge)) {
     refuse_line(l, discount_over_charge);
     return {};
   }
-  std::string d = new_item_record();
-  item::customer_rec.set(d, item::customer_rec.get(base));
-  item::ticket.set(d, item::ticket.get(base));
-  item::truck.set(d, item::truck.get(base));
-  item::item_date.set(d, entry_date);
-  item::price_per_gal.set(d, discount_value);
-  item::discount_mark.set(d, 0);
+  // A discount is marked by an int16 0 where a load keeps its product.
+  Item d{.customer_rec = base.customer_rec,
+         .ticket = base.ticket,
+         .item_date = entry_date,
+         .truck = base.truck,
+         .price_per_gal = discount_value,
+         .load_product = std::string(2, '\0')};
   float tax_adjust = 0, diesel_adjust = 0;
   const char base_type = item_type_of(base);
   if (taxed_customer() || base_type == 'D' || base_type == 'K' || base_type == 'T') {
@@ -179,10 +177,10 @@ std::optional<Paid> Tickent::discount_procedure(Line& l, const std::string& base
     if (v < -0.009f || v > 0.009f) tax_adjust = v;
   }
   if (discount > 0) tax_adjust = std::fabs(tax_adjust), diesel_adjust = std::fabs(diesel_adjust);
-  item::item_type.set(d, "A");
+  d.item_type = 'A';
   ctx.locate(discount_row, 1);
   ctx.print_using(std::string(utf8_to_cp437(discount_picture)),
-                  {i16(l.customer - 1), entry_date, "A", sng(0), item::ticket.get(base), sng(discount_value),
+                  {i16(l.customer - 1), entry_date, "A", sng(0), base.ticket, sng(discount_value),
                    sng(discount), sng(tax_adjust), sng(diesel_adjust), semi});
   if (from_window) {
     edit_at(ctx, discount_row, 52, fit(number_text(discount), 7), FieldKind::number);
@@ -196,14 +194,15 @@ std::optional<Paid> Tickent::discount_procedure(Line& l, const std::string& base
       return {};
     }
   }
-  item::amount.set(d, -discount);
-  item::state_tax.set(d, -tax_adjust);
-  item::diesel_tax.set(d, -diesel_adjust);
-  l.discount = d;
+  d.amount = -discount;
+  d.state_tax = -tax_adjust;
+  d.diesel_tax = -diesel_adjust;
+  l.discount = encode(d);
   // What settles the charge: it and its discount as the ledger counts them, to the cent.
   // Their sum in singles carries a fraction of a cent (.0700002), whose text is an
   // exponent that reads back as 7.00.
-  const float net = static_cast<float>(round_cents(round_cents(item_total(base)) + round_cents(item_total(d))));
+  const float net =
+      static_cast<float>(round_cents(round_cents(item_total(encode(base))) + round_cents(item_total(l.discount))));
   return ask_net_and_check(l, net);
 }
 

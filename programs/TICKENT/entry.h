@@ -157,12 +157,12 @@ struct Tickent {
 
   // discount.cpp: the duplicate check and the prompt-pay discount.
   bool duplicate_check(Line& l);
-  std::string line_charge(const Line& l) const;
+  Item line_charge(const Line& l) const;
   void discount_window(Line& l);
   std::string discount_base(Line& l);
   void take_payment(Line& l, const Paid& paid);
   int new_items_with_discount(const Line& l) const;
-  std::optional<Paid> discount_procedure(Line& l, const std::string& base, bool from_window);
+  std::optional<Paid> discount_procedure(Line& l, const Item& base, bool from_window);
   std::optional<Paid> ask_net_and_check(const Line& l, float net);
 
   // posting.cpp

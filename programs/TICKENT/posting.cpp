@@ -22,37 +22,32 @@ bool Tickent::post(Line& l) {
 
 // The payment taken with a charge line.
 std::string Tickent::payment_item(const Line& l) const {
-  std::string p = new_item_record();
-  item::customer_rec.set(p, l.customer);
-  item::ticket.set(p, l.check);
-  item::item_date.set(p, entry_date);
-  item::item_type.set(p, "P");
-  item::amount.set(p, l.received);
-  return p;
+  return encode(Item{.customer_rec = int16_of(l.customer),
+                     .ticket = l.check,
+                     .item_date = entry_date,
+                     .item_type = 'P',
+                     .amount = l.received});
 }
 
-// The line's own item: the changed row's record with the line's figures, or a new one.
+// The line's own item: the changed row's record with the line's figures (its other
+// bytes as stored), or a new one.
 std::string Tickent::line_item(const Line& l, bool changed) const {
-  std::string it = changed ? l.old_item : new_item_record();
-  item::amount.set(it, l.amount);
-  item::price_per_gal.set(it, l.price);
-  if (l.load) {
-    item::item_type.set(it, "L");
-    item::load_product.set(it, std::string(1, l.type) + "L");
-  } else {
-    item::item_type.set(it, std::string(1, l.type));
-  }
-  item::state_tax.set(it, l.state_tax);
-  item::customer_rec.set(it, l.customer);
-  item::gallons.set(it, l.gallons);
-  item::ticket.set(it, l.ticket);
-  item::diesel_tax.set(it, l.diesel_tax);
-  item::item_date.set(it, entry_date);
+  Item it = changed ? decode_item(l.old_item) : Item{};
+  it.amount = l.amount;
+  it.price_per_gal = l.price;
+  it.item_type = l.load ? 'L' : l.type;
+  if (l.load) it.load_product = std::string(1, l.type) + "L";
+  it.state_tax = l.state_tax;
+  it.customer_rec = int16_of(l.customer);
+  it.gallons = l.gallons;
+  it.ticket = l.ticket;
+  it.diesel_tax = l.diesel_tax;
+  it.item_date = entry_date;
   // Payments, service and contract lines ask no cost: a changed one keeps its own.
   const bool no_cost = !l.load && (l.type == 'P' || l.type == 'S' || l.type == 'C');
-  if (!(changed && no_cost)) item::cost_per_gal.set(it, l.load ? l.price : l.cost);
-  item::in_tank.set(it, l.in_tank);
-  return it;
+  if (!(changed && no_cost)) it.cost_per_gal = l.load ? l.price : l.cost;
+  it.in_tank = l.in_tank;
+  return encode(it);
 }
 
 // What goes with the line: its discount, and the money taken with a charge.
