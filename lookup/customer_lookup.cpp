@@ -97,35 +97,56 @@ int prefix_lookup(Context& ctx, const LookupVars& v, const char* link_file, std:
 
 }  // namespace
 
-int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer) {
-  if (answer.size() > 1 && answer[0] == '*')
-    return prefix_lookup(ctx, v, cusaddr_file_name, answer.substr(1));
-  if (const int found = find_by_id(ctx, answer); found > 0) return found;
-  const double value = text_to_number(answer);
-  if (value > 0) {
-    const double record = std::nearbyint(value + 1);
-    if (record > 32767) throw Failure(failure::overflow, "customer number too large");
-    return static_cast<int>(record);
+namespace {
+
+bool names_a_record(CustomerAnswerRules::Numbers rule, double number, double record) {
+  switch (rule) {
+    case CustomerAnswerRules::Numbers::above_zero:
+      return number > 0;
+    case CustomerAnswerRules::Numbers::one_or_more:
+      return number >= 1;
+    case CustomerAnswerRules::Numbers::record_from_two:
+      return record >= 2;
   }
-  return prefix_lookup(ctx, v, cusname_file_name, answer);
+  return false;
 }
 
-CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, const std::string& answer,
-                                    const std::string& id_key, int id_limit) {
-  CustomerAnswer a;
-  if (!answer.empty() && answer[0] == '*') {
-    a.record = prefix_lookup(ctx, v, cusaddr_file_name, std::string_view(answer).substr(1));
-    return a;
+}  // namespace
+
+CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::string_view answer,
+                                    std::string_view id_key, const CustomerAnswerRules& rules) {
+  using Rules = CustomerAnswerRules;
+  auto by_id = [&] {
+    const int found = find_by_id(ctx, id_key);
+    return found > 0 && found < rules.id_limit ? found : 0;
+  };
+  const bool id_first = rules.address == Rules::Address::after_id;
+  if (id_first) {
+    if (const int found = by_id()) return {found};
   }
-  const int found = find_by_id(ctx, id_key);
-  if (found > 0 && found < id_limit) {
-    a.record = found;
-  } else if (text_to_number(answer) < 1) {
-    a.record = prefix_lookup(ctx, v, cusname_file_name, answer);
-  } else {
-    a.typed_record = std::nearbyint(text_to_number(answer) + 1);
+  if (answer.starts_with('*') && (answer.size() > 1 || rules.lone_star_is_address)) {
+    const int picked = prefix_lookup(ctx, v, cusaddr_file_name, answer.substr(1));
+    if (picked != 0 || !id_first) return {picked};
+  } else if (!id_first) {
+    if (const int found = by_id()) return {found};
   }
-  return a;
+  const double number = text_to_number(answer);
+  const double record = std::nearbyint(number + 1);
+  if (!names_a_record(rules.numbers, number, record))
+    return {prefix_lookup(ctx, v, cusname_file_name, answer)};
+  if (record > rules.highest_record) {
+    if (rules.overflow_past_highest) throw Failure(failure::overflow, "customer number too large");
+    return {rules.highest_record, true};
+  }
+  return {static_cast<int>(record), true};
+}
+
+int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer) {
+  const CustomerAnswerRules standard{.lone_star_is_address = false,
+                                     .numbers = CustomerAnswerRules::Numbers::above_zero,
+                                     .highest_record = 32767,
+                                     .overflow_past_highest = true};
+  return read_customer_answer(ctx, v, answer, answer, standard).record;
 }
 
 }  // namespace fd

@@ -7,6 +7,7 @@
 #include "common/frame.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
+#include "platform/failure.h"
 #include "records/customer.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
@@ -268,6 +269,69 @@ TEST_F(CustomerLookup, ThePickListReadsThroughTheCallersCustomerBuffer) {
   EXPECT_EQ(lookup_customer(ctx, v, "SMITH 1"), 11);
   // Left holding the last customer shown.
   EXPECT_EQ(customer::client_name.get(files.record()).substr(0, 8), "SMITH 19");
+}
+
+// Each rule of the reading against the answers it decides. IDs "*", "*MAIN" and a name
+// starting "*STAR" are filed so that an answer's way through the readings shows in the
+// record it ends at.
+TEST_F(CustomerLookup, AnswerRulesDecideTheReading) {
+  using Rules = CustomerAnswerRules;
+  Ledger ledger(data);
+  ledger.id_link({{"*", 4}, {"*MAIN", 6}, {"555-1234", 22}, {"7", 23}});
+  ledger.name_link({{"*STAR", 5}, {"SMITH 01", 2}});
+  const Rules entry;
+  const Rules standard{.lone_star_is_address = false,
+                       .numbers = Rules::Numbers::above_zero,
+                       .highest_record = 32767,
+                       .overflow_past_highest = true};
+  const Rules id_first{.address = Rules::Address::after_id, .numbers = Rules::Numbers::record_from_two};
+  struct Case {
+    const char* what;
+    Rules rules;
+    std::string answer, id_key, keys;
+    int record;
+    bool typed;
+  };
+  const Case cases[] = {
+      {"a lone star picks nobody", entry, "*", "*", "", 0, false},
+      {"a lone star is an ID", standard, "*", "*", "", 4, false},
+      {"a star answer is only an address", entry, "*MAIN", "*MAIN", "{Enter}", 23, false},
+      {"the ID before the address", id_first, "*MAIN", "*MAIN", "", 6, false},
+      {"an address missed is read on as a name", id_first, "*STAR", "*STAR", "{Enter}", 5, false},
+      {"an address missed is nobody", entry, "*STAR", "*STAR", "", 0, false},
+      {"an ID", entry, "555-1234", "555-1234", "", 22, false},
+      {"an ID at the limit is read as a number", {.id_limit = 22}, "555-1234", "555-1234", "", 556, true},
+      {"the ID searched is the key given", entry, "7", "7  X", "", 8, true},
+      {"a number", entry, "5", "5", "", 6, true},
+      {".4 names the header", standard, ".4", ".4", "", 1, true},
+      {".4 is a name", entry, ".4", ".4", "", 0, false},
+      {".4 is a name when rounded", id_first, ".4", ".4", "", 0, false},
+      {".6 is a name", entry, ".6", ".6", "", 0, false},
+      {".6 rounds to customer 1", id_first, ".6", ".6", "", 2, true},
+      {"-5 is a name", id_first, "-5", "-5", "", 0, false},
+      {"a number held to the highest", {.highest_record = 32767}, "99999", "99999", "", 32767, true},
+      {"a name", entry, "SMITH", "SMITH", "{Enter}", 2, false},
+  };
+  for (const Case& c : cases) {
+    testing::VirtualPlatform vp(data.dir(), c.keys, DateTime{});
+    Context ctx(vp.platform);
+    LookupVars v;
+    const CustomerAnswer a = read_customer_answer(ctx, v, c.answer, c.id_key, c.rules);
+    EXPECT_EQ(a.record, c.record) << c.what;
+    EXPECT_EQ(a.typed, c.typed) << c.what;
+  }
+
+  // The standard reading fails past the highest record rather than naming it.
+  testing::VirtualPlatform vp(data.dir(), "", DateTime{});
+  Context ctx(vp.platform);
+  LookupVars v;
+  try {
+    read_customer_answer(ctx, v, "32767", "32767", standard);
+    FAIL() << "no overflow";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, failure::overflow);
+  }
+  EXPECT_EQ(read_customer_answer(ctx, v, "32766", "32766", standard).record, 32767);
 }
 
 }  // namespace

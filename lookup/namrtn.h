@@ -3,7 +3,7 @@
 // drive and closes it before it returns; CUSTID.QZD is taken there for the search as
 // well as for the filing, so a configured data drive cannot leave them apart.
 #include <functional>
-#include <optional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -42,20 +42,42 @@ int find_by_id(Context& ctx, std::string_view key);
 // Prefix search of `key` in `link_file` with the pick list: the record picked, 0 when
 // none. An empty key returns 0 at once, showing nothing.
 int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key);
-// The standard reading of an answer at a customer prompt (already cut at its first
-// double space): "*" and an address prefix, an ID, a customer number, a name prefix.
-// Returns the customer record, 0 for not found.
-int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer);
-// The entry screens' reading of a customer answer: "*" and an address prefix picks from
-// the address list; an ID as filed (for a record below `id_limit`) names its customer;
-// an answer that is no number of 1 or more picks from the name list; a number n names
-// record n + 1, unchecked against the file. `id_key` is what the ID search looks for.
-struct CustomerAnswer {
-  int record = 0;                      // picked or found by ID; 0: none
-  std::optional<double> typed_record;  // a typed number's record (it may be past the file)
+// Reading an answer at a customer prompt (already cut at its first double space): "*"
+// and an address prefix, an ID, a customer number n (record n + 1), a name prefix. The
+// programs read it in ways their users and scripts rely on; the rules say how, and each
+// program names its own beside its prompt. The defaults are the entry screens' reading.
+struct CustomerAnswerRules {
+  // Whether "*" alone is an address (its empty start picks nobody) or read on as an ID,
+  // a number and a name.
+  bool lone_star_is_address = true;
+  // Where "*address" stands: alone (a "*" answer is only an address; its ID is not
+  // looked up), or after the ID, an address that picks nobody being read on as a
+  // number and then a name.
+  enum class Address { alone, after_id } address = Address::alone;
+  // An ID filed for this record or later names nobody here: the answer is read on.
+  int id_limit = std::numeric_limits<int>::max();
+  // Which typed numbers name a record; any other answer is a name prefix. A record
+  // below 2 would be the header (above_zero lets .4 name it).
+  enum class Numbers {
+    above_zero,       // n > 0
+    one_or_more,      // n >= 1
+    record_from_two,  // n + 1, rounded, is 2 or more (.6 names customer 1)
+  } numbers = Numbers::one_or_more;
+  // A typed number's record is held to this, or past it fails with an overflow.
+  int highest_record = std::numeric_limits<int>::max();
+  bool overflow_past_highest = false;
 };
-CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, const std::string& answer,
-                                    const std::string& id_key, int id_limit);
+struct CustomerAnswer {
+  int record = 0;      // picked, found by ID or typed; 0: none
+  bool typed = false;  // a typed number's record, unchecked against the file
+};
+// `id_key` is what the ID search looks for (the answer, or the whole field).
+CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::string_view answer,
+                                    std::string_view id_key, const CustomerAnswerRules& rules = {});
+// The standard reading (the editors and viewers): a lone "*" is a name, a number above
+// 0 names its record, one past record 32767 fails with an overflow. Returns the
+// customer record, 0 for not found.
+int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer);
 
 // Link upkeep: file (key, customer_record) in CUSTID.QZD or `link_file`, or remove the
 // first entry with the key.

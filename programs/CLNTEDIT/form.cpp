@@ -202,7 +202,7 @@ struct Kinds {
       return digits(i16(f.get(form.master)), width);
     };
     auto shown_over_cells = [&c = ctx, at, f, cells](const Form& form) {
-      if (cells) c.at(at.row, at.col, fit(number_to_text(i16(f.get(form.master))), cells));
+      if (cells) c.at(at.row, at.col, number_text(i16(f.get(form.master)), cells));
     };
     r.step.take = [&c = ctx, f, rule, shown_over_cells](Form& form, const Answer& a) {
       store_int(c, form, f, a.text);
@@ -259,7 +259,7 @@ struct Kinds {
       store_int(c, form, customer::bill_to, a.text);
       keep_bill_to(form);
       c.at(at.row, at.col, " ");
-      c.at(at.row, at.col + 1, fit(number_to_text(i16(customer::bill_to.get(form.master))), 5));
+      c.at(at.row, at.col + 1, number_text(i16(customer::bill_to.get(form.master)), 5));
       return Go::next();
     };
     r.step.up = r.step.take;

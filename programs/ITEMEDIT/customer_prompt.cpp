@@ -6,7 +6,6 @@
 #include "common/frame.h"
 #include "common/input_line.h"
 #include "common/screen_helpers.h"
-#include "common/screen_save.h"
 #include "common/trap.h"
 #include "lookup/namrtn.h"
 #include "programs/ITEMEDIT/dialogue.h"
@@ -53,21 +52,11 @@ int ItemEdit::find_customer(const std::string& text) {
   LookupVars v;
   v.customer_handle = &customers;
   v.hot_keys = keys;
-  if (const int found = find_by_id(ctx, text); found > 0) return found;
-  int record = 0;
-  if (text[0] == '*') {
-    ScreenSave saved(ctx);
-    record = find_by_prefix(ctx, v, cusaddr_file_name, text.substr(1));
-  }
-  if (record == 0) {
-    const double value = std::nearbyint(text_to_number(text) + 1);
-    record = value > 99999 ? 99999 : value < 0 ? 0 : static_cast<int>(value);
-  }
-  if (record < 2) {
-    ScreenSave saved(ctx);
-    record = find_by_prefix(ctx, v, cusname_file_name, text);
-  }
-  return record;
+  using Rules = CustomerAnswerRules;
+  const Rules rules{.address = Rules::Address::after_id,
+                    .numbers = Rules::Numbers::record_from_two,
+                    .highest_record = 99999};
+  return read_customer_answer(ctx, v, text, text, rules).record;
 }
 
 void ItemEdit::choose_customer() {

@@ -5,7 +5,7 @@
 //   item_list.cpp       the listed items, their totals and moving through the pages
 //   line_table.cpp      the line's fields as a table on the field-step runner
 //   posting.cpp         post(const Line&) and the removal of a killed item
-//   messages.h          what the message box says; line_text.h the fields' texts
+//   messages.h          what the message box says; line_text.h the listed line's pictures
 #include <algorithm>
 #include <optional>
 #include <string>

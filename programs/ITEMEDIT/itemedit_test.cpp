@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "ledger/open_item_files.h"
-#include "programs/ITEMEDIT/line_text.h"
 #include "records/customer.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
@@ -524,21 +523,6 @@ TEST_F(ItemEdit, WithADataDriveTheLinkFileIsTheOneTheEntryProgramsKeep) {
   EXPECT_EQ(ledger.links_of(1).last_slot, 2);
   EXPECT_FALSE(data.file_exists("data/AROLINK.QZD"));
   EXPECT_EQ(data.record("data/CUSTANEX.QZD", 128, 2).substr(0, 8), "      10");
-}
-
-TEST(ItemEditText, MoneyAndNumberDefaults) {
-  struct Case {
-    Number value;
-    std::size_t width;
-    std::string money;
-  };
-  const Case cases[] = {{sng(100), 10, "100.00    "}, {sng(-4.5f), 8, "-4.50   "},
-                        {sng(0), 8, "0.00    "},     {sng(0.5f), 8, ".50     "},
-                        {sng(12.345f), 8, "12.34   "}, {dbl(1234567.891), 10, "1234567.89"}};
-  for (const Case& c : cases) EXPECT_EQ(itemedit::money_text(c.value, c.width), c.money) << c.value.value;
-  EXPECT_EQ(itemedit::number_text(sng(80), 6), " 80   ");
-  EXPECT_EQ(itemedit::number_text(sng(1.25f), 6), " 1.25 ");
-  EXPECT_EQ(itemedit::number_text(sng(123.45f), 6), " 123.4");
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "common/dates.h"
+#include "common/figures.h"
 #include "programs/ITEMEDIT/dialogue.h"
-#include "programs/ITEMEDIT/line_text.h"
 #include "programs/ITEMEDIT/messages.h"
 #include "records/fields.h"
 #include "records/number.h"
@@ -76,10 +76,10 @@ Row number(Step id, int col, Value Line::*value, std::string (*text)(float)) {
 }
 
 std::string money_10(float v) {
-  return money_text(sng(v), 10);
+  return cents_text(sng(v), 10);
 }
 std::string money_8(float v) {
-  return money_text(sng(v), 8);
+  return cents_text(sng(v), 8);
 }
 std::string number_6(float v) {
   return number_text(sng(v), 6);

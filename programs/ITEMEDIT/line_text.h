@@ -1,16 +1,7 @@
 #pragma once
-// The texts an item line offers in its fields, and the line as it is listed.
-#include <string>
-
-#include "records/number.h"
+// The line as it is listed (the texts its fields offer are common/figures.h).
 
 namespace fd::itemedit {
-
-// A money field's default: the number's text without a positive number's blank, cut
-// two digits after the point (or ".00" added), fitted to `width`.
-std::string money_text(Number value, std::size_t width);
-// A number field's default: the number's text with its sign position, fitted to `width`.
-std::string number_text(Number value, std::size_t width);
 
 // From column 27 of a listed line: truck, amount, state tax, diesel tax, gallons,
 // price, cost.

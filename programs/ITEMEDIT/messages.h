@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/figures.h"
 #include "ledger/open_item_files.h"
 #include "records/number.h"
 
@@ -16,10 +17,8 @@ inline constexpr const char* truck_prompt = "ENTER TRUCK NUMBER";
 // The limit can only be the end of the item file: the typed value, as it was read, and
 // the end.
 inline std::string limit_not_end(Number asked, int file_end) {
-  std::string value = number_to_text(asked);
-  if (value[0] == ' ') value.erase(0, 1);
-  return "*** LIMIT " + value + (asked.value < file_end ? " IS BELOW" : " IS ABOVE") + " THE FILE END " +
-         std::to_string(file_end) + " - NOT CHANGED";
+  return "*** LIMIT " + digits(asked) + (asked.value < file_end ? " IS BELOW" : " IS ABOVE") +
+         " THE FILE END " + std::to_string(file_end) + " - NOT CHANGED";
 }
 // Item numbers are 16-bit: the last item record is 32,767.
 inline constexpr const char* limit_too_high = "*** LIMIT CANNOT BE ABOVE 32768 - LIMIT NOT CHANGED";

@@ -1,6 +1,7 @@
 // The route line as a table: each field's prompt, place and width, its default, how
 // its answer is taken and where going back leads. Up on the ticket and at OK takes the
 // answer as Enter does; Esc anywhere starts the page again.
+#include "common/figures.h"
 #include "common/frame.h"
 #include "common/screen_helpers.h"
 #include "platform/cp437.h"
@@ -177,7 +178,7 @@ RouteEntry::LineGo RouteEntry::back_from_in_tank(Line&, const Answer&) {
 
 RouteEntry::Offer RouteEntry::offer_amount(Line& l, Travel) {
   if (amount_only(l)) return std::string(8, ' ');
-  return number_default(delivery_amount(l.gallons, default_price(l)), 8);
+  return digits(sng(delivery_amount(l.gallons, default_price(l))), 8);
 }
 
 RouteEntry::LineGo RouteEntry::take_amount(Line& l, const Answer& a) {
@@ -212,7 +213,7 @@ RouteEntry::LineGo RouteEntry::take_state_tax(Line& l, const Answer& a) {
 RouteEntry::Offer RouteEntry::offer_second_tax(Line& l, Travel) {
   switch (second_tax_of(l)) {
     case SecondTax::product:
-      return fit(number_to_text(sng(product_second_tax(l))), second_tax_width);
+      return number_text(sng(product_second_tax(l)), second_tax_width);
     case SecondTax::diesel:
       return fit(l.diesel_text, second_tax_width);
     case SecondTax::none:
@@ -240,7 +241,7 @@ RouteEntry::Offer RouteEntry::remember(Line& l, Travel) {
 // ---------------------------------------------------------------- received, check, OK
 
 RouteEntry::Offer RouteEntry::offer_received(Line& l, Travel) {
-  if (l.received_default.empty()) l.received_default = money_text(line_total(l), received_width);
+  if (l.received_default.empty()) l.received_default = rounded_cents_text(line_total(l), received_width);
   return fit(l.received_default, received_width);
 }
 

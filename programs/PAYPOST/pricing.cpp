@@ -3,6 +3,7 @@
 // cash with a delivery earns.
 #include <string_view>
 
+#include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "common/trap.h"
 #include "lookup/fuel_prices.h"
@@ -68,13 +69,13 @@ void RouteEntry::tax_defaults(Line& l) {
   if (tax_state != "DI") {
     const double state_tax =
         static_cast<float>(round_cents(static_cast<float>(l.amount) * static_cast<float>(state_rate)));
-    l.state_text = money_text(state_tax, 7);
+    l.state_text = rounded_cents_text(state_tax, 7);
   }
   if (diesel_rate > 0 || di_customer() || l.type == 'D') {
     if (diesel_rate == 0) diesel_rate = 0.325;
     const double diesel_tax =
         static_cast<float>(round_cents(static_cast<float>(l.gallons) * static_cast<float>(diesel_rate)));
-    l.diesel_text = money_text(diesel_tax, 7);
+    l.diesel_text = rounded_cents_text(diesel_tax, 7);
   }
 }
 
@@ -119,7 +120,7 @@ RouteEntry::Discount RouteEntry::apply_discount(Line& l) {
   ctx.locate(row, 37);
   ctx.print_using("##,###.##", {sng(l.amount), semi});
   ctx.at(21, 30, "DISCOUNTED " + terms);
-  l.received_default = money_text(line_total(l), received_width);
+  l.received_default = rounded_cents_text(line_total(l), received_width);
   return Discount::taken;
 }
 

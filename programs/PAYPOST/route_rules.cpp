@@ -1,7 +1,6 @@
 #include "programs/PAYPOST/route_rules.h"
 
 #include "common/discount.h"
-#include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "records/fields.h"
 #include "records/number.h"
@@ -25,14 +24,6 @@ char reclassify(char letter, std::string_view fuel_type) {
 
 double delivery_amount(double gallons, double price) {
   return static_cast<float>(round_cents(static_cast<float>(gallons) * static_cast<float>(price)));
-}
-
-std::string number_default(double value, std::size_t width) {
-  return digits(sng(value), width);
-}
-
-std::string money_text(double value, std::size_t width) {
-  return cents_text(sng(static_cast<float>(round_cents(value)))).substr(0, width);
 }
 
 Discounted discount_rule(double amount, double gallons, std::string_view terms, std::string_view days) {

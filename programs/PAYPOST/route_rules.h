@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic and classification of a route-report line, apart from the screen:
-// which letter a ticket gives, the default texts of the money fields, the discount for
-// cash collected with a delivery. Amounts are single precision, as on the screen.
+// which letter a ticket gives, the discount for cash collected with a delivery (the
+// texts of the figures are common/figures.h). Amounts are single precision, as on the screen.
 #include <string>
 #include <string_view>
 
@@ -20,12 +20,6 @@ char reclassify(char letter, std::string_view fuel_type);
 
 // What a delivery is offered at: gallons times the price, to the cent.
 double delivery_amount(double gallons, double price);
-
-// The number's text without its blank sign position, in a field of `width`.
-std::string number_default(double value, std::size_t width);
-// The money text of a default: the value to the cent as a number's text without its
-// leading blank, two digits after the point (".00" added to a whole number), cut to `width`.
-std::string money_text(double value, std::size_t width);
 
 // The discount for money collected with the line (the terms read as terms_discount
 // reads them: "2%" takes two percent of the amount, ".10G" ten cents a gallon); nothing

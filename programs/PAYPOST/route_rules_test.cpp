@@ -41,21 +41,9 @@ TEST(RouteRules, TicketLetterAndLineType) {
   }
 }
 
-TEST(RouteRules, MoneyAndNumberTexts) {
-  EXPECT_EQ(money_text(109.9, 7), "109.90");
-  EXPECT_EQ(money_text(110, 7), "110.00");
-  EXPECT_EQ(money_text(0.5, 6), ".50");
-  EXPECT_EQ(money_text(32.5, 6), "32.50");
-  EXPECT_EQ(money_text(123456.7, 7), "123456.");
-  EXPECT_EQ(money_text(-4.25, 7), "-4.25");
-  // Shown to the cent, rounded rather than cut, when the field has the room.
-  EXPECT_EQ(money_text(14693.68, 8), "14693.68");
-  EXPECT_EQ(money_text(135.6166, 8), "135.62");
-  EXPECT_EQ(money_text(2.999, 8), "3.00");
+TEST(RouteRules, DeliveryAmountToTheCent) {
   EXPECT_EQ(delivery_amount(5, 27.12332), 135.62f);
   EXPECT_EQ(delivery_amount(150, 1.099), 164.85f);
-  EXPECT_EQ(number_default(109.9, 8), "109.9   ");
-  EXPECT_EQ(number_default(-3, 8), "-3      ");
 }
 
 TEST(RouteRules, DiscountForCashWithTheDelivery) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
 #include "common/trap.h"
@@ -52,11 +53,11 @@ double& remembered_cost(RememberedPrices& prices, const std::string& fuel) {
 }
 
 LoadOffer offer_cost(RememberedPrices& prices, const Load& d) {
-  return fit(number_default(remembered_cost(prices, d.fuel), 8) + " ", 8);
+  return fit(digits(sng(remembered_cost(prices, d.fuel)), 8) + " ", 8);
 }
 
 LoadOffer offer_amount(Load& d, Travel) {
-  return fit(number_default(delivery_amount(d.gallons, d.cost), 8) + " ", 8);
+  return fit(digits(sng(delivery_amount(d.gallons, d.cost)), 8) + " ", 8);
 }
 
 // The fuel and the amount take any key as Enter; the gallons are taken going back too.

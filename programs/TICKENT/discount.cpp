@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/figures.h"
 #include "common/input_line.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
@@ -183,11 +184,11 @@ std::optional<Paid> Tickent::discount_procedure(Line& l, const Item& base, bool 
                   {i16(l.customer - 1), entry_date, "A", sng(0), base.ticket, sng(discount_value),
                    sng(discount), sng(tax_adjust), sng(diesel_adjust), semi});
   if (from_window) {
-    edit_at(ctx, discount_row, 52, fit(number_text(discount), 7), FieldKind::number);
+    edit_at(ctx, discount_row, 52, number_text(sng(discount), 7), FieldKind::number);
     discount = value_of(ctx.edit_text);
-    edit_at(ctx, discount_row, 60, fit(number_text(tax_adjust), 6), FieldKind::number);
+    edit_at(ctx, discount_row, 60, number_text(sng(tax_adjust), 6), FieldKind::number);
     tax_adjust = value_of(ctx.edit_text);
-    edit_at(ctx, discount_row, 67, fit(number_text(diesel_adjust), 6), FieldKind::number);
+    edit_at(ctx, discount_row, 67, number_text(sng(diesel_adjust), 6), FieldKind::number);
     diesel_adjust = value_of(ctx.edit_text);
     if (discount_exceeds(discount, charge)) {
       refuse_line(l, discount_over_charge);
@@ -217,7 +218,7 @@ std::optional<Paid> Tickent::ask_net_and_check(const Line& l, float net) {
     ctx.at(paid_row, check_col - 6, "CHECK");
   }
   for (;;) {
-    std::string def = money_default(net, 7);
+    std::string def = digits_at_least(sng(net), 7);
     int code = prompter.ask(paid_prompt, net_row, net_col, def, keys, FieldKind::number);
     if (edit::went_back(code)) return {};
     net = value_of(ctx.edit_text);

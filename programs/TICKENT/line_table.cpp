@@ -32,7 +32,7 @@ float figure(const Line& l, const Answer& a) {
 // A stored figure offered in a field of `width`.
 std::string offer_stored(Line& l, double stored, std::size_t width) {
   l.offered_figure = stored;
-  return money_default(static_cast<float>(stored), width);
+  return digits_at_least(sng(static_cast<float>(stored)), width);
 }
 
 bool paid_or_contract(const Line& l) {
@@ -227,7 +227,7 @@ FieldStep<Line, Step> Tickent::price_step() {
             l.offered_figure.reset();
             if (l.changing()) l.offered_figure = item::price_per_gal.get(l.old_item);
             if (l.offered_figure) v = static_cast<float>(*l.offered_figure);
-            return (number_text(v) + "      ").substr(0, 7);
+            return number_text(sng(v), 7);
           },
           .take =
               [this](Line& l, const Answer& a) {
@@ -254,7 +254,7 @@ FieldStep<Line, Step> Tickent::amount_step() {
               l.offered_figure = item::amount.get(l.old_item);
               l.amount = static_cast<float>(*l.offered_figure);
             }
-            return money_default(l.amount, 7);
+            return digits_at_least(sng(l.amount), 7);
           },
           .take =
               [](Line& l, const Answer& a) {
@@ -316,7 +316,7 @@ FieldStep<Line, Step> Tickent::state_tax_step() {
               std::string def = l.state_tax_text;
               if (own_taxes) {
                 l.offered_figure = item::state_tax.get(l.old_item);
-                def = tax_text(static_cast<float>(*l.offered_figure));
+                def = whole_cents_text(static_cast<float>(*l.offered_figure));
               }
               return fit(def, std::max<std::size_t>(6, def.size()));
             }
@@ -346,7 +346,7 @@ FieldStep<Line, Step> Tickent::product_tax_step() {
             if (sum > 0) {
               if (stored_figures(l) && l.amount == static_cast<float>(item::amount.get(l.old_item)))
                 return offer_stored(l, item::diesel_tax.get(l.old_item), 6);
-              return money_default(sum, 6);
+              return digits_at_least(sng(sum), 6);
             }
             // The diesel tax of the state-tax lookup.
             if (travel == Travel::forward) show_figure(l.row, 67, l.diesel_tax);
@@ -371,7 +371,7 @@ FieldStep<Line, Step> Tickent::cost_step() {
             l.offered_figure.reset();
             if (l.changing()) l.offered_figure = item::cost_per_gal.get(l.old_item);
             if (l.offered_figure) v = static_cast<float>(*l.offered_figure);
-            return (number_text(v) + "      ").substr(0, 6);
+            return number_text(sng(v), 6);
           },
           .take =
               [](Line& l, const Answer& a) {

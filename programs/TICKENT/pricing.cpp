@@ -1,8 +1,5 @@
 #include "programs/TICKENT/pricing.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "common/figures.h"
 #include "common/screen_helpers.h"
 #include "platform/failure.h"
@@ -12,26 +9,11 @@
 
 namespace fd::tickent {
 
-std::string number_text(float v) {
-  return number_to_text(sng(v));
-}
-
-std::string money_default(float v, std::size_t width) {
-  const std::string t = digits(sng(v));
-  return fit(t, std::max(width, t.size()));
-}
-
 std::string cut_decimals(std::string text, int decimals) {
   const auto point = text.find('.');
   if (point != std::string::npos && text.size() > point + 1 + static_cast<std::size_t>(decimals))
     text.resize(point + 1 + static_cast<std::size_t>(decimals));
   return text;
-}
-
-std::string tax_text(float tax) {
-  // The whole cents: a single's tax x 100 may fall a hair below its cents.
-  const double cents = std::trunc(std::nearbyint(static_cast<double>(tax) * 100 * 1000) / 1000);
-  return cents_text(sng(static_cast<float>(cents / 100)));
 }
 
 StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, float amount, float diesel_rate) {
@@ -49,7 +31,7 @@ StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, f
   if (found.state_rate) {
     r.found = true;
     r.state_tax = static_cast<float>(round_cents(amount * static_cast<float>(*found.state_rate)));
-    r.text = tax_text(r.state_tax);
+    r.text = whole_cents_text(r.state_tax);
   }
   return r;
 }

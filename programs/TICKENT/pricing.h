@@ -1,7 +1,7 @@
 #pragma once
-// The arithmetic of a ticket line kept apart from the screen: state tax from the table,
-// the default texts of the money fields. Singles throughout,
-// as the entry screen keeps its figures.
+// The arithmetic of a ticket line kept apart from the screen: state tax from the table.
+// Singles throughout, as the entry screen keeps its figures; the texts of the figures
+// are common/figures.h.
 #include <string>
 #include <string_view>
 
@@ -9,11 +9,6 @@
 
 namespace fd::tickent {
 
-// A figure's text for a field default: " 5", "-3", " .5" ... (single precision).
-std::string number_text(float v);
-// A money field's default: the figure's digits (common/figures.h), in a field of `width` or as wide as the figure
-// needs, so no cent is cut from what is offered.
-std::string money_default(float v, std::size_t width);
 // Cut after `decimals` digits past the point (a text without one is left alone).
 std::string cut_decimals(std::string text, int decimals);
 
@@ -27,8 +22,5 @@ struct StateTaxLookup {
 // The state's tax on `amount`; a "DI" entry read before the state's sets the diesel
 // rate; `diesel_rate` is what the program had so far.
 StateTaxLookup look_up_state_tax(const FileSystem& fs, std::string_view state, float amount, float diesel_rate);
-// The whole-cent value with exactly two decimals, without the blank of a positive
-// figure (a tax of 831.71 keeps its last cent in the six columns of the field).
-std::string tax_text(float tax);
 
 }  // namespace fd::tickent

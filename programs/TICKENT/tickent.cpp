@@ -184,13 +184,13 @@ Go Tickent::take_customer(Line& l, const Answer& a) {
     LookupVars v;
     v.customer_handle = &customers;
     v.hot_keys = keys;
-    const CustomerAnswer found = read_customer_answer(ctx, v, text, text, next_customer);
-    if (!found.typed_record && found.record == 0) return Go::leave();
+    // A typed number is held to the highest record a line can store; the line refuses
+    // one past the file.
+    const CustomerAnswer found =
+        read_customer_answer(ctx, v, text, text, {.id_limit = next_customer, .highest_record = 32767});
+    if (found.record == 0) return Go::leave();
     chosen = found.record;
-    if (found.typed_record) {
-      ctx.at(l.row, 13, std::string("│ "_cp437));
-      chosen = *found.typed_record > 32767 ? 32767 : static_cast<int>(*found.typed_record);
-    }
+    if (found.typed) ctx.at(l.row, 13, std::string("│ "_cp437));
   }
   if (l.changing() && chosen != item::customer_rec.get(l.old_item)) {
     refuse(customer_kept);

@@ -620,16 +620,5 @@ TEST_F(Tickent, SixteenLinesFillThePageAndTheNextStartsOnRowSix) {
   EXPECT_EQ(r.screen_row(7).substr(1, 11), std::string(11, ' ')) << r.screen();
 }
 
-// A default shows its figure to the cent: a tax from 100 up keeps its last digit.
-TEST(TickentPricing, DefaultsKeepEveryCent) {
-  EXPECT_EQ(tickent::tax_text(6.59f), "6.59");
-  EXPECT_EQ(tickent::tax_text(6), "6.00");
-  EXPECT_EQ(tickent::tax_text(-0.12f), "-.12");
-  EXPECT_EQ(fit(tickent::tax_text(831.71f), 6), "831.71");
-  EXPECT_EQ(tickent::money_default(13861.96f, 7), "13861.96");
-  EXPECT_EQ(tickent::money_default(109.9f, 7), "109.9  ");
-  EXPECT_EQ(tickent::money_default(-4.25f, 7), "-4.25  ");
-}
-
 }  // namespace
 }  // namespace fd
