@@ -140,6 +140,20 @@ int Tickent::new_items_with_discount(const Line& l) const {
   return l.changing() ? 2 : 3;
 }
 
+// The state tax the discount takes back: looked up for a taxed customer or a taxed fuel,
+// none when it is under a cent.
+float Tickent::discount_tax_adjust(const Item& base, float discount) {
+  const char base_type = item_type_of(base);
+  if (!(taxed_customer() || base_type == 'D' || base_type == 'K' || base_type == 'T')) return 0;
+  StateTaxLookup r = look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
+  if (r.missing_file) {
+    note("MISSING STATETAX.QZD");
+    ctx.beep();
+  }
+  const float v = value_of(r.text);
+  return v < -0.009f || v > 0.009f ? v : 0;
+}
+
 // The discount item on `base` (kept in the line until it posts), then the net that
 // settles the charge and the check it is paid with. Nothing when the terms give no
 // discount; no payment when the user backs out of the net (the discount stays with the
@@ -165,18 +179,7 @@ std::optional<Paid> Tickent::discount_procedure(Line& l, const Item& base, bool 
          .truck = base.truck,
          .price_per_gal = discount_value,
          .load_product = std::string(2, '\0')};
-  float tax_adjust = 0, diesel_adjust = 0;
-  const char base_type = item_type_of(base);
-  if (taxed_customer() || base_type == 'D' || base_type == 'K' || base_type == 'T') {
-    StateTaxLookup r =
-        look_up_state_tax(ctx.files(), customer::tax_state.get(customer_rec), -discount, diesel_rate);
-    if (r.missing_file) {
-      note("MISSING STATETAX.QZD");
-      ctx.beep();
-    }
-    const float v = value_of(r.text);
-    if (v < -0.009f || v > 0.009f) tax_adjust = v;
-  }
+  float tax_adjust = discount_tax_adjust(base, discount), diesel_adjust = 0;
   if (discount > 0) tax_adjust = std::fabs(tax_adjust), diesel_adjust = std::fabs(diesel_adjust);
   d.item_type = 'A';
   ctx.locate(discount_row, 1);

@@ -163,6 +163,7 @@ struct Tickent {
   void take_payment(Line& l, const Paid& paid);
   int new_items_with_discount(const Line& l) const;
   std::optional<Paid> discount_procedure(Line& l, const Item& base, bool from_window);
+  float discount_tax_adjust(const Item& base, float discount);
   std::optional<Paid> ask_net_and_check(const Line& l, float net);
 
   // posting.cpp
