@@ -26,8 +26,8 @@ TEST_P(EditorCases, GivesTextAndCode) {
   const EditCase& c = GetParam();
   testing::Machine m(c.keys);
   edit_at(m.ctx, 5, 10, c.default_text, c.kind);
-  EXPECT_EQ(m.ctx.edit_text, c.text);
-  EXPECT_EQ(m.ctx.edit_result, c.result);
+  EXPECT_EQ(m.ctx.editor.edit_text, c.text);
+  EXPECT_EQ(m.ctx.editor.edit_result, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,14 +76,14 @@ TEST(Editor, ReplacingDefault) {
         Case{"{Del}{Enter}", "ote.pad "}, Case{"ab{Home}c{Enter}", "cb      "}}) {
     testing::Machine m(c.keys);
     edit_replacing_default(m.ctx, 5, 10, "note.pad");
-    EXPECT_EQ(m.ctx.edit_text, c.text) << c.keys;
+    EXPECT_EQ(m.ctx.editor.edit_text, c.text) << c.keys;
   }
 }
 
 TEST(Editor, BackspaceAtFirstPositionBlanksAndBeeps) {
   testing::Machine m("{Bksp}{Enter}");
   edit_at(m.ctx, 5, 10, "ABC");
-  EXPECT_EQ(m.ctx.edit_text, " BC");
+  EXPECT_EQ(m.ctx.editor.edit_text, " BC");
   EXPECT_EQ(m.vp.screen.beeps(), 1);
 }
 
@@ -122,7 +122,7 @@ TEST(Editor, CursorCellShowsShadeOnBlankAndBlinks) {
 TEST(Editor, EditKeyHoldsLastKey) {
   testing::Machine m("a{PgDn}");
   edit_at(m.ctx, 5, 10, "  ");
-  EXPECT_EQ(m.ctx.edit_key, key::pgdn);
+  EXPECT_EQ(m.ctx.editor.edit_key, key::pgdn);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ class FieldSteps {
       } else {
         const std::string_view prompt = s.prompt_for ? s.prompt_for(line) : s.prompt;
         const int code = prompter_.ask(prompt, s.at.row_for(line_row), s.at.col, *offered, keys_, s.kind);
-        Answer answer{code, ctx_.edit_text, *offered};
+        Answer answer{code, ctx_.editor.edit_text, *offered};
         if (code == edit::esc && s.esc) {
           go = s.esc(line, answer);
           travel = Travel::back;

@@ -165,9 +165,9 @@ int PickList::choose(int first, const HotKeys& keys) {
   show_page(first);
   int row = top_row;
   for (;;) {
-    ctx_.edit_row = row;
-    ctx_.edit_col = 11;
-    ctx_.edit_text = row_text_[row];
+    ctx_.editor.edit_row = row;
+    ctx_.editor.edit_col = 11;
+    ctx_.editor.edit_text = row_text_[row];
     switch (ask_field(ctx_, keys)) {
       case edit::down:
         if (row < bottom_row) {

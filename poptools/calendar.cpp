@@ -109,13 +109,13 @@ struct Calendar {
       std::string line = k <= notes.size() ? notes[k - 1] : std::string(note_length, ' ');
       menu_colours();
       edit_at(ctx, row, left + 1, line);
-      if (ctx.edit_result == edit::esc) return;
-      if (ctx.edit_result < edit::right_out && k > 1) {
+      if (ctx.editor.edit_result == edit::esc) return;
+      if (ctx.editor.edit_result < edit::right_out && k > 1) {
         --k;
         if (--row < command_row + 2) row = last_note_row;
         continue;
       }
-      const std::string text = ctx.edit_text;
+      const std::string text = ctx.editor.edit_text;
       step(ctx, [&] {
         DataFile pad(ctx.files(), calendar_file_name, note_length);
         pad.write(static_cast<int>(k), text);
@@ -132,7 +132,7 @@ struct Calendar {
     for (;;) {
       menu_colours();
       edit_at(ctx, command_row, 69, " ");
-      switch (ctx.edit_result) {
+      switch (ctx.editor.edit_result) {
         case edit::esc:
           return;
         case edit::right_out:
@@ -148,7 +148,7 @@ struct Calendar {
           --year;
           break;
         default:
-          if (ctx.edit_text == "N") {
+          if (ctx.editor.edit_text == "N") {
             edit_notes();
             continue;
           }

@@ -56,8 +56,8 @@ struct OrderPopUp {
       draw_ticket();
       ctx.at(4, 13, "CUSTOMER: ");
       edit_at(ctx, 4, 24, std::string(12, ' '));
-      if (ctx.edit_result == edit::esc) return false;
-      const std::string answer = used_part(ctx.edit_text + "  ");
+      if (ctx.editor.edit_result == edit::esc) return false;
+      const std::string answer = used_part(ctx.editor.edit_text + "  ");
       const double value = text_to_number(answer);
       // An empty answer or 0 names no customer: record 1 is the master's header.
       if (trimmed(answer).empty() || trimmed(answer) == "0") return false;
@@ -116,7 +116,7 @@ struct OrderPopUp {
     for (;;) {
       ctx.at(10, 44, "ORDER:");
       edit_at(ctx, 10, 51, std::string(6, ' '));
-      const std::string typed = ctx.edit_text;
+      const std::string typed = ctx.editor.edit_text;
       if (typed[0] != 'F' && typed[0] != 'f' && text_to_number(typed) < 1) return "";
       if (typed[0] == 'F' || typed[0] == 'f') return fit(typed, 4);
       // Gallons past four characters would be cut to another quantity in the file.
@@ -134,7 +134,7 @@ struct OrderPopUp {
     if (order.empty()) return;
     ctx.at(10, 60, "PRICE:");
     edit_at(ctx, 10, 67, std::string(5, ' '), FieldKind::number);
-    const float price = static_cast<float>(text_to_number(ctx.edit_text));
+    const float price = static_cast<float>(text_to_number(ctx.editor.edit_text));
     bool written = false;
     step(ctx, [&] {
       append_order(ctx.files(), record, order, price, today_text(ctx));
@@ -152,8 +152,8 @@ void take_order(Context& ctx, const CustomerOnForm* on_form) {
   struct FieldOnScreen {
     Context& ctx;
     ~FieldOnScreen() {
-      if (ctx.edit_row < 1) ctx.edit_row = 1;
-      if (ctx.edit_col < 1) ctx.edit_col = 1;
+      if (ctx.editor.edit_row < 1) ctx.editor.edit_row = 1;
+      if (ctx.editor.edit_col < 1) ctx.editor.edit_col = 1;
     }
   } on_screen{ctx};
   PopUpState host(ctx);

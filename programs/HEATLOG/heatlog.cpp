@@ -57,9 +57,9 @@ struct Heatlog {
     def.resize(8, ' ');
     if (ask_field(ctx, 5, 27, def, keys) == edit::up) {
       // Up steps to the next day of the date shown.
-      std::string next = number_to_text(dbl(text_to_number(ctx.edit_text.substr(3, 2)) + 1));
-      ctx.edit_text.replace(3, 2, next.substr(next.size() - 2));
-      ctx.at(5, 27, ctx.edit_text);
+      std::string next = number_to_text(dbl(text_to_number(ctx.editor.edit_text.substr(3, 2)) + 1));
+      ctx.editor.edit_text.replace(3, 2, next.substr(next.size() - 2));
+      ctx.at(5, 27, ctx.editor.edit_text);
     }
   }
 
@@ -67,8 +67,8 @@ struct Heatlog {
     message_box(ctx, "ENTER YEAR TO CLEAR ");
     edit_at(ctx, 5, 27, "  ", FieldKind::number);
     // A field without digits clears nothing: 0 is a year (2000) now.
-    if (ctx.edit_text.find_first_of("0123456789") == std::string::npos) return;
-    const int yy = whole_number(ctx.edit_text);
+    if (ctx.editor.edit_text.find_first_of("0123456789") == std::string::npos) return;
+    const int yy = whole_number(ctx.editor.edit_text);
     if (yy < 0 || yy > 99) return;
     if (!heatlog::zappable(yy)) {
       refusal = heatlog::zap_refusal;
@@ -79,8 +79,8 @@ struct Heatlog {
 
   // The date typed, checked; false sends the user back to the date prompt.
   bool take_date() {
-    if (!check_date(ctx, ctx.edit_text).accepted()) return false;
-    std::string d = ctx.edit_text;
+    if (!check_date(ctx, ctx.editor.edit_text).accepted()) return false;
+    std::string d = ctx.editor.edit_text;
     int mm = date_month(d), dd = date_day(d), yy = date_year(d);
     if (mm < 1 || mm > 12) return false;
     if (mm == 2 && dd == 29) {
@@ -143,11 +143,11 @@ struct Heatlog {
       message_box(ctx, refused.empty() ? heatlog::max_prompt : refused);
       refused.clear();
       edit_at(ctx, 7, 40, std::string(5, ' '), FieldKind::number);
-      double high = text_to_number(ctx.edit_text);
+      double high = text_to_number(ctx.editor.edit_text);
       if (high == 0) break;
       message_box(ctx, "Enter MIN (Low) temperature");
       edit_at(ctx, 8, 40, std::string(5, ' '), FieldKind::number);
-      double low = text_to_number(ctx.edit_text);
+      double low = text_to_number(ctx.editor.edit_text);
       if (high < 0) break;
       double value = 65 - std::floor((high + low) * 0.5);
       if (!storable(static_cast<int>(std::fmax(std::fmin(value, 1e6), -1e6)))) {
@@ -168,7 +168,7 @@ struct Heatlog {
     for (;;) {
       std::string def = number_to_text(i16(shown.day[day - 1])).substr(1) + "  ";
       edit_at(ctx, 7, 22, def.substr(0, 3), FieldKind::number);
-      int value = whole_number(ctx.edit_text);
+      int value = whole_number(ctx.editor.edit_text);
       if (storable(value)) {
         set_day(value);
         show_month();
@@ -187,7 +187,7 @@ struct Heatlog {
   void run() {
     for (;;) {
       ask_date();
-      const std::string& t = ctx.edit_text;
+      const std::string& t = ctx.editor.edit_text;
       if (starts_with_word(t, "END", "end")) exit_to_menu(ctx);
       if (starts_with_word(t, "ZAP", "zap")) {
         zap();

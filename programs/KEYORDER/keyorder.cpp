@@ -147,7 +147,7 @@ struct Keyorder {
           --k;
           continue;
         }
-        const double value = text_to_number(ctx.edit_text);
+        const double value = text_to_number(ctx.editor.edit_text);
         if (value <= 0) {
           d.resize(static_cast<std::size_t>(k));
           defs.assign(d.begin() + 1, d.end());
@@ -160,7 +160,7 @@ struct Keyorder {
           continue;
         }
         key.field = static_cast<int>(field);
-        key.descending = typed_descending(ctx.edit_text);
+        key.descending = typed_descending(ctx.editor.edit_text);
       }
       ask_field_number = true;
       message_box(ctx, keyorder::selection_prompt);
@@ -179,7 +179,7 @@ struct Keyorder {
         ask_field_number = false;
         continue;
       }
-      key.selection = used_part(ctx.edit_text);
+      key.selection = used_part(ctx.editor.edit_text);
       ++k;
     }
     defs.assign(d.begin() + 1, d.end());

@@ -275,7 +275,7 @@ int Tickent::add_customer() {
           --i;
         continue;
       }
-      a.field.set(rec, ctx.edit_text + ctx.blank50);
+      a.field.set(rec, ctx.editor.edit_text + ctx.blank50);
       ++i;
     }
     step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
