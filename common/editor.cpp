@@ -25,6 +25,10 @@ void show_cursor_cell(Context& ctx, std::size_t pos) {
   ctx.screen().show_cursor(true);
 }
 
+FieldResult ended(const Context& ctx) {
+  return {ctx.editor.edit_result, ctx.editor.edit_text};
+}
+
 void finish(Context& ctx, int code) {
   ctx.editor.edit_result = code;
   ctx.normal_colours();
@@ -126,15 +130,16 @@ void edit_field(Context& ctx, FieldKind kind) {
   }
 }
 
-void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind) {
+FieldResult edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind) {
   ctx.editor.edit_row = row;
   ctx.editor.edit_col = col;
   ctx.editor.edit_text = std::move(default_text);
   edit_field(ctx, kind);
+  return ended(ctx);
 }
 
-void edit_replacing_default(Context& ctx, int row, int col, std::string default_text) {
-  edit_at(ctx, row, col, std::move(default_text), FieldKind::number);
+FieldResult edit_replacing_default(Context& ctx, int row, int col, std::string default_text) {
+  return edit_at(ctx, row, col, std::move(default_text), FieldKind::number);
 }
 
 HotKeys::HotKeys(std::initializer_list<std::pair<const int, Handler>> keys) {
@@ -145,20 +150,21 @@ void HotKeys::set(int code, Handler handler, AfterKey after) {
   keys_[code] = Entry{std::move(handler), after};
 }
 
-int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind) {
+FieldResult ask_field(Context& ctx, const HotKeys& keys, FieldKind kind) {
   for (;;) {
     edit_field(ctx, kind);
     auto hot = keys.keys_.find(ctx.editor.edit_result);
-    if (hot == keys.keys_.end()) return ctx.editor.edit_result;
+    if (hot == keys.keys_.end()) return ended(ctx);
     {
       const Keep<EditorState> interrupted(ctx.editor);
       hot->second.handler();
     }
-    if (hot->second.after == AfterKey::finish) return ctx.editor.edit_result;
+    if (hot->second.after == AfterKey::finish) return ended(ctx);
   }
 }
 
-int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys, FieldKind kind) {
+FieldResult ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys,
+                      FieldKind kind) {
   ctx.editor.edit_row = row;
   ctx.editor.edit_col = col;
   ctx.editor.edit_text = std::move(default_text);

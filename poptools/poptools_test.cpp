@@ -152,7 +152,7 @@ TEST(ToolsMenu, TheInterruptedFieldOpensAgainWithItsText) {
   d.ctx.at(1, 1, "HOST");
   const std::string row1 = d.vp.screen.row_text(1);
   HotKeys keys{{edit::ctrl('P'), [&] { pop_up_tools(d.ctx, d.tape); }}};
-  EXPECT_EQ(ask_field(d.ctx, 6, 10, "ABCDEF", keys), edit::enter);
+  EXPECT_EQ(ask_field(d.ctx, 6, 10, "ABCDEF", keys).code, edit::enter);
   EXPECT_EQ(d.ctx.editor.edit_text, "XYCDEF");
   EXPECT_EQ(d.text(6, 10, 6), "XYCDEF");
   EXPECT_EQ(d.vp.screen.row_text(1), row1);

@@ -247,7 +247,7 @@ TEST_F(OrderPopUp, TheInterruptedFieldOpensAgainWithItsText) {
   c.at(1, 1, "HOST SCREEN");
   HotKeys keys{{edit::ctrl('O'), [&] { delivery_order(c); }}};
   const std::string host_row = vp->screen.row_text(1);
-  EXPECT_EQ(ask_field(c, 6, 20, "SMITH     ", keys), edit::enter);
+  EXPECT_EQ(ask_field(c, 6, 20, "SMITH     ", keys).code, edit::enter);
   EXPECT_EQ(c.editor.edit_text, "ABITH     ");
   EXPECT_EQ(vp->screen.text(6, 20, 10), "ABITH     ");
   EXPECT_EQ(vp->screen.row_text(1), host_row);

@@ -66,7 +66,7 @@ struct Clntedit {
   // ---- the menu's and the customer prompt's field ----
 
   int ask(int row, int col, std::string default_text, FieldKind kind = FieldKind::text) {
-    const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind);
+    const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind).code;
     if (code == edit::esc) throw Abandon{};
     if (code == edit::at_sign) ctx.normal_colours();
     return code;

@@ -54,7 +54,7 @@ RouteEntry::RouteEntry(Context& c)
 // A field outside the line's table (the date, the truck, the quick add's): Esc restarts
 // the page here too.
 int RouteEntry::ask(int field_row, int col, std::string default_text, std::string_view prompt) {
-  const int code = prompter.ask(prompt, field_row, col, std::move(default_text), keys);
+  const int code = prompter.ask(prompt, field_row, col, std::move(default_text), keys).code;
   if (code == edit::esc) throw RestartPage{};
   return code;
 }
