@@ -1,7 +1,8 @@
 #pragma once
 // The state a running program shares among its routines, under its documented names:
 // the settings of the control record (a value read once at start), the field editor's
-// state, the current customer and the month table in force. One per running program.
+// state (a value of its own: ctx.editor), the current customer and the month table in
+// force. One per running program.
 // What a routine needs and gives back beyond these goes as its arguments and result
 // (a box's rectangle, a date check's refusal, a lookup's record, a link's key).
 #include <array>
@@ -35,7 +36,7 @@ struct Settings {
   int letterhead_col = 40;
 };
 
-struct Context : EditorState {
+struct Context {
   explicit Context(Platform& platform);
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
@@ -48,7 +49,9 @@ struct Context : EditorState {
   const std::string blank50 = std::string(50, ' ');
   std::string own_program;
 
-  EditorState& editor() { return *this; }
+  // The field editor's calling variables (common/editor.h); a field call also returns
+  // how it ended and what it read.
+  EditorState editor;
 
   // The customer record the program is on; a date check's month refusal names it.
   int current_record = 0;

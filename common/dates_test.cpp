@@ -25,9 +25,9 @@ TEST(CheckDate, NormalisesAndChecks) {
   };
   for (const DateCase& c : cases) {
     testing::Machine m;
-    m.ctx.edit_text = c.typed;
-    const DateCheck check = check_date(m.ctx, m.ctx.edit_text, c.dashes_to_slashes);
-    EXPECT_EQ(m.ctx.edit_text, c.result) << "typed " << c.typed;
+    m.ctx.editor.edit_text = c.typed;
+    const DateCheck check = check_date(m.ctx, m.ctx.editor.edit_text, c.dashes_to_slashes);
+    EXPECT_EQ(m.ctx.editor.edit_text, c.result) << "typed " << c.typed;
     EXPECT_EQ(check.accepted() ? 0 : 1, c.error) << "typed " << c.typed;
   }
 }
@@ -35,16 +35,16 @@ TEST(CheckDate, NormalisesAndChecks) {
 TEST(CheckDate, InvalidMonthNamesDateAndRecord) {
   testing::Machine m;
   m.ctx.current_record = 17;
-  m.ctx.edit_text = "13/01/91";
-  (void)check_date(m.ctx, m.ctx.edit_text);
+  m.ctx.editor.edit_text = "13/01/91";
+  (void)check_date(m.ctx, m.ctx.editor.edit_text);
   EXPECT_EQ(m.row(23).substr(1, 32), "---INVALID MONTH 13/01/91 at  17");
   EXPECT_EQ(m.vp.screen.beeps(), 1);
 }
 
 TEST(CheckDate, InvalidDayOverwritesMonthMessage) {
   testing::Machine m;
-  m.ctx.edit_text = "13/40/91";
-  const DateCheck check = check_date(m.ctx, m.ctx.edit_text);
+  m.ctx.editor.edit_text = "13/40/91";
+  const DateCheck check = check_date(m.ctx, m.ctx.editor.edit_text);
   EXPECT_EQ(check.refusal, "--- INVALID DAY 13/40/91");
   EXPECT_EQ(m.row(23).substr(1, 24), "--- INVALID DAY 13/40/91");
   EXPECT_EQ(m.vp.screen.beeps(), 2);
@@ -84,8 +84,8 @@ TEST(CheckEntryDate, RealCalendarDatesOnly) {
     testing::Machine m;
     m.ctx.current_record = 7;
     message_box(m.ctx, "ENTER DATE OF THE DELIVERY OR PAYMENT (MM/DD/YY)");
-    m.ctx.edit_text = c.typed;
-    const DateCheck check = check_entry_date(m.ctx, m.ctx.edit_text, c.dashes_to_slashes);
+    m.ctx.editor.edit_text = c.typed;
+    const DateCheck check = check_entry_date(m.ctx, m.ctx.editor.edit_text, c.dashes_to_slashes);
     const bool refusal = c.result.starts_with("---");
     EXPECT_EQ(check.accepted(), !refusal) << "typed \"" << c.typed << "\"";
     EXPECT_EQ(check.refusal, refusal ? c.result : "") << "typed \"" << c.typed << "\"";
@@ -94,7 +94,7 @@ TEST(CheckEntryDate, RealCalendarDatesOnly) {
       // The message alone on the line: nothing of the prompt shows after it.
       EXPECT_EQ(m.row(23).substr(1, 77), c.result + std::string(77 - c.result.size(), ' ')) << c.typed;
     } else {
-      EXPECT_EQ(m.ctx.edit_text, c.result) << "typed \"" << c.typed << "\"";
+      EXPECT_EQ(m.ctx.editor.edit_text, c.result) << "typed \"" << c.typed << "\"";
     }
   }
 }

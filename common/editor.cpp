@@ -9,40 +9,45 @@ namespace {
 
 void redraw(Context& ctx) {
   ctx.colour(ctx.settings.bg_colour, ctx.settings.fg_colour);
-  ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
-  ctx.edit_result = edit::enter;
+  ctx.at(ctx.editor.edit_row, ctx.editor.edit_col, ctx.editor.edit_text);
+  ctx.editor.edit_result = edit::enter;
 }
 
 void show_cursor_cell(Context& ctx, std::size_t pos) {
   ctx.colour(ctx.settings.bg_colour + 16, ctx.settings.fg_colour);
-  int col = ctx.edit_col + static_cast<int>(pos) - 1;
+  int col = ctx.editor.edit_col + static_cast<int>(pos) - 1;
   unsigned char under =
-      pos <= ctx.edit_text.size() ? static_cast<unsigned char>(ctx.edit_text[pos - 1]) : ' ';
-  ctx.at(ctx.edit_row, col, under > ' ' ? std::string(1, static_cast<char>(under)) : std::string("▒"_cp437));
+      pos <= ctx.editor.edit_text.size() ? static_cast<unsigned char>(ctx.editor.edit_text[pos - 1]) : ' ';
+  ctx.at(ctx.editor.edit_row, col,
+         under > ' ' ? std::string(1, static_cast<char>(under)) : std::string("▒"_cp437));
   // The terminal's own cursor sits on the cell too, for terminals that do not blink.
-  ctx.screen().set_cursor(ctx.edit_row, col);
+  ctx.screen().set_cursor(ctx.editor.edit_row, col);
   ctx.screen().show_cursor(true);
 }
 
+FieldResult ended(const Context& ctx) {
+  return {ctx.editor.edit_result, ctx.editor.edit_text};
+}
+
 void finish(Context& ctx, int code) {
-  ctx.edit_result = code;
+  ctx.editor.edit_result = code;
   ctx.normal_colours();
-  ctx.at(ctx.edit_row, ctx.edit_col, ctx.edit_text);
+  ctx.at(ctx.editor.edit_row, ctx.editor.edit_col, ctx.editor.edit_text);
 }
 
 }  // namespace
 
 void edit_field(Context& ctx, FieldKind kind) {
-  std::string& text = ctx.edit_text;
+  std::string& text = ctx.editor.edit_text;
   const std::size_t len = text.size();
-  ctx.edit_key.clear();
+  ctx.editor.edit_key.clear();
   std::size_t pos = 1;
   bool first_key = true;
   for (;;) {
     redraw(ctx);
     show_cursor_cell(ctx, pos);
     std::string k = ctx.keyboard().read_key(true);
-    ctx.edit_key = k;
+    ctx.editor.edit_key = k;
     ctx.normal_colours();
     const bool replaces_default = first_key && kind == FieldKind::number;
     first_key = false;
@@ -107,9 +112,9 @@ void edit_field(Context& ctx, FieldKind kind) {
       continue;
     }
     if (c == 27 || c == '^') {
-      ctx.edit_result = edit::esc;
+      ctx.editor.edit_result = edit::esc;
       ctx.normal_colours();
-      ctx.at(ctx.edit_row, ctx.edit_col, " ");
+      ctx.at(ctx.editor.edit_row, ctx.editor.edit_col, " ");
       return;
     }
     if (c == '@') return finish(ctx, edit::at_sign);
@@ -125,15 +130,16 @@ void edit_field(Context& ctx, FieldKind kind) {
   }
 }
 
-void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind) {
-  ctx.edit_row = row;
-  ctx.edit_col = col;
-  ctx.edit_text = std::move(default_text);
+FieldResult edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind) {
+  ctx.editor.edit_row = row;
+  ctx.editor.edit_col = col;
+  ctx.editor.edit_text = std::move(default_text);
   edit_field(ctx, kind);
+  return ended(ctx);
 }
 
-void edit_replacing_default(Context& ctx, int row, int col, std::string default_text) {
-  edit_at(ctx, row, col, std::move(default_text), FieldKind::number);
+FieldResult edit_replacing_default(Context& ctx, int row, int col, std::string default_text) {
+  return edit_at(ctx, row, col, std::move(default_text), FieldKind::number);
 }
 
 HotKeys::HotKeys(std::initializer_list<std::pair<const int, Handler>> keys) {
@@ -144,23 +150,24 @@ void HotKeys::set(int code, Handler handler, AfterKey after) {
   keys_[code] = Entry{std::move(handler), after};
 }
 
-int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind) {
+FieldResult ask_field(Context& ctx, const HotKeys& keys, FieldKind kind) {
   for (;;) {
     edit_field(ctx, kind);
-    auto hot = keys.keys_.find(ctx.edit_result);
-    if (hot == keys.keys_.end()) return ctx.edit_result;
+    auto hot = keys.keys_.find(ctx.editor.edit_result);
+    if (hot == keys.keys_.end()) return ended(ctx);
     {
-      const Keep<EditorState> interrupted(ctx.editor());
+      const Keep<EditorState> interrupted(ctx.editor);
       hot->second.handler();
     }
-    if (hot->second.after == AfterKey::finish) return ctx.edit_result;
+    if (hot->second.after == AfterKey::finish) return ended(ctx);
   }
 }
 
-int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys, FieldKind kind) {
-  ctx.edit_row = row;
-  ctx.edit_col = col;
-  ctx.edit_text = std::move(default_text);
+FieldResult ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys,
+                      FieldKind kind) {
+  ctx.editor.edit_row = row;
+  ctx.editor.edit_col = col;
+  ctx.editor.edit_text = std::move(default_text);
   return ask_field(ctx, keys, kind);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The fixed-width overtype field editor. In: edit_row, edit_col and edit_text (its
-// length is the field width). Out: the edited edit_text, edit_result and edit_key.
+// The fixed-width overtype field editor. In: ctx.editor's edit_row, edit_col and edit_text
+// (its length is the field width). Out: the edited edit_text, edit_result and edit_key.
+// The calls that place a field return how it ended and what it read (a FieldResult);
+// ctx.editor keeps the same, for a hot key's handler and a pop-up putting it back.
 //   99 Enter (also other extended keys, End at the first position)   1 Esc or "^"
 //    3 "@"   4 Left at the first position   5 Up   6 Right at the last position
 //    7 Down  8 Page Up   9 Page Down   98 "?"   11-41 control keys (code + 10)
@@ -43,13 +45,20 @@ inline constexpr bool moved_on(int code) {
 // other key first (Right, End, Enter, ...) keeps the default for editing in place.
 enum class FieldKind { text, number };
 
+// How a field ended (a code above) and the edited text, as wide as the field.
+struct FieldResult {
+  int code = 0;
+  std::string text;
+};
+
 void edit_field(Context& ctx, FieldKind kind = FieldKind::text);
 
 // Sets the calling variables and edits: the common way to ask for one field.
-void edit_at(Context& ctx, int row, int col, std::string default_text, FieldKind kind = FieldKind::text);
+FieldResult edit_at(Context& ctx, int row, int col, std::string default_text,
+                    FieldKind kind = FieldKind::text);
 // As edit_at for a text whose default is only a suggestion (a file name): a character typed
 // as the first key starts the field afresh, as in a number field.
-void edit_replacing_default(Context& ctx, int row, int col, std::string default_text);
+FieldResult edit_replacing_default(Context& ctx, int row, int col, std::string default_text);
 
 // What the field loop does once a hot key's handler has run.
 enum class AfterKey {
@@ -69,7 +78,7 @@ class HotKeys {
   bool empty() const { return keys_.empty(); }
 
  private:
-  friend int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind);
+  friend FieldResult ask_field(Context& ctx, const HotKeys& keys, FieldKind kind);
   struct Entry {
     Handler handler;
     AfterKey after = AfterKey::reopen;
@@ -80,9 +89,9 @@ class HotKeys {
 // The field loop every entry screen edits through: edits edit_text at edit_row and
 // edit_col; a code with a handler runs it and, by default, opens the field again with
 // the editor's state (position, text, ...) as it was when the key was pressed. Returns
-// the code that ended the edit (also in edit_result).
-int ask_field(Context& ctx, const HotKeys& keys, FieldKind kind = FieldKind::text);
-int ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys,
-              FieldKind kind = FieldKind::text);
+// the code that ended the edit and the text it left.
+FieldResult ask_field(Context& ctx, const HotKeys& keys, FieldKind kind = FieldKind::text);
+FieldResult ask_field(Context& ctx, int row, int col, std::string default_text, const HotKeys& keys,
+                      FieldKind kind = FieldKind::text);
 
 }  // namespace fd

@@ -25,9 +25,12 @@ class EditorCases : public ::testing::TestWithParam<EditCase> {};
 TEST_P(EditorCases, GivesTextAndCode) {
   const EditCase& c = GetParam();
   testing::Machine m(c.keys);
-  edit_at(m.ctx, 5, 10, c.default_text, c.kind);
-  EXPECT_EQ(m.ctx.edit_text, c.text);
-  EXPECT_EQ(m.ctx.edit_result, c.result);
+  const FieldResult read = edit_at(m.ctx, 5, 10, c.default_text, c.kind);
+  EXPECT_EQ(read.text, c.text);
+  EXPECT_EQ(read.code, c.result);
+  // The editor's state says the same, for a hot key's handler or a pop-up.
+  EXPECT_EQ(m.ctx.editor.edit_text, c.text);
+  EXPECT_EQ(m.ctx.editor.edit_result, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,14 +79,14 @@ TEST(Editor, ReplacingDefault) {
         Case{"{Del}{Enter}", "ote.pad "}, Case{"ab{Home}c{Enter}", "cb      "}}) {
     testing::Machine m(c.keys);
     edit_replacing_default(m.ctx, 5, 10, "note.pad");
-    EXPECT_EQ(m.ctx.edit_text, c.text) << c.keys;
+    EXPECT_EQ(m.ctx.editor.edit_text, c.text) << c.keys;
   }
 }
 
 TEST(Editor, BackspaceAtFirstPositionBlanksAndBeeps) {
   testing::Machine m("{Bksp}{Enter}");
   edit_at(m.ctx, 5, 10, "ABC");
-  EXPECT_EQ(m.ctx.edit_text, " BC");
+  EXPECT_EQ(m.ctx.editor.edit_text, " BC");
   EXPECT_EQ(m.vp.screen.beeps(), 1);
 }
 
@@ -122,7 +125,20 @@ TEST(Editor, CursorCellShowsShadeOnBlankAndBlinks) {
 TEST(Editor, EditKeyHoldsLastKey) {
   testing::Machine m("a{PgDn}");
   edit_at(m.ctx, 5, 10, "  ");
-  EXPECT_EQ(m.ctx.edit_key, key::pgdn);
+  EXPECT_EQ(m.ctx.editor.edit_key, key::pgdn);
+}
+
+// A hot key's handler that edits a field of its own neither ends the host's field nor
+// leaks into what it returns: the field opens again with its text and gives back its own.
+TEST(Editor, FieldLoopReturnsItsOwnAnswerPastAHotKey) {
+  testing::Machine m("AB{Ctrl+O}XY{Enter}C{Enter}");
+  FieldResult inner;
+  const HotKeys keys{{edit::ctrl('O'), [&] { inner = edit_at(m.ctx, 10, 10, "  "); }}};
+  const FieldResult read = ask_field(m.ctx, 5, 10, "  ", keys);
+  EXPECT_EQ(inner.text, "XY");
+  EXPECT_EQ(read.code, edit::enter);
+  EXPECT_EQ(read.text, "CB");
+  EXPECT_EQ(m.row(5).substr(9, 2), "CB");
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ void Prompter::show_again() const {
   if (!last_.empty()) message_box(ctx_, last_);
 }
 
-int Prompter::ask(std::string_view prompt, int row, int col, std::string default_text, const HotKeys& keys,
-                  FieldKind kind) {
+FieldResult Prompter::ask(std::string_view prompt, int row, int col, std::string default_text,
+                          const HotKeys& keys, FieldKind kind) {
   show(prompt);
   if (row < 1 || row > 24) row = 1;
   if (col < 1 || col > 80) col = 1;

@@ -56,8 +56,8 @@ class Prompter {
   // The last prompt shown again (after a pop-up covered the box).
   void show_again() const;
   // show, then the field loop at (row, col); a place off the screen is taken as 1.
-  int ask(std::string_view prompt, int row, int col, std::string default_text, const HotKeys& keys,
-          FieldKind kind = FieldKind::text);
+  FieldResult ask(std::string_view prompt, int row, int col, std::string default_text, const HotKeys& keys,
+                  FieldKind kind = FieldKind::text);
 
  private:
   Context& ctx_;
@@ -169,8 +169,9 @@ class FieldSteps {
         go = travel == Travel::back ? back_route(s, line, Answer{}) : Go<Id>::next();
       } else {
         const std::string_view prompt = s.prompt_for ? s.prompt_for(line) : s.prompt;
-        const int code = prompter_.ask(prompt, s.at.row_for(line_row), s.at.col, *offered, keys_, s.kind);
-        Answer answer{code, ctx_.edit_text, *offered};
+        FieldResult read = prompter_.ask(prompt, s.at.row_for(line_row), s.at.col, *offered, keys_, s.kind);
+        const int code = read.code;
+        Answer answer{code, std::move(read.text), *offered};
         if (code == edit::esc && s.esc) {
           go = s.esc(line, answer);
           travel = Travel::back;

@@ -56,7 +56,7 @@ class PopUpState {
  public:
   explicit PopUpState(Context& ctx)
       : ctx_(ctx),
-        editor_(ctx.editor()),
+        editor_(ctx.editor),
         fg_(ctx.settings.fg_colour),
         bg_(ctx.settings.bg_colour),
         current_record_(ctx.current_record) {}
@@ -64,7 +64,7 @@ class PopUpState {
     ctx_.settings.fg_colour = fg_;
     ctx_.settings.bg_colour = bg_;
     ctx_.current_record = current_record_;
-    ctx_.editor() = editor_;
+    ctx_.editor = editor_;
   }
   PopUpState(const PopUpState&) = delete;
   PopUpState& operator=(const PopUpState&) = delete;

@@ -165,10 +165,7 @@ int PickList::choose(int first, const HotKeys& keys) {
   show_page(first);
   int row = top_row;
   for (;;) {
-    ctx_.edit_row = row;
-    ctx_.edit_col = 11;
-    ctx_.edit_text = row_text_[row];
-    switch (ask_field(ctx_, keys)) {
+    switch (ask_field(ctx_, row, 11, row_text_[row], keys).code) {
       case edit::down:
         if (row < bottom_row) {
           ++row;

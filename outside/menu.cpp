@@ -59,8 +59,8 @@ void run_menu(Context& ctx, const Menu& menu) {
       notice.clear();
     }
     ctx.at(21, 8, "PROGRAM NUMBER ");
-    edit_at(ctx, 21, 23, std::string(8, ' '));
-    int choice = ctx.edit_result == edit::esc ? -1 : choice_of(menu, ctx.edit_text);
+    const FieldResult typed = edit_at(ctx, 21, 23, std::string(8, ' '));
+    int choice = typed.code == edit::esc ? -1 : choice_of(menu, typed.text);
     ctx.at(21, 23, std::string(8, ' '));
     // Enter on the empty field (a key left over from the program just ended, or a user
     // finding out what the field wants) is no wrong program number: just ask again.

@@ -108,14 +108,14 @@ struct Calendar {
       // The note as it stands now, so going back over a note just written keeps it.
       std::string line = k <= notes.size() ? notes[k - 1] : std::string(note_length, ' ');
       menu_colours();
-      edit_at(ctx, row, left + 1, line);
-      if (ctx.edit_result == edit::esc) return;
-      if (ctx.edit_result < edit::right_out && k > 1) {
+      const FieldResult typed = edit_at(ctx, row, left + 1, line);
+      if (typed.code == edit::esc) return;
+      if (typed.code < edit::right_out && k > 1) {
         --k;
         if (--row < command_row + 2) row = last_note_row;
         continue;
       }
-      const std::string text = ctx.edit_text;
+      const std::string& text = typed.text;
       step(ctx, [&] {
         DataFile pad(ctx.files(), calendar_file_name, note_length);
         pad.write(static_cast<int>(k), text);
@@ -131,8 +131,8 @@ struct Calendar {
     draw_month();
     for (;;) {
       menu_colours();
-      edit_at(ctx, command_row, 69, " ");
-      switch (ctx.edit_result) {
+      const FieldResult command = edit_at(ctx, command_row, 69, " ");
+      switch (command.code) {
         case edit::esc:
           return;
         case edit::right_out:
@@ -148,7 +148,7 @@ struct Calendar {
           --year;
           break;
         default:
-          if (ctx.edit_text == "N") {
+          if (command.text == "N") {
             edit_notes();
             continue;
           }

@@ -86,14 +86,14 @@ struct Notepad {
   void run() {
     for (;;) {
       const std::string offered = padded(lines[current].substr(0, width));
-      edit_at(ctx, row_of(current), col, offered);
-      const int result = ctx.edit_result;
+      const FieldResult typed = edit_at(ctx, row_of(current), col, offered);
+      const int result = typed.code;
       if (result < edit::at_sign) return save();
       // Only a line that was changed is stored, whichever way the cursor leaves it; one
       // passed over keeps its text as it stands, and a changed one what lies past the window.
-      if (ctx.edit_text != offered) {
+      if (typed.text != offered) {
         std::string& line = lines[current];
-        line = ctx.edit_text + (line.size() > width ? line.substr(width) : std::string());
+        line = typed.text + (line.size() > width ? line.substr(width) : std::string());
       }
       if (result == edit::up)
         up();
@@ -130,9 +130,9 @@ void notepad(Context& ctx, const ToolTexts& texts) {
   ctx.at(2, 41, "Enter Notepad File Name ");
   Notepad pad{ctx, {}, {}, 0, 0};
   for (;;) {
-    edit_replacing_default(ctx, 2, 65, "note.pad    ");
-    if (ctx.edit_result == edit::esc) return;
-    pad.name = notepad_file_name(ctx.edit_text);
+    const FieldResult typed = edit_replacing_default(ctx, 2, 65, "note.pad    ");
+    if (typed.code == edit::esc) return;
+    pad.name = notepad_file_name(typed.text);
     if (pad.name.empty()) return;
     const char* refusal = is_system_file(pad.name)           ? system_file_refused
                           : ctx.files().not_a_file(pad.name) ? not_a_file_refused

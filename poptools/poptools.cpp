@@ -51,9 +51,9 @@ struct ToolsMenu {
     draw_box(ctx, {.row = 1, .col = 1, .width = 78, .height = 3});
     ctx.at(2, 30, "TYPEWRITER MODE");
     for (;;) {
-      edit_at(ctx, 4, 2, std::string(78, ' '));
-      if (ctx.edit_result < edit::at_sign) return;
-      const std::string line = ctx.edit_text;
+      const FieldResult typed = edit_at(ctx, 4, 2, std::string(78, ' '));
+      if (typed.code < edit::at_sign) return;
+      const std::string& line = typed.text;
       // A printer fault shows the printer dialog and prints the line again.
       step(ctx, [&] { print_items(ctx.printer_out, {line}); });
       ctx.colour(texts.fg, texts.bg);
@@ -73,10 +73,8 @@ struct ToolsMenu {
     for (int n = tool::colour_first_line; n <= tool::colour_last_line; ++n)
       ctx.at(2 + n - tool::colour_first_line, 59, texts.text(n, 20));
     const std::string now = colour_record(texts.fg, texts.bg);
-    edit_at(ctx, 4, 64, now.substr(0, 2), FieldKind::number);
-    const double fg = text_to_number(ctx.edit_text);
-    edit_at(ctx, 4, 76, now.substr(2, 2), FieldKind::number);
-    const double bg = text_to_number(ctx.edit_text);
+    const double fg = text_to_number(edit_at(ctx, 4, 64, now.substr(0, 2), FieldKind::number).text);
+    const double bg = text_to_number(edit_at(ctx, 4, 76, now.substr(2, 2), FieldKind::number).text);
     // Numbers that no record can hold leave the colours as they were.
     if (std::fabs(fg) > 99 || std::fabs(bg) > 99) return;
     const int new_fg = static_cast<int>(std::nearbyint(fg)), new_bg = static_cast<int>(std::nearbyint(bg));

@@ -128,7 +128,8 @@ TEST(ToolsMenu, GivesTheHostBackExactlyAfterEveryTool) {
   d.ctx.settings.fg_colour = 14, d.ctx.settings.bg_colour = 1;
   d.ctx.colour(3, 2);
   d.ctx.current_record = 9;
-  d.ctx.edit_row = 7, d.ctx.edit_col = 20, d.ctx.edit_text = "FIELD", d.ctx.edit_result = 26;
+  EditorState& e = d.ctx.editor;
+  e.edit_row = 7, e.edit_col = 20, e.edit_text = "FIELD", e.edit_result = 26;
   d.vp.screen.set_cursor(7, 22);
   const auto before = screen_cells(d.vp.screen);
   pop_up_tools(d.ctx, d.tape);
@@ -140,9 +141,9 @@ TEST(ToolsMenu, GivesTheHostBackExactlyAfterEveryTool) {
   EXPECT_EQ(d.vp.screen.cursor_col(), 22);
   EXPECT_EQ(d.ctx.settings.fg_colour, 14);
   EXPECT_EQ(d.ctx.current_record, 9);
-  EXPECT_EQ(d.ctx.edit_text, "FIELD");
-  EXPECT_EQ(d.ctx.edit_row, 7);
-  EXPECT_EQ(d.ctx.edit_result, 26);
+  EXPECT_EQ(d.ctx.editor.edit_text, "FIELD");
+  EXPECT_EQ(d.ctx.editor.edit_row, 7);
+  EXPECT_EQ(d.ctx.editor.edit_result, 26);
   EXPECT_EQ(d.vp.programs.started(), std::vector<std::string>{"SHELL"});
 }
 
@@ -151,8 +152,8 @@ TEST(ToolsMenu, TheInterruptedFieldOpensAgainWithItsText) {
   d.ctx.at(1, 1, "HOST");
   const std::string row1 = d.vp.screen.row_text(1);
   HotKeys keys{{edit::ctrl('P'), [&] { pop_up_tools(d.ctx, d.tape); }}};
-  EXPECT_EQ(ask_field(d.ctx, 6, 10, "ABCDEF", keys), edit::enter);
-  EXPECT_EQ(d.ctx.edit_text, "XYCDEF");
+  EXPECT_EQ(ask_field(d.ctx, 6, 10, "ABCDEF", keys).code, edit::enter);
+  EXPECT_EQ(d.ctx.editor.edit_text, "XYCDEF");
   EXPECT_EQ(d.text(6, 10, 6), "XYCDEF");
   EXPECT_EQ(d.vp.screen.row_text(1), row1);
 }

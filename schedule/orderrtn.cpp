@@ -55,9 +55,9 @@ struct OrderPopUp {
     for (;;) {
       draw_ticket();
       ctx.at(4, 13, "CUSTOMER: ");
-      edit_at(ctx, 4, 24, std::string(12, ' '));
-      if (ctx.edit_result == edit::esc) return false;
-      const std::string answer = used_part(ctx.edit_text + "  ");
+      const FieldResult typed = edit_at(ctx, 4, 24, std::string(12, ' '));
+      if (typed.code == edit::esc) return false;
+      const std::string answer = used_part(typed.text + "  ");
       const double value = text_to_number(answer);
       // An empty answer or 0 names no customer: record 1 is the master's header.
       if (trimmed(answer).empty() || trimmed(answer) == "0") return false;
@@ -115,8 +115,7 @@ struct OrderPopUp {
     message_box(ctx, schedule::order_prompt);
     for (;;) {
       ctx.at(10, 44, "ORDER:");
-      edit_at(ctx, 10, 51, std::string(6, ' '));
-      const std::string typed = ctx.edit_text;
+      const std::string typed = edit_at(ctx, 10, 51, std::string(6, ' ')).text;
       if (typed[0] != 'F' && typed[0] != 'f' && text_to_number(typed) < 1) return "";
       if (typed[0] == 'F' || typed[0] == 'f') return fit(typed, 4);
       // Gallons past four characters would be cut to another quantity in the file.
@@ -133,8 +132,8 @@ struct OrderPopUp {
     const std::string order = ask_order();
     if (order.empty()) return;
     ctx.at(10, 60, "PRICE:");
-    edit_at(ctx, 10, 67, std::string(5, ' '), FieldKind::number);
-    const float price = static_cast<float>(text_to_number(ctx.edit_text));
+    const std::string typed = edit_at(ctx, 10, 67, std::string(5, ' '), FieldKind::number).text;
+    const float price = static_cast<float>(text_to_number(typed));
     bool written = false;
     step(ctx, [&] {
       append_order(ctx.files(), record, order, price, today_text(ctx));
@@ -152,8 +151,8 @@ void take_order(Context& ctx, const CustomerOnForm* on_form) {
   struct FieldOnScreen {
     Context& ctx;
     ~FieldOnScreen() {
-      if (ctx.edit_row < 1) ctx.edit_row = 1;
-      if (ctx.edit_col < 1) ctx.edit_col = 1;
+      if (ctx.editor.edit_row < 1) ctx.editor.edit_row = 1;
+      if (ctx.editor.edit_col < 1) ctx.editor.edit_col = 1;
     }
   } on_screen{ctx};
   PopUpState host(ctx);

@@ -155,7 +155,8 @@ TEST_F(OrderPopUp, TheHostIsGivenBackExactly) {
   c.settings.bg_colour = 1;
   c.colour(3, 2);
   c.current_record = 7;
-  c.edit_row = 12, c.edit_col = 30, c.edit_text = "HOST TEXT", c.edit_result = 25, c.edit_key = "\x0f";
+  c.editor = EditorState{
+      .edit_row = 12, .edit_col = 30, .edit_text = "HOST TEXT", .edit_result = 25, .edit_key = "\x0f"};
   vp->screen.set_cursor(12, 33);
   const auto before = testing::screen_cells(vp->screen);
   delivery_order(c);
@@ -165,10 +166,10 @@ TEST_F(OrderPopUp, TheHostIsGivenBackExactly) {
   EXPECT_EQ(vp->screen.fg(), 3);
   EXPECT_EQ(vp->screen.bg(), 2);
   EXPECT_EQ(c.current_record, 7);
-  EXPECT_EQ(c.edit_row, 12);
-  EXPECT_EQ(c.edit_col, 30);
-  EXPECT_EQ(c.edit_text, "HOST TEXT");
-  EXPECT_EQ(c.edit_result, 25);
+  EXPECT_EQ(c.editor.edit_row, 12);
+  EXPECT_EQ(c.editor.edit_col, 30);
+  EXPECT_EQ(c.editor.edit_text, "HOST TEXT");
+  EXPECT_EQ(c.editor.edit_result, 25);
   EXPECT_EQ(vp->screen.cursor_row(), 12);
   EXPECT_EQ(vp->screen.cursor_col(), 33);
   EXPECT_EQ(schedule_records(), 2);
@@ -246,8 +247,8 @@ TEST_F(OrderPopUp, TheInterruptedFieldOpensAgainWithItsText) {
   c.at(1, 1, "HOST SCREEN");
   HotKeys keys{{edit::ctrl('O'), [&] { delivery_order(c); }}};
   const std::string host_row = vp->screen.row_text(1);
-  EXPECT_EQ(ask_field(c, 6, 20, "SMITH     ", keys), edit::enter);
-  EXPECT_EQ(c.edit_text, "ABITH     ");
+  EXPECT_EQ(ask_field(c, 6, 20, "SMITH     ", keys).code, edit::enter);
+  EXPECT_EQ(c.editor.edit_text, "ABITH     ");
   EXPECT_EQ(vp->screen.text(6, 20, 10), "ABITH     ");
   EXPECT_EQ(vp->screen.row_text(1), host_row);
   EXPECT_EQ(vp->screen.text(4, 13, 10), std::string(10, ' '));

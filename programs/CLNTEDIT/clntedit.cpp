@@ -66,7 +66,7 @@ struct Clntedit {
   // ---- the menu's and the customer prompt's field ----
 
   int ask(int row, int col, std::string default_text, FieldKind kind = FieldKind::text) {
-    const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind);
+    const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind).code;
     if (code == edit::esc) throw Abandon{};
     if (code == edit::at_sign) ctx.normal_colours();
     return code;
@@ -102,7 +102,7 @@ struct Clntedit {
   void tools() { ctx.pop_ups.open_tools(ctx); }
 
   void help() {
-    ctx.at(ctx.edit_row, ctx.edit_col, "?");
+    ctx.at(ctx.editor.edit_row, ctx.editor.edit_col, "?");
     keeping_buffers([&] { show_help(ctx); });
     if (hint) hint();
   }
@@ -161,7 +161,7 @@ struct Clntedit {
       int choice = 1;
       try {
         ask(10, 20, "1", FieldKind::number);
-        choice = whole_number(ctx.edit_text);
+        choice = whole_number(ctx.editor.edit_text);
       } catch (const Abandon&) {
         choice = 1;  // Esc goes to the customer form, as on every field
       }
@@ -234,10 +234,10 @@ struct Clntedit {
       int n =
           code == edit::page_up ? std::max(browse_number - 1, 1) : std::min(browse_number + 1, next_free - 1);
       record = customer_record(n);
-    } else if (!ctx.edit_text.empty() && ctx.edit_text[0] == '#') {
-      record = customer_record(whole_number(ctx.edit_text.substr(1)));
+    } else if (!ctx.editor.edit_text.empty() && ctx.editor.edit_text[0] == '#') {
+      record = customer_record(whole_number(ctx.editor.edit_text.substr(1)));
     } else {
-      const std::string answer = used_part(ctx.edit_text);
+      const std::string answer = used_part(ctx.editor.edit_text);
       if (answer == "END" || answer == "end") return false;
       if (!command_or_found(answer, record)) return true;
     }
@@ -258,7 +258,7 @@ struct Clntedit {
     }
     if (answer.empty()) return false;  // nothing asked: the prompt again
     // Help from the pick list gives the prompt back with the answer being searched for.
-    hint = [this, typed = ctx.edit_text] {
+    hint = [this, typed = ctx.editor.edit_text] {
       show_customer_prompt();
       ctx.at(23, 57, typed);
     };
@@ -266,7 +266,7 @@ struct Clntedit {
     v.customer_handle = &*files;
     v.hot_keys = keys;
     step(ctx, [&] { record = lookup_customer(ctx, v, answer); });
-    if (ctx.edit_result == edit::esc) {
+    if (ctx.editor.edit_result == edit::esc) {
       draw_form();
       return false;
     }

@@ -44,7 +44,8 @@ struct Heatlog {
 
   int month_length() const { return month_lengths[static_cast<std::size_t>(month - 1)]; }
 
-  void ask_date() {
+  // The date field's answer (Up steps the date shown on a day).
+  std::string ask_date() {
     if (refusal.empty()) {
       message_box(ctx, heatlog::date_prompt);
     } else {
@@ -55,20 +56,22 @@ struct Heatlog {
     ctx.at(5, 2, "ENTER DATE WANTED or ZAP ");
     std::string def = chosen_date;
     def.resize(8, ' ');
-    if (ask_field(ctx, 5, 27, def, keys) == edit::up) {
+    FieldResult typed = ask_field(ctx, 5, 27, def, keys);
+    if (typed.code == edit::up) {
       // Up steps to the next day of the date shown.
-      std::string next = number_to_text(dbl(text_to_number(ctx.edit_text.substr(3, 2)) + 1));
-      ctx.edit_text.replace(3, 2, next.substr(next.size() - 2));
-      ctx.at(5, 27, ctx.edit_text);
+      std::string next = number_to_text(dbl(text_to_number(typed.text.substr(3, 2)) + 1));
+      typed.text.replace(3, 2, next.substr(next.size() - 2));
+      ctx.at(5, 27, typed.text);
     }
+    return std::move(typed.text);
   }
 
   void zap() {
     message_box(ctx, "ENTER YEAR TO CLEAR ");
-    edit_at(ctx, 5, 27, "  ", FieldKind::number);
+    const std::string typed = edit_at(ctx, 5, 27, "  ", FieldKind::number).text;
     // A field without digits clears nothing: 0 is a year (2000) now.
-    if (ctx.edit_text.find_first_of("0123456789") == std::string::npos) return;
-    const int yy = whole_number(ctx.edit_text);
+    if (typed.find_first_of("0123456789") == std::string::npos) return;
+    const int yy = whole_number(typed);
     if (yy < 0 || yy > 99) return;
     if (!heatlog::zappable(yy)) {
       refusal = heatlog::zap_refusal;
@@ -78,9 +81,8 @@ struct Heatlog {
   }
 
   // The date typed, checked; false sends the user back to the date prompt.
-  bool take_date() {
-    if (!check_date(ctx, ctx.edit_text).accepted()) return false;
-    std::string d = ctx.edit_text;
+  bool take_date(std::string d) {
+    if (!check_date(ctx, d).accepted()) return false;
     int mm = date_month(d), dd = date_day(d), yy = date_year(d);
     if (mm < 1 || mm > 12) return false;
     if (mm == 2 && dd == 29) {
@@ -142,12 +144,10 @@ struct Heatlog {
     for (;;) {
       message_box(ctx, refused.empty() ? heatlog::max_prompt : refused);
       refused.clear();
-      edit_at(ctx, 7, 40, std::string(5, ' '), FieldKind::number);
-      double high = text_to_number(ctx.edit_text);
+      double high = text_to_number(edit_at(ctx, 7, 40, std::string(5, ' '), FieldKind::number).text);
       if (high == 0) break;
       message_box(ctx, "Enter MIN (Low) temperature");
-      edit_at(ctx, 8, 40, std::string(5, ' '), FieldKind::number);
-      double low = text_to_number(ctx.edit_text);
+      double low = text_to_number(edit_at(ctx, 8, 40, std::string(5, ' '), FieldKind::number).text);
       if (high < 0) break;
       double value = 65 - std::floor((high + low) * 0.5);
       if (!storable(static_cast<int>(std::fmax(std::fmin(value, 1e6), -1e6)))) {
@@ -167,8 +167,7 @@ struct Heatlog {
   void direct_entry() {
     for (;;) {
       std::string def = number_to_text(i16(shown.day[day - 1])).substr(1) + "  ";
-      edit_at(ctx, 7, 22, def.substr(0, 3), FieldKind::number);
-      int value = whole_number(ctx.edit_text);
+      int value = whole_number(edit_at(ctx, 7, 22, def.substr(0, 3), FieldKind::number).text);
       if (storable(value)) {
         set_day(value);
         show_month();
@@ -186,14 +185,13 @@ struct Heatlog {
 
   void run() {
     for (;;) {
-      ask_date();
-      const std::string& t = ctx.edit_text;
+      const std::string t = ask_date();
       if (starts_with_word(t, "END", "end")) exit_to_menu(ctx);
       if (starts_with_word(t, "ZAP", "zap")) {
         zap();
         continue;
       }
-      if (!take_date()) continue;
+      if (!take_date(t)) continue;
       step(ctx, [&] {
         shown = heatlog::read_month(days, month, year);
         season = heatlog::season_total(days, month, year);

@@ -71,8 +71,8 @@ struct Histview {
   // ---- choosing ----
   void ask_output() {
     ctx.at(7, 2, "ON (S)CREEN , (P)RINTER or (F)ILE ");
-    ask_field(ctx, 7, 38, "S", keys);
-    char c = ctx.edit_text.empty() || ctx.edit_text[0] == ' ' ? 'S' : ctx.edit_text[0];
+    const FieldResult typed = ask_field(ctx, 7, 38, "S", keys);
+    char c = typed.text.empty() || typed.text[0] == ' ' ? 'S' : typed.text[0];
     if (c == 'p') c = 'P';
     output_kind = c;
   }
@@ -90,8 +90,7 @@ struct Histview {
   int ask_customer() {
     for (;;) {
       ctx.at(9, 2, "ENTER CUSTOMER #,*ADDRESS,ID,NAME or END to EXIT");
-      ask_field(ctx, 9, 52, std::string(12, ' '), keys);
-      const std::string answer = used_part(ctx.edit_text + "  ");
+      const std::string answer = used_part(ask_field(ctx, 9, 52, std::string(12, ' '), keys).text + "  ");
       if (answer == "END" || answer == "end" || (!answer.empty() && answer[0] == '0')) exit_to_menu(ctx);
       LookupVars v;
       v.customer_handle = &*customers;

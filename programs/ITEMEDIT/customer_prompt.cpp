@@ -64,8 +64,8 @@ void ItemEdit::choose_customer() {
   for (;;) {
     ctx.at(9, 2, "ENTER CUSTOMER #,*ADDRESS ,PHONE #, NAME or 0 to EXIT");
     ask_field(ctx, 9, 57, std::string(12, ' '), keys);
-    if (ctx.edit_text.compare(0, 2, "  ") == 0) continue;
-    const std::string text = used_part(ctx.edit_text);
+    if (ctx.editor.edit_text.compare(0, 2, "  ") == 0) continue;
+    const std::string text = used_part(ctx.editor.edit_text);
     if (text.compare(0, 5, "LIMIT") == 0) {
       limit_command();
       continue;

@@ -142,12 +142,12 @@ struct Keyorder {
         message_box(ctx, refused ? keyorder::no_such_field : keyorder::field_prompt);
         if (refused) ctx.beep();
         refused = false;
-        const int code = ask_field(ctx, k + 6, 10, field_text(key) + "  ", keys, FieldKind::number);
-        if (k > 1 && code < 6) {
+        const FieldResult typed = ask_field(ctx, k + 6, 10, field_text(key) + "  ", keys, FieldKind::number);
+        if (k > 1 && edit::went_back(typed.code)) {
           --k;
           continue;
         }
-        const double value = text_to_number(ctx.edit_text);
+        const double value = text_to_number(typed.text);
         if (value <= 0) {
           d.resize(static_cast<std::size_t>(k));
           defs.assign(d.begin() + 1, d.end());
@@ -160,7 +160,7 @@ struct Keyorder {
           continue;
         }
         key.field = static_cast<int>(field);
-        key.descending = typed_descending(ctx.edit_text);
+        key.descending = typed_descending(typed.text);
       }
       ask_field_number = true;
       message_box(ctx, keyorder::selection_prompt);
@@ -172,14 +172,14 @@ struct Keyorder {
         if (key.field == 22) message_box(ctx, keyorder::budget_prompt);
         def = fit(key.selection, 20);
       }
-      const int code = ask_field(ctx, k + 6, 20, def, keys);
-      if (code == edit::left_out) continue;
-      if (k > 1 && code < 6) {
+      const FieldResult typed = ask_field(ctx, k + 6, 20, def, keys);
+      if (typed.code == edit::left_out) continue;
+      if (k > 1 && edit::went_back(typed.code)) {
         --k;
         ask_field_number = false;
         continue;
       }
-      key.selection = used_part(ctx.edit_text);
+      key.selection = used_part(typed.text);
       ++k;
     }
     defs.assign(d.begin() + 1, d.end());

@@ -38,9 +38,10 @@ void draw_panel(Context& ctx, const std::array<std::string, 3>& message) {
 void edit_message(Context& ctx, std::array<std::string, 3>& message) {
   std::size_t line = 0;
   while (line < 3) {
-    edit_at(ctx, 5 + static_cast<int>(line), 3, (message[line] + ctx.blank50).substr(0, 60));
-    if (ctx.edit_result >= edit::right_out) {
-      message[line] = ctx.edit_text;
+    FieldResult typed =
+        edit_at(ctx, 5 + static_cast<int>(line), 3, (message[line] + ctx.blank50).substr(0, 60));
+    if (typed.code >= edit::right_out) {
+      message[line] = std::move(typed.text);
       ++line;
     } else if (line == 0) {
       draw_panel(ctx, message);

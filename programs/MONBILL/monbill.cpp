@@ -105,15 +105,16 @@ struct Monbill {
       title_screen();
       if (refused) ctx.at(11, 2, monbill::bad_date);
       message_box(ctx, monbill::date_hint);
-      ctx.edit_text = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
-      const DateCheck check = check_date(ctx, ctx.edit_text);
+      std::string d = ask(10, 2, "ENTER STATEMENT DATE (MM/DD/YY) ");
+      const DateCheck check = check_date(ctx, d);
       // The checker passes an empty answer as 00/00/00, which would date and age every
       // statement in month 0; a four-digit year would age every item by the wrong year.
-      const std::string& d = ctx.edit_text;
-      if (check.accepted() && d.size() == 8 && date_month(d) >= 1) break;
+      if (check.accepted() && d.size() == 8 && date_month(d) >= 1) {
+        settings.statement_date = d;
+        break;
+      }
     }
     ctx.at(11, 2, std::string(std::string_view(monbill::bad_date).size(), ' '));
-    settings.statement_date = ctx.edit_text;
     ctx.month_days[2] = date_year(settings.statement_date) % 4 == 0 ? 29 : 28;
   }
 
@@ -193,9 +194,9 @@ struct Monbill {
       const double t = round_cents(item_total(item));
       balance = round_cents(balance + t);
       ctx.current_record = r;
-      ctx.edit_text = item::item_date.get(item);
-      (void)check_date(ctx, ctx.edit_text);
-      list.push_back({record, date_order_key(ctx.edit_text)});
+      std::string date = item::item_date.get(item);
+      (void)check_date(ctx, date);
+      list.push_back({record, date_order_key(date)});
     }
     return list;
   }

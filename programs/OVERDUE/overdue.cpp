@@ -110,9 +110,8 @@ struct Overdue {
     message_box(ctx, overdue::date_prompt);
     for (;;) {
       ctx.at(5, 3, std::string(75, ' '));
-      ctx.edit_text = ask(5, 3, "ENTER REPORT DATE (MM/DD/YY) ");
-      const DateCheck check = check_date(ctx, ctx.edit_text);
-      const std::string& d = ctx.edit_text;
+      std::string d = ask(5, 3, "ENTER REPORT DATE (MM/DD/YY) ");
+      const DateCheck check = check_date(ctx, d);
       // A month or day the check refuses would age against a month that does not exist.
       if (d.size() == 8 && check.accepted() && date_month(d) >= 1) {
         report_date = d;
@@ -298,9 +297,9 @@ struct Overdue {
 
   // The item's date as the date check leaves it (its message shows for a bad one).
   std::string checked_date(const std::string& item) {
-    ctx.edit_text = item::item_date.get(item);
-    (void)check_date(ctx, ctx.edit_text);
-    return ctx.edit_text;
+    std::string date = item::item_date.get(item);
+    (void)check_date(ctx, date);
+    return date;
   }
 
   void age_customer(int r) {

@@ -118,8 +118,8 @@ struct Paylog {
   // ---- questions ----
   void ask_output() {
     ctx.at(7, 2, "ON (S)CREEN , (P)RINTER or (F)ILE ");
-    ask_field(ctx, 7, 38, "S", keys);
-    char c = ctx.edit_text.empty() || ctx.edit_text[0] == ' ' ? 'S' : ctx.edit_text[0];
+    const FieldResult typed = ask_field(ctx, 7, 38, "S", keys);
+    char c = typed.text.empty() || typed.text[0] == ' ' ? 'S' : typed.text[0];
     if (c == 's') c = 'S';
     if (c == 'p') c = 'P';
     output_kind = c;
@@ -128,8 +128,7 @@ struct Paylog {
   void ask_date() {
     for (;;) {
       ctx.at(9, 2, "ENTER REPORT DATE or END");
-      ask_field(ctx, 9, 27, std::string(8, ' '), keys);
-      std::string t = ctx.edit_text;
+      std::string t = ask_field(ctx, 9, 27, std::string(8, ' '), keys).text;
       if (t.compare(0, 3, "end") == 0 || t.compare(0, 3, "END") == 0) exit_to_menu(ctx);
       if (t.find_first_of("-/") == std::string::npos) {
         if (t.size() > 2) t.insert(2, "/");
@@ -149,8 +148,8 @@ struct Paylog {
   void ask_filter() {
     for (;;) {
       ctx.at(11, 2, "DO YOU WANT TO LIST ONLY CUSTOMERS IN A SORTED FILE ");
-      ask_field(ctx, 11, 54, "N", keys);
-      filter_mode = ctx.edit_text.empty() ? ' ' : ctx.edit_text[0];
+      const std::string typed = ask_field(ctx, 11, 54, "N", keys).text;
+      filter_mode = typed.empty() ? ' ' : typed[0];
       if (filter_mode != 'y' && filter_mode != 'Y') return;
       ctx.locate(13, 2);
       std::string name = line_input(ctx, "ENTER SORT FILE NAME ");

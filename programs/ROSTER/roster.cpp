@@ -113,8 +113,7 @@ struct Roster {
     mark();
     message_box(ctx, roster::menu_prompt);
     ctx.at(17, 2, "ENTER SELECTION: ");
-    ask_field(ctx, 17, 18, "0", keys, FieldKind::number);
-    list_choice = whole(text_to_number(ctx.edit_text));
+    list_choice = whole(text_to_number(ask_field(ctx, 17, 18, "0", keys, FieldKind::number).text));
     if (list_choice < 1 || list_choice > 6) exit_to_menu(ctx);
   }
 
@@ -123,8 +122,9 @@ struct Roster {
     mark();
     message_box(ctx, roster::output_prompt);
     ctx.at(18, 2, "ON (S)CREEN, (P)RINTER OR (F)ILE");
-    if (ask_field(ctx, 18, 36, "S", keys) < 6) return false;
-    output_kind = first_char(ctx.edit_text, 'P');
+    const FieldResult typed = ask_field(ctx, 18, 36, "S", keys);
+    if (edit::went_back(typed.code)) return false;
+    output_kind = first_char(typed.text, 'P');
     if (output_kind == 'p') output_kind = 'P';
     char stream = output_kind == 's' ? 'S' : output_kind == 'f' ? 'F' : output_kind;
     if (stream == 'F') {
@@ -170,8 +170,9 @@ struct Roster {
     mark();
     message_box(ctx, roster::sorted_prompt);
     ctx.at(19, 2, "DO YOU WANT TO PRINT A SORTED LIST");
-    if (ask_field(ctx, 19, 38, "N", keys) < 6) return false;
-    use_sort_file = first_char(ctx.edit_text, 'N');
+    const FieldResult typed = ask_field(ctx, 19, 38, "N", keys);
+    if (edit::went_back(typed.code)) return false;
+    use_sort_file = first_char(typed.text, 'N');
     if (use_sort_file == 'y') use_sort_file = 'Y';
     mark();
     customers.emplace(open_customer_files(ctx));
@@ -187,13 +188,15 @@ struct Roster {
       mark();
       message_box(ctx, roster::lowest_prompt);
       ctx.at(20, 2, "Enter the LOWEST CUSTOMER NUMBER to print");
-      if (ask_field(ctx, 20, 44, "1   ", keys, FieldKind::number) < 6) return false;
-      first_record = whole(text_to_number(ctx.edit_text)) + 1;
+      const FieldResult lowest = ask_field(ctx, 20, 44, "1   ", keys, FieldKind::number);
+      if (edit::went_back(lowest.code)) return false;
+      first_record = whole(text_to_number(lowest.text)) + 1;
       ctx.screen_out.line_end();
       message_box(ctx, roster::highest_prompt);
       ctx.at(21, 2, "Enter the HIGHEST CUSTOMER NUMBER to print");
-      if (ask_field(ctx, 21, 49, "9999 ", keys, FieldKind::number) < 6) continue;
-      last_record = whole(text_to_number(ctx.edit_text)) + 1;
+      const FieldResult highest = ask_field(ctx, 21, 49, "9999 ", keys, FieldKind::number);
+      if (edit::went_back(highest.code)) continue;
+      last_record = whole(text_to_number(highest.text)) + 1;
       break;
     }
     if (screen_kind()) cls();

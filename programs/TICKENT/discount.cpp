@@ -187,12 +187,10 @@ std::optional<Paid> Tickent::discount_procedure(Line& l, const Item& base, bool 
                   {i16(l.customer - 1), entry_date, "A", sng(0), base.ticket, sng(discount_value),
                    sng(discount), sng(tax_adjust), sng(diesel_adjust), semi});
   if (from_window) {
-    edit_at(ctx, discount_row, 52, number_text(sng(discount), 7), FieldKind::number);
-    discount = value_of(ctx.edit_text);
-    edit_at(ctx, discount_row, 60, number_text(sng(tax_adjust), 6), FieldKind::number);
-    tax_adjust = value_of(ctx.edit_text);
-    edit_at(ctx, discount_row, 67, number_text(sng(diesel_adjust), 6), FieldKind::number);
-    diesel_adjust = value_of(ctx.edit_text);
+    discount = value_of(edit_at(ctx, discount_row, 52, number_text(sng(discount), 7), FieldKind::number).text);
+    tax_adjust = value_of(edit_at(ctx, discount_row, 60, number_text(sng(tax_adjust), 6), FieldKind::number).text);
+    diesel_adjust =
+        value_of(edit_at(ctx, discount_row, 67, number_text(sng(diesel_adjust), 6), FieldKind::number).text);
     if (discount_exceeds(discount, charge)) {
       refuse_line(l, discount_over_charge);
       return {};
@@ -222,16 +220,16 @@ std::optional<Paid> Tickent::ask_net_and_check(const Line& l, float net) {
   }
   for (;;) {
     std::string def = digits_at_least(sng(net), 7);
-    int code = prompter.ask(paid_prompt, net_row, net_col, def, keys, FieldKind::number);
+    int code = prompter.ask(paid_prompt, net_row, net_col, def, keys, FieldKind::number).code;
     if (edit::went_back(code)) return {};
-    net = value_of(ctx.edit_text);
+    net = value_of(ctx.editor.edit_text);
     for (;;) {
-      code = prompter.ask(check_prompt, check_row, check_at, std::string(7, ' '), keys);
-      if (edit::went_back(code) || !is_kill_ticket(ctx.edit_text)) break;
+      code = prompter.ask(check_prompt, check_row, check_at, std::string(7, ' '), keys).code;
+      if (edit::went_back(code) || !is_kill_ticket(ctx.editor.edit_text)) break;
       refuse(kill_ticket);
     }
     if (edit::went_back(code)) continue;
-    return Paid{net, fit(ctx.edit_text + "    ", 8)};
+    return Paid{net, fit(ctx.editor.edit_text + "    ", 8)};
   }
 }
 

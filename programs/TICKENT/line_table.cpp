@@ -97,10 +97,10 @@ FieldStep<Line, Step> Tickent::date_step() {
           .take =
               [this](Line& l, const Answer&) {
                 // The checker's message is shown in place of the prompt: it stays until a key.
-                if (const DateCheck c = check_entry_date(ctx, ctx.edit_text); !c.accepted())
+                if (const DateCheck c = check_entry_date(ctx, ctx.editor.edit_text); !c.accepted())
                   return Go::refuse(c.refusal);
-                ctx.at(l.row, 14, ctx.edit_text.substr(0, 8));
-                entry_date = ctx.edit_text.substr(0, 8);
+                ctx.at(l.row, 14, ctx.editor.edit_text.substr(0, 8));
+                entry_date = ctx.editor.edit_text.substr(0, 8);
                 l.gallons = l.price = l.state_tax = l.diesel_tax = 0;
                 l.load = false;
                 l.ticket = std::string(8, ' ');

@@ -266,7 +266,7 @@ int Tickent::add_customer() {
       ctx.at(23, 3, std::string(37, ' '));
       ctx.at(23, 3, quick_add_prompts[i]);
       const Ask& a = asks[i];
-      int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
+      int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys).code;
       if (edit::went_back(code)) {
         // Back from the state goes to the address, over the city.
         if (i == 3)
@@ -275,7 +275,7 @@ int Tickent::add_customer() {
           --i;
         continue;
       }
-      a.field.set(rec, ctx.edit_text + ctx.blank50);
+      a.field.set(rec, ctx.editor.edit_text + ctx.blank50);
       ++i;
     }
     step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
