@@ -16,12 +16,12 @@ struct Customer {
   std::string master, annex;
 };
 
-// A customer made from a spec, then changed in its raw records (texts stored as given).
+// A customer built from its fields, then changed in its raw records (texts stored as given).
 Customer make(const std::function<void(CustomerSpec&)>& set, const std::function<void(Customer&)>& raw = {}) {
-  CustomerSpec spec;
-  spec.name = "X";
-  set(spec);
-  Customer c{testing::customer_record_bytes(spec), testing::annex_record_bytes(spec)};
+  CustomerSpec fields;
+  fields.name = "X";
+  set(fields);
+  Customer c{testing::customer_record_bytes(fields), testing::annex_record_bytes(fields)};
   if (raw) raw(c);
   return c;
 }
