@@ -5,11 +5,6 @@
 
 namespace fd {
 
-int append_load_payable(FileSystem& fs, int vendor_record, std::string_view ticket, std::string_view date,
-                        double amount) {
-  return append_payable(fs, vendor_record, ticket, date, amount);
-}
-
 std::string post_truck_load(Context& ctx, OpenItemFiles& items, const std::string& load_item,
                             const TruckLoadPosting& load) {
   std::string refusal;
@@ -21,7 +16,7 @@ std::string post_truck_load(Context& ctx, OpenItemFiles& items, const std::strin
     posted = r.ok();
   });
   if (posted)
-    step(ctx, [&] { append_load_payable(ctx.files(), load.vendor_record, load.ticket, load.date, load.amount); });
+    step(ctx, [&] { append_payable(ctx.files(), load.vendor_record, load.ticket, load.date, load.amount); });
   return refusal;
 }
 

@@ -9,13 +9,8 @@
 
 #include "common/context.h"
 #include "ledger/open_item_files.h"
-#include "platform/files.h"
 
 namespace fd {
-
-// The payable of a load whose item is written; returns the payable's record.
-int append_load_payable(FileSystem& fs, int vendor_record, std::string_view ticket, std::string_view date,
-                        double amount);
 
 struct TruckLoadPosting {
   int vendor_record = 0;  // the vendor's number + 1

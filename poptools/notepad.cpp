@@ -28,11 +28,6 @@ bool is_name_char(unsigned char c) {
          std::strchr("!#$%&'()-_{}~", c) != nullptr;
 }
 
-// A notepad writing lines over a file of the system would destroy it.
-bool is_system_file(const std::string& name) {
-  return is_suite_file(name);
-}
-
 struct Notepad {
   Context& ctx;
   std::string name;
@@ -134,7 +129,7 @@ void notepad(Context& ctx, const ToolTexts& texts) {
     if (typed.code == edit::esc) return;
     pad.name = notepad_file_name(typed.text);
     if (pad.name.empty()) return;
-    const char* refusal = is_system_file(pad.name)           ? system_file_refused
+    const char* refusal = is_suite_file(pad.name)           ? system_file_refused
                           : ctx.files().not_a_file(pad.name) ? not_a_file_refused
                                                              : nullptr;
     if (!refusal) break;

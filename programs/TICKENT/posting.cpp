@@ -3,7 +3,7 @@
 // vendor's payable after the load item.
 #include "common/trap.h"
 #include "lookup/fuel_prices.h"
-#include "lookup/truck_load.h"
+#include "records/tables.h"
 #include "programs/TICKENT/entry.h"
 
 namespace fd::tickent {
@@ -151,9 +151,10 @@ std::optional<Tickent::Written> Tickent::post_new_line(const Line& l, const std:
                  .unfinished = r.unfinished};
 }
 
-// After the load's item: a changed load keeps the payable it made when first posted.
+// After the load's item, never before (lookup/truck_load.h says why): a changed load keeps
+// the payable it made when first posted.
 void Tickent::post_load_payable(const Line& l, bool changed) {
-  if (!changed) append_load_payable(ctx.files(), l.customer, l.ticket, entry_date, l.amount);
+  if (!changed) append_payable(ctx.files(), l.customer, l.ticket, entry_date, l.amount);
   record_vendor_load(ctx.files(), l.customer, entry_date);
 }
 
