@@ -202,8 +202,10 @@ Exported export_items(FileSystem& files, const Period& period, Format format,
     const ItemLinks slots = read_links(record_of(links, r, item_link::record_length));
     if (slots.last_slot == 0) continue;
     const std::string rec = record_of(master, r, customer::record_length);
+    // Two spaces in the G/L field were never typed: no account.
+    const bool gl_blank = rec.compare(static_cast<std::size_t>(customer::gl_account.offset), 2, "  ") == 0;
     Owner owner{r - 1, used_part(customer::client_name.get(rec)), customer::tax_state.get(rec),
-                customer::gl_account.get(rec)};
+                gl_blank ? 0 : customer::gl_account.get(rec)};
     const std::string vendor_rec = record_of(vendors, r, vendor::record_length);
     const Owner vendor{r - 1, used_part(vendor::vendor_name.get(vendor_rec)), "", 0};
     for (int n : listed_items(slots, next_item)) {

@@ -73,7 +73,7 @@ std::string journal_text(const std::vector<Transaction>& transactions,
                          const std::vector<std::string>& header);
 
 struct Period {
-  std::optional<long> from, to;  // YYYYMMDD keys (date_order_key), both ends included
+  std::optional<long> from{}, to{};  // YYYYMMDD keys (date_order_key), both ends included
 };
 // A date typed as MM/DD/YY (a calendar date) as its key; none when it is not one.
 std::optional<long> period_date(std::string_view mm_dd_yy);

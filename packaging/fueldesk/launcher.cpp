@@ -30,8 +30,7 @@ namespace {
 
 const char* const usage =
     "usage: fueldesk [DIR]                 start the main menu in a data directory\n"
-    "       fueldesk run PROGRAM [DIR]     start one program there (FUELDESK_KEYS for a run without a "
-    "terminal)\n"
+    "       fueldesk run PROGRAM [DIR]     start one program there (FUELDESK_KEYS for a run without a terminal)\n"
     "       fueldesk new DIR               make an empty data directory\n"
     "       fueldesk demo DIR [--customers N]  make a demo data directory\n"
     "       fueldesk export [DIR] [--from MM/DD/YY] [--to MM/DD/YY] [--format journal|csv] [--output FILE]\n"
@@ -141,8 +140,7 @@ std::variant<int, DataDir> prepare(const std::optional<std::string>& arg, const 
   if (auto v = getenv("FUELDESK_PRINTER"); v && !v->empty() && (*v)[0] != '|') {
     const bool pdf = v->rfind("pdf:", 0) == 0;
     const std::string path = pdf ? v->substr(4) : *v;
-    if (!path.empty() && path[0] != '/')
-      d.environment["FUELDESK_PRINTER"] = (pdf ? "pdf:" : "") + cwd + "/" + path;
+    if (!path.empty() && path[0] != '/') d.environment["FUELDESK_PRINTER"] = (pdf ? "pdf:" : "") + cwd + "/" + path;
   }
   return d;
 }
@@ -162,8 +160,8 @@ int check_customers(const DataDir& d, std::ostream& err, bool hint = true) {
   }
   if (find_entry(customers_dir, customer_file_name)) return 0;
   if (!control_path) {
-    err << "fueldesk: " << d.dir << " is not a data directory: it holds no " << customer_file_name
-        << " and no " << control_file_name << "\n";
+    err << "fueldesk: " << d.dir << " is not a data directory: it holds no " << customer_file_name << " and no "
+        << control_file_name << "\n";
     if (hint) err << "          (make one with: fueldesk new DIR, or fueldesk demo DIR)\n";
     return 2;
   }
@@ -211,8 +209,7 @@ int make_new(const std::string& dir_arg, const Layout& layout, const std::string
     const std::string name = it->path().filename().string();
     const std::string up = upper(name);
     const bool data = up.size() > 4 && up.compare(up.size() - 4, 4, ".QZD") == 0;
-    if (data ||
-        std::any_of(writes.begin(), writes.end(), [&](const std::string& w) { return upper(w) == up; }))
+    if (data || std::any_of(writes.begin(), writes.end(), [&](const std::string& w) { return upper(w) == up; }))
       clash.push_back(name);
   }
   if (!clash.empty()) {
@@ -293,13 +290,9 @@ int export_items(const std::vector<std::string>& args, const std::string& cwd, c
   if (period.from && period.to && *period.from > *period.to) return refuse(*from + " is after " + *to);
   if (output && output->empty()) return refuse("--output takes a file name");
 
-  // One line for a directory that is not data: the refusals of prepare are one line each.
-  std::ostringstream why;
-  auto prepared = prepare(dir_arg, cwd, getenv, why);
-  if (auto* status = std::get_if<int>(&prepared)) {
-    err << why.str();
-    return *status;
-  }
+  // A directory that is not data is one line too: the refusals of prepare are.
+  auto prepared = prepare(dir_arg, cwd, getenv, err);
+  if (auto* status = std::get_if<int>(&prepared)) return *status;
   DataDir& d = std::get<DataDir>(prepared);
   if (int status = check_customers(d, err, false)) return status;
 
