@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -225,6 +227,36 @@ TEST_F(Export, CsvRowsAreQzdumpsItemColumnsAndTheAccounts) {
   EXPECT_EQ(head, dump_head + ",customer,customer_name,item_total,account,against,sales_tax_account,fuel_tax_account");
   EXPECT_EQ(row, dump_row + ",2,\"KING; \"\"ACE\"\" OIL\",107.00,\"assets:receivable:2 KING, \"\"ACE\"\" OIL\"," +
                      "income:T,liabilities:sales tax:NY,");
+}
+
+// Every kind of item through the real readers: hledger takes the journal under its
+// strict checks, and the accounts sum to nothing.
+TEST_F(Export, HledgerReadsEveryKindOfItem) {
+  if (std::system("hledger --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "hledger is not installed";
+  ledger.products({{.code = "I", .name = "FUEL OIL"}, {.code = "D", .name = "DIESEL: ROAD; OFF"}});
+  items.post({.customer = 1, .ticket = "1", .date = "01/02/91", .amount = 100, .state_tax = 6.004});
+  items.post({.customer = 1, .ticket = "2", .date = "01/02/91", .type = "D", .amount = 200, .diesel_tax = 32.5});
+  items.post({.customer = 1, .ticket = "3", .date = "01/03/91", .type = "A", .amount = -2, .state_tax = -0.12});
+  items.post({.customer = 1, .ticket = "\x01", .date = "01/04/91", .type = "P", .amount = 50});
+  const int forward = items.post({.customer = 2, .ticket = "BALFWD", .date = "12/31/90", .type = "B", .amount = 75.5});
+  const int load = items.post({.customer = 2, .ticket = "L1", .date = "01/05/91", .type = "L", .amount = 900});
+  move_links();
+  testing::LinkSlots two{{forward, load}, {}};
+  ledger.link_record(2, two);
+  const std::string journal = data.path("items.journal");
+  data.write_file("items.journal", run().text);
+  EXPECT_EQ(std::system(("hledger -f '" + journal + "' check --strict").c_str()), 0) << data.file_bytes("items.journal");
+  FILE* p = ::popen(("hledger -f '" + journal + "' balance -O csv").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string balances;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) balances += buf;
+  ::pclose(p);
+  EXPECT_NE(balances.find("\"assets:receivable:1 DOE, JANE\",\"$286.38\""), std::string::npos) << balances;
+  EXPECT_NE(balances.find("\"income:DIESEL. ROAD, OFF\",\"$-200.00\""), std::string::npos) << balances;
+  EXPECT_NE(balances.find("\"liabilities:payable:2 PORT FUEL\",\"$-900.00\""), std::string::npos) << balances;
+  EXPECT_NE(balances.find("\"equity:opening balances\",\"$-75.50\""), std::string::npos) << balances;
+  EXPECT_NE(balances.find("\"total\",\"0\""), std::string::npos) << balances;
 }
 
 }  // namespace
