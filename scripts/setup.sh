@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # libcairo2-dev and fonts-dejavu-core for the PDF printer; poppler-utils (pdftotext, pdftoppm)
-# lets its tests read the PDFs back.
+# lets its tests read the PDFs back. hledger and ledger read the journal of fueldesk export
+# in its test.
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales
-          libcairo2-dev fonts-dejavu-core poppler-utils)
+          libcairo2-dev fonts-dejavu-core poppler-utils hledger ledger)
 # The fuzz build needs clang and its libFuzzer runtime. Clang 16: clang 14 lacks the
 # builtin GCC 12's std::source_location is made of.
 for arg in "$@"; do

@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "accounts/export.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "records/customer.h"
 #include "tools/makedemo/demo.h"
 
@@ -29,6 +33,8 @@ const char* const usage =
     "       fueldesk run PROGRAM [DIR]     start one program there (FUELDESK_KEYS for a run without a terminal)\n"
     "       fueldesk new DIR               make an empty data directory\n"
     "       fueldesk demo DIR [--customers N]  make a demo data directory\n"
+    "       fueldesk export [DIR] [--from MM/DD/YY] [--to MM/DD/YY] [--format journal|csv] [--output FILE]\n"
+    "                                      the period's items as a journal (hledger, ledger) or CSV\n"
     "DIR defaults to $FUELDESK_DATA, else the current directory. See fueldesk(1).\n";
 
 std::string upper(std::string s) {
@@ -140,7 +146,8 @@ std::variant<int, DataDir> prepare(const std::optional<std::string>& arg, const 
 }
 
 // Whether the directory looks like data; a new one without customers yet gets a note.
-int check_customers(const DataDir& d, std::ostream& err) {
+// `hint`: how to make one follows a refusal.
+int check_customers(const DataDir& d, std::ostream& err, bool hint = true) {
   auto control_path = find_entry(d.dir, control_file_name);
   std::string customers_dir = d.dir;
   if (control_path) {
@@ -154,8 +161,8 @@ int check_customers(const DataDir& d, std::ostream& err) {
   if (find_entry(customers_dir, customer_file_name)) return 0;
   if (!control_path) {
     err << "fueldesk: " << d.dir << " is not a data directory: it holds no " << customer_file_name << " and no "
-        << control_file_name << "\n"
-        << "          (make one with: fueldesk new DIR, or fueldesk demo DIR)\n";
+        << control_file_name << "\n";
+    if (hint) err << "          (make one with: fueldesk new DIR, or fueldesk demo DIR)\n";
     return 2;
   }
   err << "fueldesk: no customer file " << customer_file_name << " in " << customers_dir
@@ -245,12 +252,95 @@ int make_new(const std::string& dir_arg, const Layout& layout, const std::string
   return 0;
 }
 
+// `fueldesk export`: every refusal is one line and exit 2, before anything is written.
+int export_items(const std::vector<std::string>& args, const std::string& cwd, const Getenv& getenv,
+                 std::ostream& out, std::ostream& err) {
+  auto refuse = [&](const std::string& why) {
+    err << "fueldesk export: " << why << "\n";
+    return 2;
+  };
+  std::optional<std::string> dir_arg, from, to, output;
+  accounts::Format format = accounts::Format::journal;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--from" || a == "--to" || a == "--format" || a == "--output") {
+      if (i + 1 >= args.size()) return refuse(a + " takes a value");
+      const std::string& v = args[++i];
+      if (a == "--from") from = v;
+      if (a == "--to") to = v;
+      if (a == "--output") output = v;
+      if (a == "--format") {
+        if (v != "journal" && v != "csv") return refuse("--format is journal or csv, not " + v);
+        format = v == "csv" ? accounts::Format::csv : accounts::Format::journal;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      return refuse("no option " + a);
+    } else if (dir_arg) {
+      return refuse("one data directory, not " + *dir_arg + " and " + a);
+    } else {
+      dir_arg = a;
+    }
+  }
+  accounts::Period period;
+  for (auto [text, key] : {std::pair{&from, &period.from}, std::pair{&to, &period.to}}) {
+    if (!*text) continue;
+    *key = accounts::period_date(**text);
+    if (!*key) return refuse(**text + " is not a date MM/DD/YY");
+  }
+  if (period.from && period.to && *period.from > *period.to) return refuse(*from + " is after " + *to);
+  if (output && output->empty()) return refuse("--output takes a file name");
+
+  // A directory that is not data is one line too: the refusals of prepare are.
+  auto prepared = prepare(dir_arg, cwd, getenv, err);
+  if (auto* status = std::get_if<int>(&prepared)) return *status;
+  DataDir& d = std::get<DataDir>(prepared);
+  if (int status = check_customers(d, err, false)) return status;
+
+  std::map<char, std::string> drives;
+  for (const auto& [name, dir] : d.environment)
+    if (name.rfind("FUELDESK_DRIVE_", 0) == 0) drives[name.back()] = dir;
+  PosixFileSystem files(d.dir, drives);
+  DateTime now = SystemClock().now();
+  if (auto clock = getenv("FUELDESK_CLOCK"); clock && !clock->empty())
+    if (auto fixed = parse_clock_setting(*clock)) now = *fixed;
+  char made[32];
+  std::snprintf(made, sizeof made, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
+                now.minute, now.second);
+  const std::string span = !from && !to
+                               ? std::string("everything")
+                               : (from ? "from " + *from : std::string("up")) + (to ? " to " + *to : "");
+  accounts::Exported exported;
+  try {
+    exported = accounts::export_items(
+        files, period, format,
+        {"fueldesk export of " + d.dir, "period: " + span, "made " + std::string(made)});
+  } catch (const Failure& f) {
+    err << "fueldesk export: " << f.what() << "\n";
+    return 1;
+  }
+  for (const std::string& note : exported.notes) err << "fueldesk export: " << note << "\n";
+  if (!output) {
+    out << exported.text;
+    out.flush();
+    return out ? 0 : 1;
+  }
+  const std::string path = absolute_from(cwd, *output);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << exported.text;
+  file.close();
+  if (!file) {
+    err << "fueldesk export: cannot write " << path << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<std::string>& program_names() {
-  static const std::vector<std::string> names{"HUBMENU", "CAREMENU", "CLNTEDIT", "TICKENT",  "PAYPOST",  "ITEMEDIT",
-                                              "MONBILL", "KEYORDER", "HISTVIEW", "ROSTER",   "OVERDUE",  "PAYLOG",
-                                              "HEATLOG", "NAMEIDX",  "STREETIX", "JOINCLT"};
+  static const std::vector<std::string> names{
+      "HUBMENU",  "CAREMENU", "CLNTEDIT", "TICKENT", "PAYPOST", "ITEMEDIT", "MONBILL",  "KEYORDER",
+      "HISTVIEW", "ROSTER",   "OVERDUE",  "PAYLOG",  "HEATLOG", "NAMEIDX",  "STREETIX", "JOINCLT"};
   return names;
 }
 
@@ -316,8 +406,9 @@ std::string placeholder_control_file() {
   return out;
 }
 
-std::variant<int, Start> decide(const std::vector<std::string>& args, const Layout& layout, const std::string& cwd,
-                                const Getenv& getenv, std::ostream& out, std::ostream& err) {
+std::variant<int, Start> decide(const std::vector<std::string>& args, const Layout& layout,
+                                const std::string& cwd, const Getenv& getenv, std::ostream& out,
+                                std::ostream& err) {
   if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     out << usage;
     return 0;
@@ -330,6 +421,7 @@ std::variant<int, Start> decide(const std::vector<std::string>& args, const Layo
       return usage_error(err, "no program " + args[1]);
     return start(name, args.size() == 3 ? std::optional(args[2]) : std::nullopt, layout, cwd, getenv, err);
   }
+  if (!args.empty() && args[0] == "export") return export_items(args, cwd, getenv, out, err);
   if (!args.empty() && args[0] == "new") {
     if (args.size() != 2 || args[1].empty()) return usage_error(err, "new takes one directory");
     return make_new(args[1], layout, cwd, out, err);

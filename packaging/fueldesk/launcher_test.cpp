@@ -273,5 +273,45 @@ TEST_F(Launcher, DemoRunsMakedemoWithTheInstalledFiles) {
   EXPECT_EQ(status({"demo", "/d", "--force"}), 2);
 }
 
+// The export's command line: refusals are one line and exit 2; the journal goes to
+// standard output or to --output, taken from the caller's directory.
+TEST_F(Launcher, ExportRefusesBadDatesAndDirectoriesInOneLine) {
+  write(data + "/CONTROL.QZD", placeholder_control_file());
+  write(data + "/CUSTOMER.QZD", std::string(256, ' '));
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"export", data, "--from", "13/01/91"}, "13/01/91 is not a date MM/DD/YY"},
+      {{"export", data, "--to", "1/31/91"}, "1/31/91 is not a date MM/DD/YY"},
+      {{"export", data, "--from", "02/01/91", "--to", "01/31/91"}, "02/01/91 is after 01/31/91"},
+      {{"export", data, "--format", "xml"}, "--format is journal or csv, not xml"},
+      {{"export", data, "--to"}, "--to takes a value"},
+      {{"export", data, "--since", "x"}, "no option --since"},
+      {{"export", data, data}, "one data directory"},
+      {{"export", data + "/missing"}, "is not a directory"},
+      {{"export", cwd}, "is not a data directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(status(c.args), 2) << c.message;
+    const std::string said = err.str();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(out.str(), "");
+  }
+}
+
+TEST_F(Launcher, ExportWritesTheJournalToStandardOutputOrAFile) {
+  write(data + "/CONTROL.QZD", placeholder_control_file());
+  write(data + "/CUSTOMER.QZD", std::string(256, ' '));
+  env["FUELDESK_CLOCK"] = "1991-02-01 08:30:00";
+  EXPECT_EQ(status({"export", data, "--from", "01/01/91", "--to", "01/31/91"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "; fueldesk export of " + data + "\n; period: from 01/01/91 to 01/31/91\n; made 1991-02-01 08:30:00\n");
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(status({"export", "../data", "--format", "csv", "--output", "items.csv"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(read(cwd + "/items.csv").substr(0, 19), "record,customer_rec");
+}
+
 }  // namespace
 }  // namespace fd::launcher
