@@ -133,11 +133,44 @@ TEST_F(CustomerLookup, EmptyRowEscAndNoMatchGiveNotFound) {
   EXPECT_EQ(probe_found, 0);
   look_up("SMITH", "{Esc}");
   EXPECT_EQ(probe_found, 0);
-  RunResult none = look_up("JONES", "");
+  RunResult none = look_up("JONES", "x");  // the key after the message
   EXPECT_EQ(none.chained_to(), "HUBMENU");
   EXPECT_EQ(probe_found, 0);
-  look_up(std::string(31, 'Z'), "");  // longer than any key
+  look_up(std::string(31, 'Z'), "x");  // longer than any key
   EXPECT_EQ(probe_found, 0);
+}
+
+// A search that matches nobody says so, naming the answer, until the next key, and then
+// gives the screen back; a pick list left without a pick has shown its customers and
+// says nothing more.
+TEST_F(CustomerLookup, NobodyFoundIsSaidUntilTheNextKey) {
+  for (const std::string answer : {"JONES", "*NOWHERE", "0", "*"}) {
+    RunResult shown = look_up(answer, "");
+    ASSERT_TRUE(shown.keys_ran_out()) << answer;
+    EXPECT_EQ(shown.screen_row(23).substr(2, 22 + answer.size() + 1), "NO CUSTOMER FOUND FOR " + answer + " ")
+        << shown.screen();
+    EXPECT_GT(shown.beeps, 0);
+    RunResult after = look_up(answer, "x");
+    EXPECT_EQ(after.chained_to(), "HUBMENU") << answer;
+    EXPECT_EQ(probe_found, 0);
+  }
+  for (const std::string keys : {"{Esc}", "{PgDn}{Down}{Down}{Down}{Down}{Enter}"}) {
+    RunResult r = look_up("SMITH", keys);
+    EXPECT_EQ(r.chained_to(), "HUBMENU") << keys;  // no key was waited for
+    EXPECT_FALSE(r.shows("NO CUSTOMER FOUND")) << keys;
+  }
+  // A long answer is cut to the box.
+  RunResult r = look_up(std::string(70, 'Q'), "");
+  EXPECT_EQ(r.screen_row(23).substr(2, 75), "NO CUSTOMER FOUND FOR " + std::string(53, 'Q'));
+}
+
+TEST_F(CustomerLookup, ACallerThatSearchesOnCanKeepTheLookupQuiet) {
+  testing::VirtualPlatform vp(data.dir(), "", DateTime{});
+  Context ctx(vp.platform);
+  LookupVars v;
+  v.tell_not_found = false;
+  EXPECT_EQ(read_customer_answer(ctx, v, "JONES", "JONES").record, 0);
+  EXPECT_EQ(vp.screen.row_text(23), std::string(80, ' '));
 }
 
 TEST_F(CustomerLookup, OnlyTheLastEntryMatches) {
@@ -185,9 +218,9 @@ TEST_F(CustomerLookup, IdsNumbersAndNames) {
            Case{"555-1234", "", 22},         // the ID
            Case{"5", "", 6},                 // customer number 5
            Case{"7", "", 23},                // an ID that looks like a number hides customer 7
-           Case{"0", "", 0},                 // no ID 0, no name 0
+           Case{"0", "x", 0},                // no ID 0, no name 0 (a key after the message)
            Case{"ADA", "{Down}{Enter}", 0},  // ADAMS is filed twice and listed once
-           Case{"*", "", 0},                 // "*" alone is a name search for "*"
+           Case{"*", "x", 0},                // "*" alone is a name search for "*"
        }) {
     RunResult r = look_up(c.answer, c.keys);
     EXPECT_EQ(r.chained_to(), "HUBMENU") << c.answer;
@@ -293,22 +326,22 @@ TEST_F(CustomerLookup, AnswerRulesDecideTheReading) {
     bool typed;
   };
   const Case cases[] = {
-      {"a lone star picks nobody", entry, "*", "*", "", 0, false},
+      {"a lone star picks nobody", entry, "*", "*", "x", 0, false},
       {"a lone star is an ID", standard, "*", "*", "", 4, false},
       {"a star answer is only an address", entry, "*MAIN", "*MAIN", "{Enter}", 23, false},
       {"the ID before the address", id_first, "*MAIN", "*MAIN", "", 6, false},
       {"an address missed is read on as a name", id_first, "*STAR", "*STAR", "{Enter}", 5, false},
-      {"an address missed is nobody", entry, "*STAR", "*STAR", "", 0, false},
+      {"an address missed is nobody", entry, "*STAR", "*STAR", "x", 0, false},
       {"an ID", entry, "555-1234", "555-1234", "", 22, false},
       {"an ID at the limit is read as a number", {.id_limit = 22}, "555-1234", "555-1234", "", 556, true},
       {"the ID searched is the key given", entry, "7", "7  X", "", 8, true},
       {"a number", entry, "5", "5", "", 6, true},
       {".4 names the header", standard, ".4", ".4", "", 1, true},
-      {".4 is a name", entry, ".4", ".4", "", 0, false},
-      {".4 is a name when rounded", id_first, ".4", ".4", "", 0, false},
-      {".6 is a name", entry, ".6", ".6", "", 0, false},
+      {".4 is a name", entry, ".4", ".4", "x", 0, false},
+      {".4 is a name when rounded", id_first, ".4", ".4", "x", 0, false},
+      {".6 is a name", entry, ".6", ".6", "x", 0, false},
       {".6 rounds to customer 1", id_first, ".6", ".6", "", 2, true},
-      {"-5 is a name", id_first, "-5", "-5", "", 0, false},
+      {"-5 is a name", id_first, "-5", "-5", "x", 0, false},
       {"a number held to the highest", {.highest_record = 32767}, "99999", "99999", "", 32767, true},
       {"a name", entry, "SMITH", "SMITH", "{Enter}", 2, false},
   };
@@ -319,6 +352,7 @@ TEST_F(CustomerLookup, AnswerRulesDecideTheReading) {
     const CustomerAnswer a = read_customer_answer(ctx, v, c.answer, c.id_key, c.rules);
     EXPECT_EQ(a.record, c.record) << c.what;
     EXPECT_EQ(a.typed, c.typed) << c.what;
+    EXPECT_TRUE(vp.keyboard.exhausted()) << c.what;  // nobody found: the message took its key
   }
 
   // The standard reading fails past the highest record rather than naming it.

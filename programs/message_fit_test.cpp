@@ -14,6 +14,7 @@
 #include "common/file_replace.h"
 #include "common/screen_helpers.h"
 #include "ledger/posting.h"
+#include "lookup/namrtn.h"
 #include "outside/messages.h"
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
@@ -67,6 +68,7 @@ std::vector<ProgramMessages> every_program() {
         not_replaced_message("B:CUSNAME.QZD", failure::device_io_error),
         not_replaced_message("B:STMESS.QZD", failure::permission_denied),
         not_replaced_message(std::string(200, 'N'), failure::device_io_error)}},
+      {"customer lookup", {no_customer_found_message(std::string(200, 'W'))}},
       {"sort file", {sort_file_cut_message("B:CUSTOMER.SRT"), sort_file_cut_message(std::string(200, 'N'))}},
   };
 }
