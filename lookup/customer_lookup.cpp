@@ -134,8 +134,8 @@ bool names_a_record(CustomerAnswerRules::Numbers rule, double number, double rec
 
 namespace {
 
-CustomerAnswer read_answer(Context& ctx, const LookupVars& v, std::string_view answer, std::string_view id_key,
-                           const CustomerAnswerRules& rules, bool& matched) {
+CustomerAnswer read_answer(Context& ctx, const LookupVars& v, std::string_view answer,
+                           std::string_view id_key, const CustomerAnswerRules& rules, bool& matched) {
   using Rules = CustomerAnswerRules;
   auto by_id = [&] {
     const int found = find_by_id(ctx, id_key);

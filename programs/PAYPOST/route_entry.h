@@ -157,7 +157,7 @@ class RouteEntry {
   Prompter prompter{ctx};
 
   RememberedPrices prices;  // what the lines posted so far leave in the header
-  double diesel_rate = 0;  // the last "DI" rate read; kept from line to line
+  double diesel_rate = 0;   // the last "DI" rate read; kept from line to line
   std::string entry_date;
   std::string truck = "1 ";
   int row = 6;  // the row of the line being keyed
