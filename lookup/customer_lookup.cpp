@@ -1,6 +1,7 @@
 // Finding a customer: the exact ID search, the prefix search with its pick list, and
 // the standard reading of an answer at a customer prompt.
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "common/screen_helpers.h"
@@ -84,7 +85,9 @@ void say_no_customer_found(Context& ctx, std::string_view answer) {
   ScreenSave covered(ctx, whole_screen);
   ctx.beep();
   message_box(ctx, no_customer_found_message(answer));
-  ctx.keyboard().read_key(true);
+  // Until the next key, which stays for the prompt asked again: no key is added to a
+  // clerk's or a script's way through the screen.
+  ctx.keyboard().hold(std::numeric_limits<int>::max());
 }
 
 int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key,

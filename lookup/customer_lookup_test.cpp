@@ -140,28 +140,30 @@ TEST_F(CustomerLookup, EmptyRowEscAndNoMatchGiveNotFound) {
   EXPECT_EQ(probe_found, 0);
 }
 
-// A search that matches nobody says so, naming the answer, until the next key, and then
-// gives the screen back; a pick list left without a pick has shown its customers and
-// says nothing more.
+// A search that matches nobody says so, naming the answer, until the next key (which is
+// left for the prompt: no key is added), and then gives the screen back; a pick list left
+// without a pick has shown its customers and says nothing more.
 TEST_F(CustomerLookup, NobodyFoundIsSaidUntilTheNextKey) {
   for (const std::string answer : {"JONES", "*NOWHERE", "0", "*"}) {
     RunResult shown = look_up(answer, "");
-    ASSERT_TRUE(shown.keys_ran_out()) << answer;
-    EXPECT_EQ(shown.screen_row(23).substr(2, 22 + answer.size() + 1), "NO CUSTOMER FOUND FOR " + answer + " ")
-        << shown.screen();
+    EXPECT_EQ(shown.chained_to(), "HUBMENU") << answer;  // no key was taken
+    ASSERT_EQ(shown.held.size(), 1u) << answer;
+    EXPECT_EQ(shown.held[0].substr(22 * 81 + 2, 22 + answer.size() + 1), "NO CUSTOMER FOUND FOR " + answer + " ")
+        << answer;
+    EXPECT_FALSE(shown.shows("NO CUSTOMER FOUND")) << shown.screen();  // the screen given back
     EXPECT_GT(shown.beeps, 0);
-    RunResult after = look_up(answer, "x");
-    EXPECT_EQ(after.chained_to(), "HUBMENU") << answer;
     EXPECT_EQ(probe_found, 0);
   }
   for (const std::string keys : {"{Esc}", "{PgDn}{Down}{Down}{Down}{Down}{Enter}"}) {
     RunResult r = look_up("SMITH", keys);
     EXPECT_EQ(r.chained_to(), "HUBMENU") << keys;  // no key was waited for
     EXPECT_FALSE(r.shows("NO CUSTOMER FOUND")) << keys;
+    EXPECT_FALSE(r.showed_while_held("NO CUSTOMER FOUND")) << keys;
   }
   // A long answer is cut to the box.
   RunResult r = look_up(std::string(70, 'Q'), "");
-  EXPECT_EQ(r.screen_row(23).substr(2, 75), "NO CUSTOMER FOUND FOR " + std::string(53, 'Q'));
+  ASSERT_EQ(r.held.size(), 1u);
+  EXPECT_EQ(r.held[0].substr(22 * 81 + 2, 75), "NO CUSTOMER FOUND FOR " + std::string(53, 'Q'));
 }
 
 TEST_F(CustomerLookup, ACallerThatSearchesOnCanKeepTheLookupQuiet) {
@@ -326,22 +328,22 @@ TEST_F(CustomerLookup, AnswerRulesDecideTheReading) {
     bool typed;
   };
   const Case cases[] = {
-      {"a lone star picks nobody", entry, "*", "*", "x", 0, false},
+      {"a lone star picks nobody", entry, "*", "*", "", 0, false},
       {"a lone star is an ID", standard, "*", "*", "", 4, false},
       {"a star answer is only an address", entry, "*MAIN", "*MAIN", "{Enter}", 23, false},
       {"the ID before the address", id_first, "*MAIN", "*MAIN", "", 6, false},
       {"an address missed is read on as a name", id_first, "*STAR", "*STAR", "{Enter}", 5, false},
-      {"an address missed is nobody", entry, "*STAR", "*STAR", "x", 0, false},
+      {"an address missed is nobody", entry, "*STAR", "*STAR", "", 0, false},
       {"an ID", entry, "555-1234", "555-1234", "", 22, false},
       {"an ID at the limit is read as a number", {.id_limit = 22}, "555-1234", "555-1234", "", 556, true},
       {"the ID searched is the key given", entry, "7", "7  X", "", 8, true},
       {"a number", entry, "5", "5", "", 6, true},
       {".4 names the header", standard, ".4", ".4", "", 1, true},
-      {".4 is a name", entry, ".4", ".4", "x", 0, false},
-      {".4 is a name when rounded", id_first, ".4", ".4", "x", 0, false},
-      {".6 is a name", entry, ".6", ".6", "x", 0, false},
+      {".4 is a name", entry, ".4", ".4", "", 0, false},
+      {".4 is a name when rounded", id_first, ".4", ".4", "", 0, false},
+      {".6 is a name", entry, ".6", ".6", "", 0, false},
       {".6 rounds to customer 1", id_first, ".6", ".6", "", 2, true},
-      {"-5 is a name", id_first, "-5", "-5", "x", 0, false},
+      {"-5 is a name", id_first, "-5", "-5", "", 0, false},
       {"a number held to the highest", {.highest_record = 32767}, "99999", "99999", "", 32767, true},
       {"a name", entry, "SMITH", "SMITH", "{Enter}", 2, false},
   };
@@ -352,7 +354,9 @@ TEST_F(CustomerLookup, AnswerRulesDecideTheReading) {
     const CustomerAnswer a = read_customer_answer(ctx, v, c.answer, c.id_key, c.rules);
     EXPECT_EQ(a.record, c.record) << c.what;
     EXPECT_EQ(a.typed, c.typed) << c.what;
-    EXPECT_TRUE(vp.keyboard.exhausted()) << c.what;  // nobody found: the message took its key
+    EXPECT_TRUE(vp.keyboard.exhausted()) << c.what;
+    // Nobody found is said (and takes no key); a pick or a number says nothing.
+    EXPECT_EQ(vp.keyboard.held().size(), a.record == 0 ? 1u : 0u) << c.what;
   }
 
   // The standard reading fails past the highest record rather than naming it.

@@ -41,8 +41,8 @@ struct LookupVars {
 
 // What a search that matched no one says, naming the answer (cut to fit the message box).
 std::string no_customer_found_message(std::string_view answer);
-// Beeps and shows it in the message box until the next key (which is taken), then gives
-// back what the box covered, so the caller's prompt comes again as it was.
+// Beeps and shows it in the message box until the next key (which is left for the
+// prompt), then gives back what the box covered, so the caller's prompt comes again.
 void say_no_customer_found(Context& ctx, std::string_view answer);
 
 // Exact search of `key` (cut or padded to 12) in CUSTID.QZD: the customer record, 0 when

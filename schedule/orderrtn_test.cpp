@@ -133,11 +133,12 @@ TEST_F(OrderPopUp, ANameShowsThePickListThenAsksAgain) {
   EXPECT_EQ(order::customer_rec.get(schedule_record(2)), 4);
 }
 
-// A name nobody has says so until a key; the customer is then asked again.
+// A name nobody has says so until the next key, which the customer asked again takes.
 TEST_F(OrderPopUp, ANameNobodyHasSaysSoAndAsksAgain) {
   EXPECT_THROW(delivery_order(start("JONES{Enter}")), KeysExhausted);
-  EXPECT_EQ(vp->screen.text(23, 3, 27), "NO CUSTOMER FOUND FOR JONES");
-  delivery_order(start("JONES{Enter}x3{Enter}FILL{Enter}2{Enter}"));
+  ASSERT_EQ(vp->keyboard.held().size(), 1u);
+  EXPECT_EQ(vp->keyboard.held()[0].substr(22 * 81 + 2, 27), "NO CUSTOMER FOUND FOR JONES");
+  delivery_order(start("JONES{Enter}3{Enter}FILL{Enter}2{Enter}"));
   EXPECT_EQ(order::customer_rec.get(schedule_record(2)), 4);
 }
 

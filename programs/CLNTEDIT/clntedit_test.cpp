@@ -59,8 +59,8 @@ TEST_F(Clntedit, ASearchThatFindsNobodySaysSo) {
   for (const std::string answer : {"JONES", "*NOWHERE"}) {
     auto r = data.run(clntedit_main, "1{Enter}" + answer + "{Enter}");
     ASSERT_TRUE(r.keys_ran_out()) << answer;
-    EXPECT_NE(r.screen_text(23).find("NO CUSTOMER FOUND FOR " + answer), std::string::npos) << r.screen();
-    r = data.run(clntedit_main, "1{Enter}" + answer + "{Enter}xEND{Enter}0{Enter}");
+    EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR " + answer)) << r.screen();
+    r = data.run(clntedit_main, "1{Enter}" + answer + "{Enter}END{Enter}0{Enter}");
     EXPECT_EQ(r.chained_to(), "HUBMENU") << answer << "\n" << r.screen();
   }
 }

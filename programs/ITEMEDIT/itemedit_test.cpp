@@ -80,8 +80,8 @@ std::string row_of(const std::string& text) {
 TEST_F(ItemEdit, ASearchThatFindsNobodySaysSo) {
   auto r = run("JONES{Enter}");
   ASSERT_TRUE(r.keys_ran_out());
-  EXPECT_NE(r.screen_text(23).find("NO CUSTOMER FOUND FOR JONES"), std::string::npos) << r.screen();
-  r = run("*NOWHERE{Enter}xEND{Enter}");
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR JONES")) << r.screen();
+  r = run("*NOWHERE{Enter}END{Enter}");
   EXPECT_EQ(r.chained_to(), "HUBMENU") << r.screen();
 }
 

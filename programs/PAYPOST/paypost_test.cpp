@@ -749,11 +749,12 @@ TEST_F(Paypost, ASearchThatFindsNobodySaysSoUntilAKeyAndAsksAgain) {
   customer(57, smith);
   auto r = run(page + "P" + enter + "NOBODY" + enter);
   ASSERT_TRUE(r.keys_ran_out());
-  EXPECT_NE(r.screen_text(23).find("NO CUSTOMER FOUND FOR NOBODY"), std::string::npos) << r.screen();
-  r = run(page + "P" + enter + "*NOWHERE" + enter + "x");
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR NOBODY"));
+  r = run(page + "P" + enter + "*NOWHERE" + enter);
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR *NOWHERE"));
   EXPECT_NE(r.screen_text(23).find("Enter Customer #"), std::string::npos) << r.screen();
   EXPECT_FALSE(r.shows("NO CUSTOMER FOUND"));
-  r = run(page + "P" + enter + "NOBODY" + enter + "x" + "57" + enter + over("5", 7) + enter + enter);
+  r = run(page + "P" + enter + "NOBODY" + enter + "57" + enter + over("5", 7) + enter + enter);
   EXPECT_EQ(item::customer_rec.get(item(2)), 58);
 }
 

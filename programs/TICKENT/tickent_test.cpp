@@ -327,8 +327,8 @@ TEST_F(Tickent, EscInTheQuickAddWritesNothingAndAsksTheCustomerAgain) {
 TEST_F(Tickent, ASearchThatFindsNobodySaysSoAndAsksTheCustomerAgain) {
   RunResult r = run("NOBODY{Enter}");
   ASSERT_TRUE(r.keys_ran_out());
-  EXPECT_NE(r.screen_text(23).find("NO CUSTOMER FOUND FOR NOBODY"), std::string::npos) << r.screen();
-  r = run("NOBODY{Enter}x1{Enter}");
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR NOBODY")) << r.screen();
+  r = run("NOBODY{Enter}1{Enter}");
   EXPECT_NE(r.screen_text(23).find(tickent::date_prompt), std::string::npos) << r.screen();
 }
 
