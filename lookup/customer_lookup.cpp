@@ -1,6 +1,7 @@
 // Finding a customer: the exact ID search, the prefix search with its pick list, and
 // the standard reading of an answer at a customer prompt.
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "common/screen_helpers.h"
@@ -75,7 +76,23 @@ int find_by_id(Context& ctx, std::string_view search_key) {
   }
 }
 
-int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key) {
+std::string no_customer_found_message(std::string_view answer) {
+  const std::string head = "NO CUSTOMER FOUND FOR ";
+  return head + std::string(answer.substr(0, message_width - head.size()));
+}
+
+void say_no_customer_found(Context& ctx, std::string_view answer) {
+  ScreenSave covered(ctx, whole_screen);
+  ctx.beep();
+  message_box(ctx, no_customer_found_message(answer));
+  // Until the next key, which stays for the prompt asked again: no key is added to a
+  // clerk's or a script's way through the screen.
+  ctx.keyboard().hold(std::numeric_limits<int>::max());
+}
+
+int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key,
+                   bool* matched) {
+  if (matched) *matched = false;
   if (key.empty()) return 0;
   DataFile link(ctx.files(), ctx.settings.data_drive + link_file, name_link::record_length);
   std::optional<CustomerFiles> own_customers;
@@ -85,14 +102,19 @@ int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_fi
   if (link_file == cusaddr_file_name) list.agree_as_far_as_stored();
   list.draw_box();
   const int first = list.first_match();
+  if (matched) *matched = first != 0;
   return first == 0 ? 0 : list.choose(first, v.hot_keys);
 }
 
 namespace {
 
-int prefix_lookup(Context& ctx, const LookupVars& v, const char* link_file, std::string_view key) {
+int prefix_lookup(Context& ctx, const LookupVars& v, const char* link_file, std::string_view key,
+                  bool& matched) {
   ScreenSave covered(ctx);
-  return find_by_prefix(ctx, v, link_file, key);
+  bool any = false;
+  const int picked = find_by_prefix(ctx, v, link_file, key, &any);
+  matched = matched || any;
+  return picked;
 }
 
 }  // namespace
@@ -113,8 +135,10 @@ bool names_a_record(CustomerAnswerRules::Numbers rule, double number, double rec
 
 }  // namespace
 
-CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::string_view answer,
-                                    std::string_view id_key, const CustomerAnswerRules& rules) {
+namespace {
+
+CustomerAnswer read_answer(Context& ctx, const LookupVars& v, std::string_view answer,
+                           std::string_view id_key, const CustomerAnswerRules& rules, bool& matched) {
   using Rules = CustomerAnswerRules;
   auto by_id = [&] {
     const int found = find_by_id(ctx, id_key);
@@ -125,7 +149,7 @@ CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::stri
     if (const int found = by_id()) return {found};
   }
   if (answer.starts_with('*') && (answer.size() > 1 || rules.lone_star_is_address)) {
-    const int picked = prefix_lookup(ctx, v, cusaddr_file_name, answer.substr(1));
+    const int picked = prefix_lookup(ctx, v, cusaddr_file_name, answer.substr(1), matched);
     if (picked != 0 || !id_first) return {picked};
   } else if (!id_first) {
     if (const int found = by_id()) return {found};
@@ -133,12 +157,23 @@ CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::stri
   const double number = text_to_number(answer);
   const double record = std::nearbyint(number + 1);
   if (!names_a_record(rules.numbers, number, record))
-    return {prefix_lookup(ctx, v, cusname_file_name, answer)};
+    return {prefix_lookup(ctx, v, cusname_file_name, answer, matched)};
   if (record > rules.highest_record) {
     if (rules.overflow_past_highest) throw Failure(failure::overflow, "customer number too large");
     return {rules.highest_record, true};
   }
   return {static_cast<int>(record), true};
+}
+
+}  // namespace
+
+CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::string_view answer,
+                                    std::string_view id_key, const CustomerAnswerRules& rules) {
+  bool matched = false;
+  const CustomerAnswer found = read_answer(ctx, v, answer, id_key, rules, matched);
+  // A pick list left without a pick showed its customers: nothing more to say.
+  if (found.record == 0 && !matched && v.tell_not_found) say_no_customer_found(ctx, answer);
+  return found;
 }
 
 int lookup_customer(Context& ctx, const LookupVars& v, std::string_view answer) {

@@ -133,11 +133,46 @@ TEST_F(CustomerLookup, EmptyRowEscAndNoMatchGiveNotFound) {
   EXPECT_EQ(probe_found, 0);
   look_up("SMITH", "{Esc}");
   EXPECT_EQ(probe_found, 0);
-  RunResult none = look_up("JONES", "");
+  RunResult none = look_up("JONES", "x");  // the key after the message
   EXPECT_EQ(none.chained_to(), "HUBMENU");
   EXPECT_EQ(probe_found, 0);
-  look_up(std::string(31, 'Z'), "");  // longer than any key
+  look_up(std::string(31, 'Z'), "x");  // longer than any key
   EXPECT_EQ(probe_found, 0);
+}
+
+// A search that matches nobody says so, naming the answer, until the next key (which is
+// left for the prompt: no key is added), and then gives the screen back; a pick list left
+// without a pick has shown its customers and says nothing more.
+TEST_F(CustomerLookup, NobodyFoundIsSaidUntilTheNextKey) {
+  for (const std::string answer : {"JONES", "*NOWHERE", "0", "*"}) {
+    RunResult shown = look_up(answer, "");
+    EXPECT_EQ(shown.chained_to(), "HUBMENU") << answer;  // no key was taken
+    ASSERT_EQ(shown.held.size(), 1u) << answer;
+    EXPECT_EQ(shown.held[0].substr(22 * 81 + 2, 22 + answer.size() + 1), "NO CUSTOMER FOUND FOR " + answer + " ")
+        << answer;
+    EXPECT_FALSE(shown.shows("NO CUSTOMER FOUND")) << shown.screen();  // the screen given back
+    EXPECT_GT(shown.beeps, 0);
+    EXPECT_EQ(probe_found, 0);
+  }
+  for (const std::string keys : {"{Esc}", "{PgDn}{Down}{Down}{Down}{Down}{Enter}"}) {
+    RunResult r = look_up("SMITH", keys);
+    EXPECT_EQ(r.chained_to(), "HUBMENU") << keys;  // no key was waited for
+    EXPECT_FALSE(r.shows("NO CUSTOMER FOUND")) << keys;
+    EXPECT_FALSE(r.showed_while_held("NO CUSTOMER FOUND")) << keys;
+  }
+  // A long answer is cut to the box.
+  RunResult r = look_up(std::string(70, 'Q'), "");
+  ASSERT_EQ(r.held.size(), 1u);
+  EXPECT_EQ(r.held[0].substr(22 * 81 + 2, 75), "NO CUSTOMER FOUND FOR " + std::string(53, 'Q'));
+}
+
+TEST_F(CustomerLookup, ACallerThatSearchesOnCanKeepTheLookupQuiet) {
+  testing::VirtualPlatform vp(data.dir(), "", DateTime{});
+  Context ctx(vp.platform);
+  LookupVars v;
+  v.tell_not_found = false;
+  EXPECT_EQ(read_customer_answer(ctx, v, "JONES", "JONES").record, 0);
+  EXPECT_EQ(vp.screen.row_text(23), std::string(80, ' '));
 }
 
 TEST_F(CustomerLookup, OnlyTheLastEntryMatches) {
@@ -185,9 +220,9 @@ TEST_F(CustomerLookup, IdsNumbersAndNames) {
            Case{"555-1234", "", 22},         // the ID
            Case{"5", "", 6},                 // customer number 5
            Case{"7", "", 23},                // an ID that looks like a number hides customer 7
-           Case{"0", "", 0},                 // no ID 0, no name 0
+           Case{"0", "x", 0},                // no ID 0, no name 0 (a key after the message)
            Case{"ADA", "{Down}{Enter}", 0},  // ADAMS is filed twice and listed once
-           Case{"*", "", 0},                 // "*" alone is a name search for "*"
+           Case{"*", "x", 0},                // "*" alone is a name search for "*"
        }) {
     RunResult r = look_up(c.answer, c.keys);
     EXPECT_EQ(r.chained_to(), "HUBMENU") << c.answer;
@@ -319,6 +354,9 @@ TEST_F(CustomerLookup, AnswerRulesDecideTheReading) {
     const CustomerAnswer a = read_customer_answer(ctx, v, c.answer, c.id_key, c.rules);
     EXPECT_EQ(a.record, c.record) << c.what;
     EXPECT_EQ(a.typed, c.typed) << c.what;
+    EXPECT_TRUE(vp.keyboard.exhausted()) << c.what;
+    // Nobody found is said (and takes no key); a pick or a number says nothing.
+    EXPECT_EQ(vp.keyboard.held().size(), a.record == 0 ? 1u : 0u) << c.what;
   }
 
   // The standard reading fails past the highest record rather than naming it.

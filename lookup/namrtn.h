@@ -34,14 +34,25 @@ struct LookupVars {
   // holding the last customer shown. Without them the lookup opens its own.
   CustomerFiles* customer_handle = nullptr;
   HotKeys hot_keys;  // the caller's hot keys, live in the pick list too
+  // A search that matches no one says so (say_no_customer_found) before the lookup
+  // returns 0. Off for a caller that goes on searching in a way of its own.
+  bool tell_not_found = true;
 };
+
+// What a search that matched no one says, naming the answer (cut to fit the message box).
+std::string no_customer_found_message(std::string_view answer);
+// Beeps and shows it in the message box until the next key (which is left for the
+// prompt), then gives back what the box covered, so the caller's prompt comes again.
+void say_no_customer_found(Context& ctx, std::string_view answer);
 
 // Exact search of `key` (cut or padded to 12) in CUSTID.QZD: the customer record, 0 when
 // not found.
 int find_by_id(Context& ctx, std::string_view key);
 // Prefix search of `key` in `link_file` with the pick list: the record picked, 0 when
-// none. An empty key returns 0 at once, showing nothing.
-int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key);
+// none. An empty key returns 0 at once, showing nothing. `matched` (when given) says
+// whether any entry matched, so a list left without a pick is told from an empty search.
+int find_by_prefix(Context& ctx, const LookupVars& v, const std::string& link_file, std::string_view key,
+                   bool* matched = nullptr);
 // Reading an answer at a customer prompt (already cut at its first double space): "*"
 // and an address prefix, an ID, a customer number n (record n + 1), a name prefix. The
 // programs read it in ways their users and scripts rely on; the rules say how, and each
@@ -71,7 +82,8 @@ struct CustomerAnswer {
   int record = 0;      // picked, found by ID or typed; 0: none
   bool typed = false;  // a typed number's record, unchecked against the file
 };
-// `id_key` is what the ID search looks for (the answer, or the whole field).
+// `id_key` is what the ID search looks for (the answer, or the whole field). A search
+// that matched no one is told (LookupVars::tell_not_found) before 0 is returned.
 CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::string_view answer,
                                     std::string_view id_key, const CustomerAnswerRules& rules = {});
 // The standard reading (the editors and viewers): a lone "*" is a name, a number above

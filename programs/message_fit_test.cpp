@@ -14,6 +14,7 @@
 #include "common/file_replace.h"
 #include "common/screen_helpers.h"
 #include "ledger/posting.h"
+#include "lookup/namrtn.h"
 #include "outside/messages.h"
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
@@ -67,6 +68,7 @@ std::vector<ProgramMessages> every_program() {
         not_replaced_message("B:CUSNAME.QZD", failure::device_io_error),
         not_replaced_message("B:STMESS.QZD", failure::permission_denied),
         not_replaced_message(std::string(200, 'N'), failure::device_io_error)}},
+      {"customer lookup", {no_customer_found_message(std::string(200, 'W'))}},
       {"sort file", {sort_file_cut_message("B:CUSTOMER.SRT"), sort_file_cut_message(std::string(200, 'N'))}},
   };
 }
@@ -103,7 +105,45 @@ TEST(Messages, EveryHelpLineFitsTheHelpFrame) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       EXPECT_LE(line.size(), help_line_width)
           << file.filename() << " line " << number << ": \"" << line << "\"";
+      // A tab or a byte above "~" would not take the one cell the frame counts it as.
+      for (const char c : line)
+        EXPECT_TRUE(c >= ' ' && c <= '~') << file.filename() << " line " << number << ": byte " << int(c);
     }
+  }
+}
+
+std::string help_text(const std::string& program) {
+  std::ifstream in(std::string(FUELDESK_SOURCE_DIR) + "/install/" + program + ".HLP", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A help file names every key its screen's row 25 offers, as the row labels it (" ^A-ALPHA
+// LIST " is ^A), and the entry screens' keys a clerk cannot see there.
+TEST(Messages, EveryHelpFileNamesTheKeysOfItsScreen) {
+  struct Screen {
+    const char* program;
+    std::vector<std::string> keys;
+  };
+  std::vector<std::string> row_25;
+  for (const std::string label : clntedit::hot_key_labels) {
+    const std::size_t from = label.find_first_not_of(' ');
+    row_25.push_back(label.substr(from, label.find('-') - from));
+  }
+  ASSERT_EQ(row_25.front(), "?");
+  const std::vector<Screen> screens = {
+      {"CLNTEDIT", row_25},
+      {"CLNTEDIT", {"Esc", "@", "Page Up", "Right"}},
+      {"TICKENT", {"Ctrl+O", "Ctrl+P", "Esc", "@", "Up", "PgUp", "Right", "?"}},
+      {"PAYPOST", {"Ctrl+O", "Ctrl+P", "Esc", "@", "Up", "Right"}},
+      {"ITEMEDIT", {"Ctrl+O", "Ctrl+P", "Esc", "@", "Up", "PgUp", "Right", "?"}},
+  };
+  for (const Screen& s : screens) {
+    const std::string text = help_text(s.program);
+    ASSERT_FALSE(text.empty()) << s.program;
+    for (const std::string& key : s.keys)
+      EXPECT_NE(text.find(key), std::string::npos) << s.program << ".HLP does not name " << key;
   }
 }
 

@@ -64,10 +64,12 @@ struct OrderPopUp {
       if (value < 1) {
         LookupVars v;
         v.customer_handle = &customers;
+        bool matched = false;
         {
           ScreenSave covered(ctx);
-          find_by_prefix(ctx, v, cusname_file_name, answer);
+          find_by_prefix(ctx, v, cusname_file_name, answer, &matched);
         }
+        if (!matched) say_no_customer_found(ctx, answer);
         continue;  // the user types the number the list showed
       }
       if (answer.size() > 5) {

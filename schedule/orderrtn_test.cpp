@@ -133,6 +133,15 @@ TEST_F(OrderPopUp, ANameShowsThePickListThenAsksAgain) {
   EXPECT_EQ(order::customer_rec.get(schedule_record(2)), 4);
 }
 
+// A name nobody has says so until the next key, which the customer asked again takes.
+TEST_F(OrderPopUp, ANameNobodyHasSaysSoAndAsksAgain) {
+  EXPECT_THROW(delivery_order(start("JONES{Enter}")), KeysExhausted);
+  ASSERT_EQ(vp->keyboard.held().size(), 1u);
+  EXPECT_EQ(vp->keyboard.held()[0].substr(22 * 81 + 2, 27), "NO CUSTOMER FOUND FOR JONES");
+  delivery_order(start("JONES{Enter}3{Enter}FILL{Enter}2{Enter}"));
+  EXPECT_EQ(order::customer_rec.get(schedule_record(2)), 4);
+}
+
 TEST_F(OrderPopUp, GallonsThatDoNotFitAreAskedAgain) {
   delivery_order(start("1{Enter}12000{Enter}1200{Enter}1{Enter}"));
   EXPECT_EQ(vp->screen.beeps(), 1);

@@ -22,6 +22,12 @@ bool RunResult::shows(std::string_view text) const {
   return false;
 }
 
+bool RunResult::showed_while_held(std::string_view text) const {
+  for (const std::string& screen : held)
+    if (cp437_to_utf8(screen).find(text) != std::string::npos) return true;
+  return false;
+}
+
 RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   VirtualPlatform vp(dir(), keys, clock, drives, faults);
   if (available_programs) vp.programs.set_available(*available_programs);
@@ -49,6 +55,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   r.reports = host.reports();
   r.beeps = vp.screen.beeps();
   r.keys_left = vp.keyboard.remaining();
+  r.held = vp.keyboard.held();
   return r;
 }
 

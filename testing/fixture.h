@@ -26,6 +26,7 @@ struct RunResult {
   std::vector<std::string> reports;  // what the run said on standard error about its end
   long beeps = 0;
   std::size_t keys_left = 0;
+  std::vector<std::string> held;  // the screen at each hold for reading (CP437 rows)
 
   const std::string& chained_to() const { return chain_target; }
   bool fatal() const { return status == 1; }
@@ -38,6 +39,8 @@ struct RunResult {
   std::string screen() const;
   // Whether any row shows `text` (UTF-8).
   bool shows(std::string_view text) const;
+  // Whether a screen the run held for reading showed `text` (UTF-8).
+  bool showed_while_held(std::string_view text) const;
 };
 
 // The data directory of a program test, and runs of the program on it.

@@ -12,7 +12,7 @@ struct Machine {
   explicit Machine(std::string_view keys = "", DateTime clock = {1991, 1, 15, 10, 30, 0})
       : vp(dir.path(), keys, clock), ctx(vp.platform) {}
   // Replaces the key script.
-  void keys(std::string_view script) { vp.keyboard = ScriptKeyboard(script); }
+  void keys(std::string_view script) { vp.keyboard.replace(script); }
   std::string row(int r) const { return vp.screen.row_text(r); }
   std::string path(std::string_view name) const { return dir.path() + "/" + std::string(name); }
 

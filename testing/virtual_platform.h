@@ -51,18 +51,39 @@ class ChildPrograms : public RecordingPrograms {
   }
 };
 
+// A script's keyboard that notes the screen whenever a program holds it so a message can
+// be read: a script cannot wait, so what such a hold shows would otherwise go unseen.
+class HeldScriptKeyboard : public ScriptKeyboard {
+ public:
+  HeldScriptKeyboard(std::string_view keys, const Screen& screen) : ScriptKeyboard(keys), screen_(screen) {}
+  void hold(int milliseconds) override {
+    (void)milliseconds;
+    std::string rows;
+    for (int r = 1; r <= 25; ++r) rows += screen_.row_text(r) + "\n";
+    held_.push_back(std::move(rows));
+  }
+  // A new script; the screens held so far stay.
+  void replace(std::string_view keys) { static_cast<ScriptKeyboard&>(*this) = ScriptKeyboard(keys); }
+  // The screens shown at each hold, as CP437 rows separated by line ends.
+  const std::vector<std::string>& held() const { return held_; }
+
+ private:
+  const Screen& screen_;
+  std::vector<std::string> held_;
+};
+
 // `faults`: the writes go through a FaultInjector with that plan (not owned).
 struct VirtualPlatform {
   VirtualPlatform(const std::string& dir, std::string_view keys, DateTime clock_time,
                   std::map<char, std::string> drives = {}, WriteFaults* faults = nullptr)
-      : keyboard(keys),
+      : keyboard(keys, screen),
         disk(dir, std::move(drives)),
         files(faults ? static_cast<FileSystem&>(injector.emplace(disk, *faults)) : disk),
         clock(clock_time) {}
   VirtualPlatform(const VirtualPlatform&) = delete;
   VirtualPlatform& operator=(const VirtualPlatform&) = delete;
   Screen screen;
-  ScriptKeyboard keyboard;
+  HeldScriptKeyboard keyboard;
   TestPrinter printer;
   PosixFileSystem disk;
   std::optional<FaultInjector> injector;

@@ -376,13 +376,13 @@ struct Clntedit {
 
 // Row 25, a column between labels, and the keys it names.
 const HotKey hot_keys[] = {
-    {edit::question, " ?-HELP ", &Clntedit::help},
-    {edit::ctrl('A'), " ^A-ALPHA LIST ", &Clntedit::names_list},
-    {edit::ctrl('N'), " ^N-# LIST ", &Clntedit::numbers_list},
-    {edit::ctrl('L'), " ^L-PHONE# ", &Clntedit::ids_list},
-    {edit::ctrl('T'), " ^T-TICKET ", &Clntedit::scheduling_ticket},
-    {edit::ctrl('O'), " ^O-ORDER ", &Clntedit::order},
-    {edit::ctrl('P'), " ^P-POP ", &Clntedit::tools},
+    {edit::question, hot_key_labels[0], &Clntedit::help},
+    {edit::ctrl('A'), hot_key_labels[1], &Clntedit::names_list},
+    {edit::ctrl('N'), hot_key_labels[2], &Clntedit::numbers_list},
+    {edit::ctrl('L'), hot_key_labels[3], &Clntedit::ids_list},
+    {edit::ctrl('T'), hot_key_labels[4], &Clntedit::scheduling_ticket},
+    {edit::ctrl('O'), hot_key_labels[5], &Clntedit::order},
+    {edit::ctrl('P'), hot_key_labels[6], &Clntedit::tools},
 };
 
 Clntedit::Clntedit(Context& c) : ctx(c) {

@@ -53,6 +53,18 @@ class Clntedit : public ::testing::Test {
   Fixture data;
 };
 
+// A search that finds nobody says so until the next key, then asks for the customer again.
+TEST_F(Clntedit, ASearchThatFindsNobodySaysSo) {
+  two_customers();
+  for (const std::string answer : {"JONES", "*NOWHERE"}) {
+    auto r = data.run(clntedit_main, "1{Enter}" + answer + "{Enter}");
+    ASSERT_TRUE(r.keys_ran_out()) << answer;
+    EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR " + answer)) << r.screen();
+    r = data.run(clntedit_main, "1{Enter}" + answer + "{Enter}END{Enter}0{Enter}");
+    EXPECT_EQ(r.chained_to(), "HUBMENU") << answer << "\n" << r.screen();
+  }
+}
+
 // The date items take a real date MM/DD/YY or a blank for none; anything else is asked
 // again under its message.
 TEST_F(Clntedit, DateItemsAreRealDatesOrBlank) {

@@ -14,6 +14,10 @@ inline constexpr const char* bill_to_hint = "If BILL TO ADDRESS is different, en
 // Asked only when there is no customer file: a new data set is never started unasked.
 inline constexpr const char* new_file_question = "START A NEW CUSTOMER FILE (Y/N)";
 
+// Row 25: the labels of the hot keys every field takes, in their order on the row.
+inline constexpr std::array<const char*, 7> hot_key_labels = {
+    " ?-HELP ", " ^A-ALPHA LIST ", " ^N-# LIST ", " ^L-PHONE# ", " ^T-TICKET ", " ^O-ORDER ", " ^P-POP "};
+
 // The hint of each item, 1-25.
 inline constexpr std::array<const char*, 26> item_hints = {
     "",

@@ -95,6 +95,7 @@ struct Histview {
       LookupVars v;
       v.customer_handle = &*customers;
       v.hot_keys = keys;
+      v.tell_not_found = false;  // the answer is searched again as a name below
       int r = 0;
       if (!answer.empty() && answer[0] == '*') {
         // Nothing at that address: the rest of the answer is tried as a name.

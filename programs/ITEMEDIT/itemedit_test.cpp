@@ -76,6 +76,15 @@ std::string row_of(const std::string& text) {
   return text + std::string(80 - text.size(), ' ');
 }
 
+// A search that finds nobody says so until the next key, then asks for the customer again.
+TEST_F(ItemEdit, ASearchThatFindsNobodySaysSo) {
+  auto r = run("JONES{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR JONES")) << r.screen();
+  r = run("*NOWHERE{Enter}END{Enter}");
+  EXPECT_EQ(r.chained_to(), "HUBMENU") << r.screen();
+}
+
 TEST_F(ItemEdit, ListsTheItemsWithTheHeaderAndTotalsToTheColumn) {
   ledger.post({.customer = 1, .ticket = "D1", .date = "01/06/91", .type = "A", .amount = -4.5, .state_tax = -0.27});
   ledger.post({.customer = 1, .ticket = "KILL", .date = "01/07/91", .amount = 999});

@@ -128,6 +128,7 @@ RouteEntry::LineGo RouteEntry::take_ticket(Line& l, const Answer& a) {
   const std::string used = used_part(typed);
   if (used == "END" || used == "end") exit_to_menu(ctx);
   l = Line{};
+  l.prices = prices;
   l.letter = ticket_letter(typed[0]);
   l.product = find_product(products, std::string(1, l.letter));
   const bool digit = typed[0] >= '0' && typed[0] <= '9';
@@ -150,7 +151,7 @@ RouteEntry::LineGo RouteEntry::take_customer(Line& l, const Answer& a) {
   if (record == 0) return LineGo::again();
   start_customer(l, record);
   if (l.letter == 'P') {
-    check_text = l.ticket;
+    l.check_default = l.ticket;
     l.received_default = "0.00";
     return LineGo::to(Step::received);
   }
@@ -224,7 +225,7 @@ RouteEntry::Offer RouteEntry::offer_second_tax(Line& l, Travel) {
 
 RouteEntry::LineGo RouteEntry::take_second_tax(Line& l, const Answer& a) {
   l.second_tax = cents_of(a.text);
-  if (second_tax_of(l) == SecondTax::diesel) prices.last_price_diesel = l.price_per_gal;
+  if (second_tax_of(l) == SecondTax::diesel) l.prices.last_price_diesel = l.price_per_gal;
   return LineGo::next();
 }
 
@@ -234,7 +235,6 @@ RouteEntry::LineGo RouteEntry::back_from_taxes(Line& l, const Answer&) {
 
 RouteEntry::Offer RouteEntry::remember(Line& l, Travel) {
   l.cost = cost_per_gallon(l);
-  write_prices();
   return std::nullopt;
 }
 
@@ -267,8 +267,9 @@ RouteEntry::LineGo RouteEntry::back_from_received(Line& l, const Answer&) {
   return LineGo::to(l.letter == 'P' ? Step::customer : Step::amount);
 }
 
-RouteEntry::Offer RouteEntry::offer_check(Line&, Travel) {
-  return fit(check_text, 7);
+// No line offers another line's check: a payment keyed after one would take its number.
+RouteEntry::Offer RouteEntry::offer_check(Line& l, Travel) {
+  return fit(l.check_default, 7);
 }
 
 RouteEntry::LineGo RouteEntry::take_check(Line& l, const Answer& a) {

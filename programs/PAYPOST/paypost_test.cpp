@@ -323,17 +323,50 @@ TEST_F(Paypost, AServiceChargeTheBalanceCannotHoldIsRefused) {
             before);
 }
 
-TEST_F(Paypost, NoAtOkAsksTheRowAgainAndKeepsTheRememberedPrice) {
+// A mistyped amount answered N changes no price: neither the header's nor the one the
+// next line is offered.
+TEST_F(Paypost, NoAtOkAsksTheRowAgainAndLeavesTheRememberedPrices) {
   customer(57, smith);
+  const std::string before = header();
   auto r = run(page + "1" + enter + "57" + enter + "100" + enter + enter + over("150") + nothing_received + "N" +
                enter + "P" + enter);
   ASSERT_TRUE(r.keys_ran_out());
   EXPECT_EQ(items_in_file(), 0);
-  EXPECT_EQ(item_header::last_price_fuel.get(header()), 1.5);
+  EXPECT_EQ(header(), before);
   EXPECT_EQ(balance(57), "       0");
   // The row was emptied and the next line typed on it.
   EXPECT_EQ(r.screen_row(6).substr(0, 9), "\xBAP       ") << r.screen();
   EXPECT_EQ(r.screen_row(6).substr(27, 8), "        ");
+}
+
+TEST_F(Paypost, AfterALineAnsweredNTheNextIsOfferedTheOldPriceAndPostingRemembersItsOwn) {
+  customer(57, smith);
+  const std::string dropped = "1" + enter + "57" + enter + "100" + enter + enter + over("150") + nothing_received +
+                              "N" + enter;
+  auto r = run(page + dropped + "2" + enter + "57" + enter + "100" + enter + enter);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(r.screen_row(6).substr(36, 8), "109.9   ") << r.screen();
+  // Posted, a line leaves its price in the header, and the next line is offered it.
+  r = run(page + dropped + "2" + enter + "57" + enter + "100" + enter + enter + over("120") + nothing_received +
+          enter + "3" + enter + "57" + enter + "10" + enter + enter);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(items_in_file(), 1);
+  EXPECT_EQ(item_header::last_price_fuel.get(header()), f(120.0f / 100.0f));
+  EXPECT_EQ(item_header::last_cost_fuel.get(header()), f(0.70));
+  EXPECT_EQ(r.screen_row(7).substr(36, 8), "12      ") << r.screen();
+}
+
+// A payment keyed after another offers no check number of its own: the clerk types it.
+TEST_F(Paypost, TheCheckNumberStartsBlankOnEveryLine) {
+  customer(57, smith);
+  auto r = run(page + "P1001" + enter + "57" + enter + over("50", 7) + enter + enter + "1" + enter + "57" + enter +
+               "10" + enter + enter + over("12") + enter);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_NE(r.screen_text(23).find("Enter CHECK #"), std::string::npos) << r.screen();
+  EXPECT_EQ(r.screen_row(7).find("1001"), std::string::npos) << r.screen();  // not the last payment's
+  r = run(page + "1" + enter + "57" + enter + "10" + enter + enter + over("12") + enter + enter + enter);
+  EXPECT_EQ(item::item_type.get(item(4)), "P");
+  EXPECT_EQ(used_part(item::ticket.get(item(4))), "");
 }
 
 // What is offered is what is stored, to the cent: the amount of 5 gallons at 27.12332
@@ -609,6 +642,7 @@ TEST_F(Paypost, MissingStateTaxFileEndsTheProgramThroughTheTrap) {
 
 TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
   customer(4, smith);
+  customer(7, smith);
   ledger.vendor(4, "NORTHEAST TERMINAL");
   const std::string before = master(CustomerNo{4}) + annex_of(4) + data.file_bytes(arolink_file_name);
   // Load L78 of diesel for vendor 4: 1000 gallons at the remembered 0.95 offer 950.
@@ -617,9 +651,10 @@ TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
   EXPECT_EQ(r.screen_row(4).substr(30, 18), "NORTHEAST TERMINAL") << r.screen();
   EXPECT_EQ(r.screen_row(9).substr(30, 8), "1050    ");
   r = run(page + "L78" + enter + "4" + enter + "D" + enter + "1000" + enter + enter + enter +
-          // Then L77 of kerosene on the same row, and a line whose prices reach the header.
-          "L77" + enter + "-1" + enter + "K" + enter + "10" + enter + over("2") + over("20") + "1" + enter + "4" +
-          enter + "1" + enter + enter + enter + nothing_received + "N" + enter);
+          // Then L77 of kerosene on the same row, and a line whose posting takes the prices
+          // to the header (for another customer, so customer 4 stays untouched).
+          "L77" + enter + "-1" + enter + "K" + enter + "10" + enter + over("2") + over("20") + "1" + enter + "7" +
+          enter + "1" + enter + enter + enter + nothing_received + enter);
   ASSERT_TRUE(r.keys_ran_out()) << r.screen();
   const std::string payable = data.record(pyopen_file_name, payable::record_length, 2);
   EXPECT_EQ(payable::vendor_rec.get(payable), 5);
@@ -632,10 +667,12 @@ TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
                                         .load_product = "DL"}));
   EXPECT_EQ(item(3), item_record_bytes({.customer_rec = 0, .ticket = "K77", .date = date, .type = "L",
                                         .truck = "1 ", .price_per_gal = 2, .gallons = 10, .load_product = "KL"}));
-  EXPECT_EQ(items_in_file(), 2);
-  EXPECT_EQ(item_header::next_item.get(header()), 4);
-  EXPECT_EQ(master(CustomerNo{4}) + annex_of(4) + data.file_bytes(arolink_file_name), before);
-  // The typed kerosene cost reached the header with the next line's prices.
+  EXPECT_EQ(items_in_file(), 3);
+  EXPECT_EQ(item::customer_rec.get(item(4)), 8);
+  EXPECT_EQ(item_header::next_item.get(header()), 5);
+  EXPECT_EQ(master(CustomerNo{4}) + annex_of(4) + data.file_bytes(arolink_file_name).substr(0, 5 * 512),
+            before.substr(0, 256 + 128 + 5 * 512));
+  // The typed kerosene cost reached the header with the next line posted.
   EXPECT_EQ(item_header::last_cost_kero.get(header()), 2);
   EXPECT_EQ(item_header::last_cost_diesel.get(header()), f(0.95));
 }
@@ -683,12 +720,42 @@ TEST_F(Paypost, QuickAddFilesTheNewCustomerAndPostsToIt) {
   EXPECT_EQ(slots(58), std::vector<int>{2});
 }
 
-TEST_F(Paypost, EscInTheQuickAddLeavesTheCustomerFileAlone) {
+// Esc on the empty name, or in a later field, leaves the add: nothing is written and the
+// customer is asked again, on the same line.
+TEST_F(Paypost, EscInTheQuickAddWritesNothingAndAsksTheCustomerAgain) {
   customer(57, smith);
-  const std::string before = data.file_bytes(customer_file_name);
-  auto r = run(page + "P" + enter + "ADD" + enter + "JONES" + enter + "{Esc}");
-  EXPECT_EQ(data.file_bytes(customer_file_name), before);
-  EXPECT_NE(r.screen_text(23).find("enter ENTRY DATE"), std::string::npos) << r.screen();
+  const std::vector<std::string> files = {customer_file_name, annex_file_name, arolink_file_name,
+                                          custid_file_name, cusname_file_name};
+  int posted = 0;
+  for (const std::string& typed : {std::string("{Esc}"), "JONES" + enter + "9 ELM ST" + enter + "{Esc}",
+                                   "JONES" + enter + "9 ELM" + enter + "X" + enter + "MA" + enter + "1" + enter +
+                                       "555" + enter + "2%" + enter + "{Esc}"}) {
+    std::vector<std::string> before;
+    for (const std::string& name : files) before.push_back(data.file_bytes(name));
+    auto r = run(page + "P" + enter + "ADD" + enter + typed);
+    ASSERT_TRUE(r.keys_ran_out()) << typed;
+    EXPECT_NE(r.screen_text(23).find("Enter Customer #"), std::string::npos) << typed << "\n" << r.screen();
+    EXPECT_EQ(r.screen_row(25).substr(1, 7), std::string(7, ' ')) << typed;
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(data.file_bytes(files[i]), before[i]) << files[i];
+    // The line goes on with a customer named at the prompt.
+    r = run(page + "P" + enter + "ADD" + enter + typed + "57" + enter + over("5", 7) + enter + enter);
+    ++posted;
+    EXPECT_EQ(items_in_file(), posted) << typed;
+    EXPECT_EQ(item::customer_rec.get(item(posted + 1)), 58);
+  }
+}
+
+TEST_F(Paypost, ASearchThatFindsNobodySaysSoUntilAKeyAndAsksAgain) {
+  customer(57, smith);
+  auto r = run(page + "P" + enter + "NOBODY" + enter);
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR NOBODY"));
+  r = run(page + "P" + enter + "*NOWHERE" + enter);
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR *NOWHERE"));
+  EXPECT_NE(r.screen_text(23).find("Enter Customer #"), std::string::npos) << r.screen();
+  EXPECT_FALSE(r.shows("NO CUSTOMER FOUND"));
+  r = run(page + "P" + enter + "NOBODY" + enter + "57" + enter + over("5", 7) + enter + enter);
+  EXPECT_EQ(item::customer_rec.get(item(2)), 58);
 }
 
 }  // namespace

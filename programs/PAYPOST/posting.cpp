@@ -1,6 +1,6 @@
 // Posting a route line: its charge and its payment in one posting (items, the link
-// record once, the header, then the customer's dates and balance), and the remembered
-// prices the line leaves in the item file's header.
+// record once, the header with the remembered prices the line leaves, then the
+// customer's dates and balance).
 #include "common/trap.h"
 #include "programs/PAYPOST/route_entry.h"
 
@@ -43,29 +43,29 @@ PostResult RouteEntry::post(const Line& l) {
   change.date = entry_date;
   change.set_last_paid = payment_only || l.received != 0;
   change.set_last_delivery = !payment_only;
+  // A line keyed as far as its taxes leaves its prices in the header with the line; one
+  // answered N, or refused, leaves them as they were.
+  HeaderUpdate remembered;
+  if (!payment_only)
+    remembered = [&l](std::string& h) {
+      item_header::last_cost_kero.set(h, l.prices.last_cost_kero);
+      item_header::last_price_fuel.set(h, l.prices.last_price_fuel);
+      item_header::last_cost_fuel.set(h, l.prices.last_cost_fuel);
+      item_header::last_cost_diesel.set(h, l.prices.last_cost_diesel);
+      item_header::last_price_diesel.set(h, l.prices.last_price_diesel);
+      item_header::last_price_kero.set(h, l.prices.last_price_kero);
+    };
   PostResult result;
   step(ctx, [&] {
     items.recount();
     ItemLinks links = items.read_customer_links(l.customer);
-    result = posting.post_items(line_items, links, l.customer, {}, change);
+    result = posting.post_items(line_items, links, l.customer, remembered, change);
   });
-  if (result.ok()) ctx.at(21, 1, grid_row);
+  if (result.ok()) {
+    if (!payment_only) prices = l.prices;
+    ctx.at(21, 1, grid_row);
+  }
   return result;
-}
-
-// The remembered prices go to the header once a line's taxes are in, posted or not: the
-// next line (and the next program) is offered them even when this one is abandoned.
-void RouteEntry::write_prices() {
-  step(ctx, [&] {
-    std::string h = items.read_header();
-    item_header::last_cost_kero.set(h, prices.last_cost_kero);
-    item_header::last_price_fuel.set(h, prices.last_price_fuel);
-    item_header::last_cost_fuel.set(h, prices.last_cost_fuel);
-    item_header::last_cost_diesel.set(h, prices.last_cost_diesel);
-    item_header::last_price_diesel.set(h, prices.last_price_diesel);
-    item_header::last_price_kero.set(h, prices.last_price_kero);
-    items.write_header(h);
-  });
 }
 
 }  // namespace fd::paypost

@@ -26,22 +26,22 @@ bool RouteEntry::di_customer() {
 }
 
 double RouteEntry::default_price(const Line& l) {
-  return remembered_selling_price(prices, l.type, diesel_customer());
+  return remembered_selling_price(l.prices, l.type, diesel_customer());
 }
 
-// The price per gallon the line is stored with, and the selling price remembered for
-// its fuel.
+// The price per gallon the line is stored with, and the selling price it remembers for
+// its fuel once posted.
 void RouteEntry::set_price(Line& l, double default_price) {
   const bool some = l.gallons > 0;
   const double per_gallon = some ? static_cast<float>(l.amount) / static_cast<float>(l.gallons) : 0;
   l.price_per_gal = some ? per_gallon : 1;
   const double selling = some ? per_gallon : default_price;
   if (l.type == 'K')
-    prices.last_price_kero = selling;
+    l.prices.last_price_kero = selling;
   else if (l.type == 'D')
-    prices.last_price_diesel = selling;
+    l.prices.last_price_diesel = selling;
   else
-    prices.last_price_fuel = selling;
+    l.prices.last_price_fuel = selling;
 }
 
 bool RouteEntry::taxed(const Line& l) {
@@ -98,11 +98,11 @@ double RouteEntry::cost_per_gallon(const Line& l) {
     case SecondTax::product:
       return 0;
     case SecondTax::diesel:
-      return prices.last_cost_diesel;
+      return l.prices.last_cost_diesel;
     case SecondTax::none:
       break;
   }
-  return l.type == 'K' ? prices.last_cost_kero : prices.last_cost_fuel;
+  return l.type == 'K' ? l.prices.last_cost_kero : l.prices.last_cost_fuel;
 }
 
 // Cash with the delivery earns the customer's discount. Taken: the received amount is

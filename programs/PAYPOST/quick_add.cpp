@@ -1,6 +1,6 @@
 // ADD at the customer prompt: a new customer keyed in a small pop-up and filed at once
 // (record, annex, link record, header, then its name, address and phone links), so the
-// line goes on with it.
+// line goes on with it. Esc gives the add up before anything is written.
 #include <array>
 
 #include "common/screen_helpers.h"
@@ -23,6 +23,7 @@ using Typed = std::array<std::string, 8>;
 using AddGo = Go<int>;
 
 // Up goes back a field (from the discount days, to the phone); Up on the name takes it.
+// Esc in any field leaves the add: nothing is written and the customer is asked again.
 std::vector<FieldStep<Typed, int>> quick_add_table() {
   struct Field {
     int row, col, width;
@@ -46,7 +47,7 @@ std::vector<FieldStep<Typed, int>> quick_add_table() {
                      .width = static_cast<std::size_t>(f.width),
                      .take = take,
                      .up = f.back < 0 ? FieldStep<Typed, int>::Route(take) : go_to<Typed>(f.back),
-                     .esc = restart_page<Typed, int>});
+                     .esc = [](Typed&, const Answer&) { return AddGo::leave(); }});
   }
   return steps;
 }
@@ -73,7 +74,10 @@ int RouteEntry::quick_add() {
     ScreenSave save(ctx, 16, 21, 40, 79);
     draw_quick_add_box(ctx);
     Typed typed;
-    FieldSteps<Typed, int>(ctx, prompter, keys, quick_add_table()).run(typed, 0);
+    if (FieldSteps<Typed, int>(ctx, prompter, keys, quick_add_table()).run(typed, 0) == Outcome::left) {
+      ctx.at(25, 2, std::string(7, ' '));
+      return 0;
+    }
     customer::client_name.set(master, typed[0]);
     customer::address_1.set(master, typed[1]);
     customer::city_line.set(master, typed[2]);

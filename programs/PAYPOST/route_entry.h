@@ -4,7 +4,7 @@
 //   line_table.cpp   the route line as a table of field steps, and where each answer leads
 //   pricing.cpp      the line's default price, taxes, total and cash discount
 //   customer.cpp     the customer the answer at the customer prompt names
-//   posting.cpp      post(const Line&): the line's items in one posting; the remembered prices
+//   posting.cpp      post(const Line&): the line's items and remembered prices in one posting
 //   truck_load.cpp   an L line: the load's pop-up, its item and the vendor's payable
 //   quick_add.cpp    ADD at the customer prompt: a new customer filed at once
 // What the program shows is in messages.h, the arithmetic apart from the screen in
@@ -41,12 +41,16 @@ struct Line {
   double gallons = 0, in_tank = 0, price_per_gal = 0, amount = 0;
   double state_tax = 0, second_tax = 0, cost = 0, received = 0;
   std::string state_text, diesel_text, received_default;
-  std::string check;  // the payment's check number
+  std::string check;          // the payment's check number
+  std::string check_default;  // a P line's ticket text; blank on every other line
   bool discount_done = false;
+  // The remembered prices as this line leaves them: taken from the entry's when the
+  // ticket is keyed, and the entry's (and the header's) only once the line is posted.
+  RememberedPrices prices;
 };
 
 // The fields of a line, in the order they are asked. `remember` is no field: once the
-// taxes are in, the line's cost is set and the remembered prices go to the header.
+// taxes are in, the line's cost is set from the remembered costs.
 enum class Step {
   ticket,
   customer,
@@ -137,7 +141,6 @@ class RouteEntry {
   std::string charge_item(const Line& l);
   std::string payment_item(const Line& l);
   PostResult post(const Line& l);
-  void write_prices();
 
   // truck_load.cpp
   void truck_load(const Line& l, const std::string& vendor_text);
@@ -153,9 +156,8 @@ class RouteEntry {
   HotKeys keys;
   Prompter prompter{ctx};
 
-  RememberedPrices prices;
-  double diesel_rate = 0;  // the last "DI" rate read; kept from line to line
-  std::string check_text;  // from the last payment line
+  RememberedPrices prices;  // what the lines posted so far leave in the header
+  double diesel_rate = 0;   // the last "DI" rate read; kept from line to line
   std::string entry_date;
   std::string truck = "1 ";
   int row = 6;  // the row of the line being keyed

@@ -129,6 +129,7 @@ struct Tickent {
   void refuse_line(Line& l, const std::string& why);
   Go take_customer(Line& l, const Answer& a);
   void start_customer(Line& l, int chosen);
+  int next_vendor();
   bool number_allowed(const Line& l);
 
   // line_table.cpp: the field steps and what they ask of the files.

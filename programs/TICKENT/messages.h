@@ -31,6 +31,8 @@ inline constexpr const char* take_discount = "TAKE DISCOUNT? ";
 inline constexpr const char* press_enter = "Press ENTER to continue ";
 inline constexpr const char* no_such_customer =
     "*** NO SUCH CUSTOMER: THE NUMBER IS BEYOND THE CUSTOMER FILE - TRY AGAIN";
+// Said as soon as the number is typed: it is past both files, so no type can use it.
+inline constexpr const char* no_customer_or_vendor = "*** NO CUSTOMER OR VENDOR HAS THAT NUMBER - TRY AGAIN";
 inline constexpr const char* no_such_vendor = "*** NO SUCH VENDOR IN VENDOR.QZD - TRY AGAIN";
 // Readers take such an item for deleted while its amount stays in the balance.
 inline constexpr const char* kill_ticket =
@@ -49,9 +51,9 @@ inline std::vector<std::string> messages() {
                                   state_tax_prompt, paid_prompt,   diesel_tax_prompt, amount_prompt,
                                   cost_prompt,      in_tank_prompt};
   all.insert(all.end(), quick_add_prompts.begin(), quick_add_prompts.end());
-  for (const char* m :
-       {duplicate_question, take_discount, press_enter, no_such_customer, no_such_vendor, customer_kept,
-        kill_ticket, discount_over_charge, item_refusal::file_full, item_refusal::customer_full})
+  for (const char* m : {duplicate_question, take_discount, press_enter, no_such_customer,
+                        no_customer_or_vendor, no_such_vendor, customer_kept, kill_ticket,
+                        discount_over_charge, item_refusal::file_full, item_refusal::customer_full})
     all.emplace_back(m);
   all.push_back(std::string(duplicate_question) + "? ");
   return all;

@@ -189,6 +189,12 @@ Go Tickent::take_customer(Line& l, const Answer& a) {
     const CustomerAnswer found =
         read_customer_answer(ctx, v, text, text, {.id_limit = next_customer, .highest_record = 32767});
     if (found.record == 0) return Go::leave();
+    // A number no customer and no vendor has is refused before date and type are asked;
+    // number_allowed still checks the rest once the type says which file it names.
+    if (found.typed && found.record >= next_customer && found.record >= next_vendor()) {
+      refuse(no_customer_or_vendor);
+      return Go::leave();
+    }
     chosen = found.record;
     if (found.typed) ctx.at(l.row, 13, std::string("│ "_cp437));
   }
@@ -213,6 +219,13 @@ void Tickent::start_customer(Line& l, int chosen) {
   links = items.read_customer_links(l.customer);
 }
 
+// The vendor file's next free record; its absence names no vendor and creates nothing.
+int Tickent::next_vendor() {
+  if (!ctx.files().exists(vendor_file_name)) return 2;
+  const double records = static_cast<double>(ctx.files().length(vendor_file_name)) / vendor::record_length;
+  return static_cast<int>(std::nearbyint(records + 1));
+}
+
 // A number past the customer file would write a record beyond its end; a load's
 // number names a vendor and must be in the vendor file.
 bool Tickent::number_allowed(const Line& l) {
@@ -233,7 +246,8 @@ bool Tickent::number_allowed(const Line& l) {
 
 // ---------------------------------------------------------------- the quick add
 
-// The new customer's record; 0 when a failure left none (the line starts again).
+// The new customer's record; 0 when Esc gave the add up or a failure left none (the line
+// starts again).
 int Tickent::quick_add() {
   int added = 0;
   step(ctx, [&] { added = add_customer(); });
@@ -267,6 +281,8 @@ int Tickent::add_customer() {
       ctx.at(23, 3, quick_add_prompts[i]);
       const Ask& a = asks[i];
       int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys).code;
+      // Esc gives the add up: nothing has been written yet, and the customer is asked again.
+      if (code == edit::esc) return 0;
       if (edit::went_back(code)) {
         // Back from the state goes to the address, over the city.
         if (i == 3)

@@ -280,12 +280,56 @@ TEST_F(Tickent, NoDiscountIsPostedAgainstALoad) {
   }
 }
 
+// A number past both the customer and the vendor file is refused as it is typed; one a
+// vendor has is refused after the type, unless the line is that vendor's load.
 TEST_F(Tickent, ANumberPastTheCustomerFileIsRefusedAndNothingIsWritten) {
   const std::string before = data.file_bytes(aropen_file_name);
-  RunResult r = run("9{Enter}{Enter}I{Enter}");
+  RunResult r = run("9{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_NE(r.screen_text(23).find(tickent::no_customer_or_vendor), std::string::npos) << r.screen();
+  EXPECT_GT(r.beeps, 0);
+  r = run("9{Enter}1{Enter}");  // the customer is asked again, and the date after it
+  EXPECT_NE(r.screen_text(23).find(tickent::date_prompt), std::string::npos) << r.screen();
+  ledger.vendor(8, "OIL SUPPLY");  // vendor records up to 9
+  r = run("9{Enter}");
+  EXPECT_NE(r.screen_text(23).find(tickent::no_customer_or_vendor), std::string::npos) << r.screen();
+  r = run("8{Enter}{Enter}I{Enter}");
   EXPECT_TRUE(r.shows("NO SUCH CUSTOMER")) << r.screen();
+  r = run("8{Enter}{Enter}L{Enter}");
+  EXPECT_TRUE(r.shows("OIL SUPPLY")) << r.screen();
   EXPECT_EQ(data.file_bytes(aropen_file_name), before);
   EXPECT_FALSE(data.file_exists("CUSTOMER.QZD") && data.file_bytes(customer_file_name).size() > 6 * 256);
+}
+
+// Esc in the quick add gives it up at any field: nothing is written and the customer is
+// asked again.
+TEST_F(Tickent, EscInTheQuickAddWritesNothingAndAsksTheCustomerAgain) {
+  const std::vector<std::string> files = {customer_file_name, annex_file_name, arolink_file_name, "CUSNAME.QZD",
+                                          "CUSADDR.QZD", "CUSTID.QZD"};
+  auto bytes = [&] {
+    std::string all;
+    for (const std::string& f : files) all += data.file_exists(f) ? data.file_bytes(f) + "|" : "|";  // opened empty is as missing
+    return all;
+  };
+  const std::string before = bytes();
+  for (const char* typed : {"{Esc}", "NEW GUY{Enter}1 ELM ST{Enter}{Esc}",
+                            "NEW GUY{Enter}1 ELM ST{Enter}TOWN{Enter}NY{Enter}12345{Enter}OIL{Enter}{Esc}"}) {
+    RunResult r = run(std::string("ADD{Enter}") + typed);
+    ASSERT_TRUE(r.keys_ran_out()) << typed;
+    EXPECT_NE(r.screen_text(23).find(tickent::customer_prompt), std::string::npos) << typed << "\n" << r.screen();
+    EXPECT_FALSE(r.shows("NAME:")) << typed;  // the pop-up is gone
+    EXPECT_EQ(bytes(), before) << typed;
+    r = run(std::string("ADD{Enter}") + typed + "1{Enter}");
+    EXPECT_NE(r.screen_text(23).find(tickent::date_prompt), std::string::npos) << typed << "\n" << r.screen();
+  }
+}
+
+TEST_F(Tickent, ASearchThatFindsNobodySaysSoAndAsksTheCustomerAgain) {
+  RunResult r = run("NOBODY{Enter}");
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_TRUE(r.showed_while_held("NO CUSTOMER FOUND FOR NOBODY")) << r.screen();
+  r = run("NOBODY{Enter}1{Enter}");
+  EXPECT_NE(r.screen_text(23).find(tickent::date_prompt), std::string::npos) << r.screen();
 }
 
 // 420 + 9,999,999 has no eight-character text as a single (it was stored as a cut
