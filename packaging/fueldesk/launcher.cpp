@@ -12,6 +12,7 @@
 #include "accounts/export.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/suite_files.h"
 #include "records/customer.h"
 #include "tools/makedemo/demo.h"
 
@@ -289,6 +290,14 @@ int export_items(const std::vector<std::string>& args, const std::string& cwd, c
   }
   if (period.from && period.to && *period.from > *period.to) return refuse(*from + " is after " + *to);
   if (output && output->empty()) return refuse("--output takes a file name");
+  // The export is written over its output file: never over one of the dealer's files.
+  if (output) {
+    const std::filesystem::path given = absolute_from(cwd, *output);
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(given, ec);
+    for (const auto& name : {given.filename().string(), ec ? std::string() : target.filename().string()})
+      if (!name.empty() && is_suite_file(name)) return refuse(*output + " is one of the suite's own files");
+  }
 
   // A directory that is not data is one line too: the refusals of prepare are.
   auto prepared = prepare(dir_arg, cwd, getenv, err);

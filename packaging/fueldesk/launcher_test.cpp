@@ -291,7 +291,10 @@ TEST_F(Launcher, ExportRefusesBadDatesAndDirectoriesInOneLine) {
       {{"export", data, data}, "one data directory"},
       {{"export", data + "/missing"}, "is not a directory"},
       {{"export", cwd}, "is not a data directory"},
+      {{"export", data, "--output", data + "/customer.qzd"}, "is one of the suite's own files"},
+      {{"export", data, "--output", "books.txt"}, "is one of the suite's own files"},  // a link to one
   };
+  std::filesystem::create_symlink(data + "/CUSTOMER.QZD", cwd + "/books.txt");
   for (const auto& c : cases) {
     EXPECT_EQ(status(c.args), 2) << c.message;
     const std::string said = err.str();
@@ -299,6 +302,7 @@ TEST_F(Launcher, ExportRefusesBadDatesAndDirectoriesInOneLine) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_EQ(out.str(), "");
   }
+  EXPECT_EQ(read(data + "/CUSTOMER.QZD"), std::string(256, ' '));
 }
 
 TEST_F(Launcher, ExportWritesTheJournalToStandardOutputOrAFile) {
