@@ -252,7 +252,7 @@ std::optional<double> implied_k_factor(const std::vector<Delivery>& deliveries, 
 }
 
 bool k_factor_differs(double stored, double implied) {
-  if (stored <= 0) return true;
+  if (stored <= 0) return false;  // no K to be off: the customer is on a delivery interval
   return std::fabs(implied - stored) / stored * 100.0 > k_check_tolerance;
 }
 

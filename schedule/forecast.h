@@ -109,7 +109,8 @@ inline constexpr int k_check_intervals = 5;
 inline constexpr int k_check_min_deliveries = 3;
 std::optional<double> implied_k_factor(const std::vector<Delivery>& deliveries, const DegreeDays& days);
 
-// The stored K is worth retyping: none stored, or off by more than this many percent.
+// The stored K is worth retyping: off by more than this many percent (none stored is no
+// degree-day customer, and has no difference to show).
 inline constexpr double k_check_tolerance = 15.0;
 bool k_factor_differs(double stored, double implied);
 

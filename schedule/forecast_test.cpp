@@ -190,7 +190,7 @@ TEST(KFactorCheck, AveragesTheLastFiveIntervals) {
     bool differs;
   };
   for (const Case c : {Case{5, 5.7, false}, Case{5, 5.8, true}, Case{5, 4.3, false}, Case{5, 4.2, true},
-                       Case{0, 5, true}})
+                       Case{0, 5, false}})
     EXPECT_EQ(k_factor_differs(c.stored, c.implied), c.differs) << c.stored << " " << c.implied;
 }
 

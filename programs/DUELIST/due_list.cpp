@@ -21,6 +21,13 @@ std::string used_text(const std::string& field) {
   return t;
 }
 
+// A record in place; one past the end of the file is empty (read as no items).
+std::string_view view_of(const std::string& file, int r, int length) {
+  const auto at = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(length);
+  if (at >= file.size()) return {};
+  return std::string_view(file).substr(at, static_cast<std::size_t>(length));
+}
+
 std::string record_of(const std::string& file, int r, int length) {
   const auto at = static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(length);
   if (at >= file.size()) return std::string(static_cast<std::size_t>(length), '\0');
@@ -71,12 +78,17 @@ struct Customers {
   // The customer's fuel deliveries (I, T, D, K; a blank type is I), in posting order.
   std::vector<forecast::Delivery> deliveries(int r) const {
     std::vector<forecast::Delivery> out;
-    const ItemLinks links = read_links(record_of(files.links, r, item_link::record_length));
+    const std::string_view link = view_of(files.links, r, item_link::record_length);
+    if (link.size() < static_cast<std::size_t>(item_link::record_length)) return out;
+    const ItemLinks links = read_links(link);
     for (int n : listed_items(links, next_item)) {
-      const std::string it = record_of(files.items, n, item::record_length);
-      if (is_deleted(it, r)) continue;
-      const char t = item_type_of(it);
+      // Payments and charges are most of a ledger: their type is looked at in place.
+      const std::string_view in_file = view_of(files.items, n, item::record_length);
+      const auto stored = static_cast<unsigned char>(in_file[static_cast<std::size_t>(item::item_type.offset)]);
+      const char t = stored <= ' ' ? 'I' : static_cast<char>(stored);
       if (t != 'I' && t != 'T' && t != 'D' && t != 'K') continue;
+      const std::string it(in_file);
+      if (is_deleted(it, r)) continue;
       const std::optional<Day> date = forecast::parse_date(item::item_date.get(it));
       if (!date) continue;
       out.push_back({*date, item::gallons.get(it), item::in_tank.get(it)});
@@ -171,14 +183,12 @@ std::vector<KCheckLine> k_factor_check(const Files& files, const forecast::Degre
   std::vector<KCheckLine> out;
   for (int r = 2; r <= customers.records; ++r) {
     const std::string rec = customers.record(r);
-    if (!Customers::in_use(rec)) continue;
+    if (!Customers::in_use(rec) || Customers::line(r, rec).k_factor <= 0) continue;
     const std::optional<double> implied = forecast::implied_k_factor(customers.deliveries(r), days);
     if (!implied) continue;
     const CustomerLine line = Customers::line(r, rec);
     if (!forecast::k_factor_differs(line.k_factor, *implied)) continue;
-    KCheckLine k{line, *implied, std::nullopt};
-    if (line.k_factor > 0) k.percent = (*implied - line.k_factor) / line.k_factor * 100.0;
-    out.push_back(std::move(k));
+    out.push_back({line, *implied, (*implied - line.k_factor) / line.k_factor * 100.0});
   }
   return out;
 }

@@ -54,9 +54,10 @@ DueList make_due_list(const Files& files, const forecast::DegreeDays& days, fore
 struct KCheckLine {
   CustomerLine customer;
   double implied = 0;
-  std::optional<double> percent;  // none: no K factor stored
+  double percent = 0;  // implied against stored
 };
-// Customers with at least three deliveries whose stored K differs from what they imply.
+// Customers with a K factor and at least three deliveries whose K differs from what the
+// deliveries imply.
 std::vector<KCheckLine> k_factor_check(const Files& files, const forecast::DegreeDays& days);
 
 }  // namespace fd::duelist

@@ -27,8 +27,10 @@ std::string fixed(double v, const char* format) {
 }
 
 std::string customer_line(const CustomerLine& c) {
-  return right(std::to_string(c.record - 1), 4) + "  " + left(c.name, 30) + " " + left(c.address, 30) + " " +
-         left(c.fuel, 10);
+  std::string line = right(std::to_string(c.record - 1), 4) + "  " + left(c.name, 30) + " " + left(c.address, 30) +
+                     " " + c.fuel;
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 const std::string indent(6, ' ');
@@ -96,13 +98,12 @@ Report k_check_report(const std::vector<KCheckLine>& lines, const std::string& s
   r.heading.push_back(rule);
   for (const KCheckLine& k : lines) {
     std::string line = right(std::to_string(k.customer.record - 1), 4) + "  " + left(k.customer.name, 30) + " " +
-                       (k.customer.k_factor > 0 ? fixed(k.customer.k_factor, "%8.2f") : std::string("    NONE")) +
-                       "  " + fixed(k.implied, "%8.2f");
-    if (k.percent) line += "  " + right(fixed(*k.percent, "%+.0f") + "%", 10);
+                       fixed(k.customer.k_factor, "%8.2f") + "  " + fixed(k.implied, "%8.2f") + "  " +
+                       right(fixed(k.percent, "%+.0f") + "%", 10);
     r.body.push_back(line);
   }
   r.body.push_back("");
-  r.body.push_back(std::to_string(lines.size()) + " CUSTOMERS LISTED: K OFF BY MORE THAN 15% OR NONE STORED");
+  r.body.push_back(std::to_string(lines.size()) + " CUSTOMERS LISTED: THEIR K IS OFF BY MORE THAN 15%");
   r.body.push_back("THE CUSTOMER FILE IS NOT CHANGED - TYPE THE K ON THE CUSTOMER SCREEN");
   return r;
 }
