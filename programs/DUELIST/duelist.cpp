@@ -285,8 +285,10 @@ struct Duelist {
     }
   }
 
+  // The check has no question of its own: it is read on the screen, beside the customer
+  // screen where a K is changed.
   void k_factor_check() {
-    if (!ask_output(9)) return;
+    output = 'S';
     message_box(ctx, duelist::working);
     std::optional<duelist::Report> report;
     step(ctx, [&] {

@@ -192,15 +192,19 @@ TEST_F(DueList, TheKFactorCheckListsTheKsThatDisagree) {
     for (const char* d : {"11/15/90", "12/15/90", "01/14/91"})
       ledger.post({.customer = n, .ticket = "K", .date = d, .amount = 100, .gallons = n == 9 ? 75.0 : 60.0});
   data.degree_days(11, 90, std::vector<int>(30, 10));
-  auto run = data.run(duelist_main, "2{Enter}F{Enter}K.TXT{Enter}0{Enter}");
-  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
-  const std::vector<std::string> lines = lines_of(data.file_bytes("K.TXT"));
+  // Asked nothing: read on the screen.
+  auto shown = data.run(duelist_main, "2{Enter}");
+  ASSERT_TRUE(shown.keys_ran_out());
+  std::vector<std::string> lines;
+  for (int r = 1; r <= 25; ++r) lines.push_back(shown.screen_text(r));
   const std::size_t line = index_of(lines, "   9  IRWIN");
-  ASSERT_LT(line, lines.size()) << data.file_bytes("K.TXT");
+  ASSERT_LT(line, lines.size()) << shown.screen();
   EXPECT_NE(lines[line].find("    5.00      4.00        -20%"), std::string::npos) << lines[line];
   EXPECT_FALSE(has_line(lines, "  10  JONES"));
   // Fewer than three deliveries: not checked.
   EXPECT_FALSE(has_line(lines, "   1  ADAMS"));
+  auto run = data.run(duelist_main, "2{Enter}{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   // The customer file is only read.
   EXPECT_EQ(data.master(testing::CustomerNo{9}), testing::customer_record_bytes(irwin));
 }
