@@ -18,6 +18,7 @@
 #include "outside/messages.h"
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
+#include "programs/DUELIST/messages.h"
 #include "programs/HEATLOG/messages.h"
 #include "programs/HISTVIEW/messages.h"
 #include "programs/ITEMEDIT/messages.h"
@@ -47,6 +48,7 @@ std::vector<ProgramMessages> every_program() {
       {"HUBMENU/CAREMENU", menu_text::messages()},
       {"CLNTEDIT", clntedit::messages()},
       {"HEATLOG", heatlog::messages()},
+      {"DUELIST", duelist::messages()},
       {"MONBILL", monbill::messages()},
       {"ITEMEDIT", itemedit::messages()},
       {"NAMEIDX", nameidx::messages()},

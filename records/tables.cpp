@@ -98,23 +98,77 @@ int append_payable(FileSystem& fs, int vendor_record, std::string_view ticket, s
   return next;
 }
 
-int append_order(FileSystem& fs, int customer_record, std::string_view order_text, double price,
-                 std::string_view date_taken) {
-  DataFile schedule(fs, schedule_file_name, order::record_length);
+namespace {
+
+int next_order_record(DataFile& schedule) {
   schedule.read(1);
-  int next = order::header_next_free.get(schedule.buffer());
-  if (next < 2) next = std::max(2, schedule.next_record());
-  schedule.read(next);
-  std::string& b = schedule.buffer();
+  const int next = order::header_next_free.get(schedule.buffer());
+  return next < 2 ? std::max(2, schedule.next_record()) : next;
+}
+
+void set_order(std::string& b, int customer_record, std::string_view order_text, double price,
+               std::string_view date_taken) {
   order::customer_rec.set(b, customer_record);
   order::date_taken.set(b, date_taken);
   order::order_text.set(b, order_text.substr(0, 4));
   order::price.set(b, price);
+}
+
+}  // namespace
+
+int append_order(FileSystem& fs, int customer_record, std::string_view order_text, double price,
+                 std::string_view date_taken) {
+  DataFile schedule(fs, schedule_file_name, order::record_length);
+  const int next = next_order_record(schedule);
+  schedule.read(next);
+  set_order(schedule.buffer(), customer_record, order_text, price, date_taken);
   schedule.write(next);
   schedule.read(1);
   order::header_next_free.set(schedule.buffer(), next + 1);
   schedule.write(1);
   return next;
+}
+
+int append_orders(FileSystem& fs, const std::vector<int>& customer_records, std::string_view order_text,
+                  double price, std::string_view date_taken) {
+  if (customer_records.empty()) return 0;
+  DataFile schedule(fs, schedule_file_name, order::record_length);
+  const int next = next_order_record(schedule);
+  const int count = static_cast<int>(customer_records.size());
+  const auto length = static_cast<std::size_t>(order::record_length);
+  // The records as they stand (zeros past the end), each order set over its own.
+  std::string span(static_cast<std::size_t>(count) * length, '\0');
+  const std::uint64_t from = static_cast<std::uint64_t>(next - 1) * length;
+  if (from < schedule.length()) {
+    const auto held = static_cast<std::size_t>(std::min<std::uint64_t>(schedule.length() - from, span.size()));
+    schedule.file().read_at(from, span.data(), held);
+  }
+  for (int i = 0; i < count; ++i) {
+    std::string b = span.substr(static_cast<std::size_t>(i) * length, length);
+    set_order(b, customer_records[static_cast<std::size_t>(i)], order_text, price, date_taken);
+    span.replace(static_cast<std::size_t>(i) * length, length, b);
+  }
+  schedule.file().write_at(from, span.data(), span.size());
+  schedule.read(1);
+  order::header_next_free.set(schedule.buffer(), next + count);
+  schedule.write(1);
+  return count;
+}
+
+std::vector<Order> read_orders(const FileSystem& fs) {
+  std::vector<Order> out;
+  const std::string bytes = fs.read_text(schedule_file_name).value_or("");
+  const auto length = static_cast<std::size_t>(order::record_length);
+  const int held = static_cast<int>(bytes.size() / length);
+  if (held < 2) return out;
+  const int header = order::header_next_free.get(bytes.substr(0, length));
+  const int end = header < 2 ? held + 1 : std::min(header, held + 1);
+  for (int r = 2; r < end; ++r) {
+    const std::string b = bytes.substr(static_cast<std::size_t>(r - 1) * length, length);
+    out.push_back({r, order::customer_rec.get(b), order::date_taken.get(b), order::order_text.get(b),
+                   static_cast<float>(order::price.get(b))});
+  }
+  return out;
 }
 
 }  // namespace fd

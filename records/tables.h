@@ -102,5 +102,20 @@ inline constexpr Int16Field header_next_free{0};
 // Appends an order taken today (`date_taken` as MM-DD-YY); returns the record written.
 int append_order(FileSystem& fs, int customer_record, std::string_view order_text, double price,
                  std::string_view date_taken);
+// Appends one order for each customer record, all taken the same day with the same
+// text and price, in one write and one header update; returns how many were written.
+int append_orders(FileSystem& fs, const std::vector<int>& customer_records, std::string_view order_text,
+                  double price, std::string_view date_taken);
+
+struct Order {
+  int record = 0;  // in SCHEDULE.QZD
+  int customer_rec = 0;
+  std::string date_taken;  // MM-DD-YY
+  std::string order_text;  // 4 characters
+  float price = 0;
+};
+// The orders of the file, in file order: records 2 up to the next free one as an append
+// finds it (the header's, unless below 2), and no further than the file holds.
+std::vector<Order> read_orders(const FileSystem& fs);
 
 }  // namespace fd

@@ -134,5 +134,41 @@ TEST(Schedule, HeaderIsTrustedUnlessBelowTwo) {
   EXPECT_EQ(append_order(fs, 9, "FILL", 1, "01-16-91"), 7);
 }
 
+// Orders appended together land where one at a time would, and read back in file order
+// up to the next free record (the header's, or the file's end when it points past it).
+TEST(Schedule, OrdersAppendedTogetherReadBack) {
+  DataDir data;
+  PosixFileSystem fs(data.dir());
+  EXPECT_EQ(append_order(fs, 5, "250", 1.1, "01-14-91"), 2);
+  EXPECT_EQ(append_orders(fs, {7, 3, 9}, "FILL", 0, "01-15-91"), 3);
+  EXPECT_EQ(append_orders(fs, {}, "FILL", 0, "01-15-91"), 0);
+  EXPECT_EQ(order::header_next_free.get(data.record(schedule_file_name, 32, 1)), 6);
+  std::vector<Order> orders = read_orders(fs);
+  ASSERT_EQ(orders.size(), 4u);
+  EXPECT_EQ(orders[0].order_text, "250 ");
+  EXPECT_FLOAT_EQ(orders[0].price, 1.1f);
+  const int records[] = {7, 3, 9};
+  for (int i = 0; i < 3; ++i) {
+    const Order& o = orders[static_cast<std::size_t>(i + 1)];
+    EXPECT_EQ(o.record, i + 3);
+    EXPECT_EQ(o.customer_rec, records[i]);
+    EXPECT_EQ(o.date_taken, "01-15-91");
+    EXPECT_EQ(o.order_text, "FILL");
+    EXPECT_EQ(o.price, 0.0f);
+  }
+
+  struct Case {
+    int header;
+    std::size_t read;
+  };
+  for (const Case c : {Case{4, 2}, Case{0, 4}, Case{40, 4}}) {
+    std::string h = data.record(schedule_file_name, 32, 1);
+    order::header_next_free.set(h, c.header);
+    data.write_record(schedule_file_name, 32, 1, h);
+    EXPECT_EQ(read_orders(fs).size(), c.read) << c.header;
+  }
+  EXPECT_TRUE(read_orders(PosixFileSystem(DataDir().dir())).empty());
+}
+
 }  // namespace
 }  // namespace fd

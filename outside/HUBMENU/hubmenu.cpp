@@ -23,6 +23,7 @@ void hubmenu_main(Context& ctx) {
           {"NAMEIDX", "Rebuild the name link"},
           {"STREETIX", "Rebuild the address link"},
           {"CAREMENU", "Utilities menu"},
+          {"DUELIST", "Delivery forecast and due list"},
       },
       "",
       "Leave fueldesk",

@@ -15,7 +15,7 @@ TEST(Hubmenu, ListsTheProgramsByNumber) {
   auto run = data.run(hubmenu_main, "");
   EXPECT_TRUE(run.keys_ran_out());
   for (const char* p : {"CLNTEDIT", "TICKENT", "PAYPOST", "ITEMEDIT", "MONBILL", "KEYORDER", "HISTVIEW",
-                        "ROSTER", "OVERDUE", "PAYLOG", "HEATLOG", "NAMEIDX", "STREETIX"})
+                        "ROSTER", "OVERDUE", "PAYLOG", "HEATLOG", "NAMEIDX", "STREETIX", "DUELIST"})
     EXPECT_TRUE(run.shows(p)) << p << "\n" << run.screen();
   EXPECT_EQ(run.screen_row(15).substr(7, 16), " 11  HEATLOG   D");
 }
@@ -24,6 +24,7 @@ TEST(Hubmenu, StartsTheChosenProgramByNumberOrName) {
   Fixture data;
   EXPECT_EQ(data.run(hubmenu_main, "11{Enter}").chained_to(), "HEATLOG");
   EXPECT_EQ(data.run(hubmenu_main, "heatlog{Enter}").chained_to(), "HEATLOG");
+  EXPECT_EQ(data.run(hubmenu_main, "15{Enter}").chained_to(), "DUELIST");
 }
 
 TEST(Hubmenu, LeavesWithZero) {

@@ -15,6 +15,7 @@
 #include "common/frame.h"
 #include "common/help.h"
 #include "common/input_line.h"
+#include "common/list_file.h"
 #include "common/output.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
@@ -154,7 +155,7 @@ struct Roster {
     for (;;) {
       ctx.locate(18, 42);
       const std::string typed = line_input(ctx, "ENTER PRINT FILE NAME", false);
-      std::string name = roster::list_file_name(typed);
+      std::string name = list_file_name(typed);
       if (!name.empty()) return name;
       ctx.beep();
       message_box(ctx, roster::bad_name);

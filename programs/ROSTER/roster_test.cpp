@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/list_file.h"
 #include "platform/cp437.h"
 #include "programs/ROSTER/forms.h"
 #include "testing/fixture.h"
@@ -146,7 +147,7 @@ TEST(Roster, FileNameRules) {
       {"/etc/passwd", ""},         {"B:LIST.TXT", ""},    {"A.B.C", ""},          {"LPT1:", "LPT1:"},
       {"lpt1.prn", ""},            {"FUELDESK.LCK", ""},  {"QNAME.TMP", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(roster::list_file_name(c.typed), c.used) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(list_file_name(c.typed), c.used) << c.typed;
 }
 
 TEST(Roster, RefusedFileNameIsAskedAgain) {

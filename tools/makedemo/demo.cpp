@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -339,6 +340,30 @@ int month_of_day(int z) {
   return std::stoi(date_of_day(z).substr(0, 2));
 }
 
+// The degree days of each day of the demo's file, by day number (0 where none is logged).
+class DayFigures {
+ public:
+  DayFigures(const std::string& file, int first_day, int last_day) : first_(first_day) {
+    for (int z = first_day; z <= last_day; ++z) {
+      const std::string d = date_of_day(z);
+      const int m = std::stoi(d.substr(0, 2)), day = std::stoi(d.substr(3, 2)), yy = std::stoi(d.substr(6, 2));
+      const auto at = static_cast<std::size_t>(degdays::record_of(m, yy) - 1) * degdays::record_length;
+      int v = 0;
+      if (day <= 28 || m != 2)
+        if (at + degdays::record_length <= file.size()) v = degdays::day_value(file.substr(at, degdays::record_length), day);
+      values_.push_back(v);
+    }
+  }
+  int at(int day) const {
+    const int i = day - first_;
+    return i >= 0 && i < static_cast<int>(values_.size()) ? values_[static_cast<std::size_t>(i)] : 0;
+  }
+
+ private:
+  int first_;
+  std::vector<int> values_;
+};
+
 struct Event {
   int day;
   int customer;   // customer number; 0 for a truck load
@@ -349,8 +374,8 @@ constexpr std::array<const char*, 3> vendor_names = {"NORTHEAST PETROLEUM", "HUD
 
 // One customer's year: deliveries at their interval (seldom in summer), a service call
 // now and then, the contract charge, and the payments the customer's habit gives.
-void customer_history(const Customer& c, int number, int first_day, int today, Rng& rng,
-                      std::vector<Event>& events) {
+void customer_history(const Customer& c, int number, int first_day, int today, const DayFigures& degree_days,
+                      Rng& rng, std::vector<Event>& events) {
   const bool kero = c.fuel == "KERO", diesel = c.fuel == "DIESEL";
   const std::string type = kero ? "K" : diesel ? "D" : "I";
   const double price = kero ? 1.399 : diesel ? 1.159 : 1.099;
@@ -405,7 +430,27 @@ void customer_history(const Customer& c, int number, int first_day, int today, R
                                     .load_product = std::string(2, '\0')})});  // discount_mark: int16 0
     }
   };
-  for (int day = first_day + rng.below(interval); day < today; day += interval + rng.between(-3, 3)) {
+  if (c.k_factor > 0) {
+    // On automatic delivery the tank goes down by the day's degree days over K, and the
+    // truck comes when the forecast has it near the reserve, a little early as routes
+    // go, and fills it. A few houses burn a quarter less than their K says (new windows,
+    // a new burner): the K-factor check finds them.
+    const double burns = rng.percent(5) ? c.k_factor * 1.25 : c.k_factor;
+    double level = rng.between(c.reserve + (c.tank_size - c.reserve) / 4, c.tank_size);
+    int early = rng.between(0, 10);
+    for (int day = first_day; day < today; ++day) {
+      level -= degree_days.at(day) / burns;
+      if (level > c.reserve + c.tank_size * early / 100.0) continue;
+      const double gallons = std::floor(c.tank_size - std::max(level, 0.0));
+      const double amount = round_cents(static_cast<float>(gallons) * static_cast<float>(price));
+      const double tax = c.tax_state.empty() ? 0 : round_cents(amount * 0.07);
+      charge(day, c.tax_state.empty() ? type : "T", amount, gallons, tax);
+      level = c.tank_size;
+      early = rng.between(0, 10);
+    }
+  }
+  for (int day = first_day + rng.below(interval); c.k_factor <= 0 && day < today;
+       day += interval + rng.between(-3, 3)) {
     const int m = month_of_day(day);
     const bool summer = m >= 5 && m <= 9;
     if (summer && !rng.percent(15)) continue;
@@ -428,7 +473,8 @@ struct LedgerFiles {
 // would have entered it, then brings every customer's balance, age class and last dates
 // in line with what was posted (the ageing of the month-end run, on `today`).
 LedgerFiles post_history(const std::vector<Customer>& customers, std::string master, std::string annex_file,
-                         const RememberedPrices& prices, const DateTime& today_date, Rng& rng) {
+                         const RememberedPrices& prices, const std::string& degree_day_bytes,
+                         const DateTime& today_date, Rng& rng) {
   const int records = static_cast<int>(customers.size()) + 1;
   const fs::path dir = fs::temp_directory_path() / ("makedemo." + std::to_string(process::own_id()) + "." +
                                                    std::to_string(rng.next() % 1000000));
@@ -453,9 +499,10 @@ LedgerFiles post_history(const std::vector<Customer>& customers, std::string mas
 
   const int today = day_number(today_date.year, today_date.month, today_date.day);
   const int first_day = day_number(today_date.year - 1, today_date.month, 1);
+  const DayFigures degree_days(degree_day_bytes, first_day, today);
   std::vector<Event> events;
   for (std::size_t i = 0; i < customers.size(); ++i)
-    customer_history(customers[i], static_cast<int>(i) + 1, first_day, today, rng, events);
+    customer_history(customers[i], static_cast<int>(i) + 1, first_day, today, degree_days, rng, events);
   // Truck loads: two a week from the vendors.
   std::vector<std::pair<int, double>> loads;  // event index -> cost
   for (int day = first_day + 2; day < today; day += rng.between(2, 5)) {
@@ -582,6 +629,9 @@ std::string statement_messages() {
 
 std::vector<DemoFile> demo_files(const DemoOptions& options) {
   Rng rng(options.seed);
+  // The weather comes first and from a generator of its own: the deliveries follow it.
+  Rng weather(options.seed ^ 0x5EA50Dull);
+  std::string degree_days = degree_day_file(options.today, weather);
   const std::vector<Customer> customers = make_customers(options.customers, options.today, rng);
   const int records = options.customers + 1;  // with the header
 
@@ -608,7 +658,8 @@ std::vector<DemoFile> demo_files(const DemoOptions& options) {
   prices.last_price_diesel = 1.159;
   prices.last_price_kero = 1.399;
 
-  LedgerFiles ledger = post_history(customers, std::move(master), std::move(annex_file), prices, options.today, rng);
+  LedgerFiles ledger =
+      post_history(customers, std::move(master), std::move(annex_file), prices, degree_days, options.today, rng);
   std::string sort_file = name_sort_file(ledger.master);
   return {
       {control_file_name, control_file()},
@@ -625,7 +676,7 @@ std::vector<DemoFile> demo_files(const DemoOptions& options) {
       {stmess_file_name, statement_messages()},
       {prodtabl_file_name, product_file(products())},
       {statetax_file_name, state_tax_file()},
-      {degdays_file_name, degree_day_file(options.today, rng)},
+      {degdays_file_name, std::move(degree_days)},
   };
 }
 

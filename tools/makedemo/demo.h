@@ -6,7 +6,8 @@
 // Writes the control file, the customer master and annex (N customers, default 40, at
 // most 9999), the three link files sorted as the lookups expect, a year of open items up
 // to yesterday with each customer's link record, and the balances, age classes, last
-// delivery and payment dates and maintenance contracts that history gives, the vendors
+// delivery and payment dates and maintenance contracts that history gives (customers on
+// automatic delivery are filled as their K factor and the degree days have it), the vendors
 // and payables of the truck loads, the product and state-tax tables and the degree days
 // of the last heating season and of the current one up to yesterday. Every date is
 // relative to `today`, so the demo is of the current year. Then copies the files of the

@@ -17,6 +17,7 @@
 #include "records/open_items.h"
 #include "records/fields.h"
 #include "records/tables.h"
+#include "schedule/forecast.h"
 #include "testing/virtual_platform.h"
 
 namespace fd::makedemo {
@@ -364,6 +365,47 @@ TEST(Makedemo, DegreeDaysOfBothSeasonsInThisCentury) {
   const std::string december = days.substr(static_cast<std::size_t>(degdays::record_of(12, 26) - 1) * 32, 32);
   EXPECT_GT(degdays::day_value(december, 23), 0);
   EXPECT_EQ(degdays::day_value(december, 24), 0);
+}
+
+// Customers on automatic delivery were filled as their K factor and the degree days
+// have it: their deliveries imply the K stored (but for the few whose house burns less
+// than it says), and the forecast from the last fill has none of them run dry.
+TEST(Makedemo, DeliveriesFitTheKFactorsAndTheDegreeDays) {
+  DemoOptions options;
+  options.customers = 60;
+  auto files = files_of(options);
+  const std::string& master = files["CUSTOMER.QZD"];
+  const std::string& items = files["AROPEN.QZD"];
+  const forecast::DegreeDays days(files["DEGDAYS.QZD"], forecast::parse_date("01/15/91").value());
+  const int next_item = static_cast<int>(items.size() / item::record_length) + 1;
+  int checked = 0, agree = 0, forecast_ok = 0;
+  for (int r = 2; r <= options.customers + 1; ++r) {
+    const std::string c = rec(master, customer::record_length, r);
+    const double k = customer::k_factor.get(c);
+    if (k <= 0) continue;
+    std::vector<forecast::Delivery> deliveries;
+    for (int n : listed_items(read_links(rec(files["AROLINK.QZD"], item_link::record_length, r)), next_item)) {
+      const std::string it = rec(items, item::record_length, n);
+      const char t = item_type_of(it);
+      if (t == 'I' || t == 'T' || t == 'D' || t == 'K')
+        deliveries.push_back({forecast::parse_date(item::item_date.get(it)).value(), item::gallons.get(it),
+                              item::in_tank.get(it)});
+    }
+    ASSERT_FALSE(deliveries.empty()) << r;
+    for (const forecast::Delivery& d : deliveries) EXPECT_EQ(d.gallons + d.in_tank, customer::tank_size.get(c)) << r;
+    const forecast::CustomerFacts facts{k, customer::tank_size.get(c), customer::reserve.get(c), 0,
+                                        forecast::parse_date(customer::last_delivery.get(c))};
+    const std::optional<double> implied = forecast::implied_k_factor(deliveries, days);
+    if (!implied) continue;
+    ++checked;
+    if (forecast::k_factor_differs(k, *implied)) continue;
+    ++agree;
+    const forecast::Forecast f = forecast::forecast(facts, deliveries, days);
+    if (f.gallons_left > 0 && f.due && *f.due >= days.today()) ++forecast_ok;
+  }
+  EXPECT_GE(checked, 10);  // a big tank is filled once or twice a year: not every customer
+  EXPECT_GE(agree, checked * 8 / 10);
+  EXPECT_EQ(forecast_ok, agree);
 }
 
 // The installation the build finds (the source tree's install folder) brings the tools
