@@ -3,9 +3,11 @@
 // printed as a table of ratios. The floor of a run is `cat` of the files it reads, then
 // each file it writes copied out with `cat` and synced; a start-up is measured against
 // /bin/true, and ticket entry against writing the records it changed directly. Runs and
-// floors alternate, one of each as warm-up, and the median of N (15) is shown.
+// floors alternate, one of each as warm-up, and the median of N (15) is shown, with the
+// largest resident set of any process of the run.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +48,8 @@ void put(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+long last_peak_kib = 0;  // the largest resident set of the processes started since it was reset
+
 // Starts `argv` in `dir` with `env` added, stdin from /dev/null and stdout to `out`
 // (/dev/null when empty); returns its exit status.
 int spawn(const std::vector<std::string>& argv, const std::string& dir, const std::vector<std::string>& env,
@@ -70,8 +74,10 @@ int spawn(const std::vector<std::string>& argv, const std::string& dir, const st
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  struct rusage usage {};
+  while (wait4(pid, &status, 0, &usage) < 0) {
   }
+  last_peak_kib = std::max(last_peak_kib, static_cast<long>(usage.ru_maxrss));
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -126,12 +132,15 @@ struct Bench {
   void row(const std::string& label, const std::function<void()>& run, const std::function<void()>& floor,
            const std::function<void()>& before = {}) {
     std::vector<double> r, f;
+    long peak = 0;
     for (int i = 0; i <= runs; ++i) {
       if (before) before();
       std::error_code ec;
       fs::remove(printed(), ec);
       ::sync();
+      last_peak_kib = 0;
       double tr = seconds(run);
+      peak = std::max(peak, last_peak_kib);
       ::sync();
       double tf = seconds(floor);
       if (i > 0) {
@@ -140,7 +149,8 @@ struct Bench {
       }
     }
     double mr = median(r), mf = median(f);
-    std::printf("| %-44s | %9.4f s | %9.4f s | %6.2f x |\n", label.c_str(), mr, mf, mr / mf);
+    std::printf("| %-46s | %9.4f s | %9.4f s | %6.2f x | %5.1f MiB |\n", label.c_str(), mr, mf, mr / mf,
+                static_cast<double>(peak) / 1024);
     std::fflush(stdout);
   }
 
@@ -179,9 +189,9 @@ void run_all(Bench& b) {
   const std::vector<std::string> ageing_reads{"AROLINK.QZD", "AROPEN.QZD", "CUSTOMER.QZD", "CUSTANEX.QZD"};
   const std::string printed = b.printed().string();
   const std::string d = report_date;
-  std::printf("| %-44s | %11s | %11s | %8s |\n", "run", "run", "floor", "ratio");
-  std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
-              std::string(13, '-').c_str(), std::string(10, '-').c_str());
+  std::printf("| %-46s | %11s | %11s | %8s | %9s |\n", "run", "run", "floor", "ratio", "peak");
+  std::printf("|%s|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(13, '-').c_str(),
+              std::string(13, '-').c_str(), std::string(10, '-').c_str(), std::string(11, '-').c_str());
 
   auto truth = [] { spawn({"/bin/true"}, "", {}); };
   b.row("HUBMENU start to first prompt, vs /bin/true", b.program("HUBMENU", "", 3), truth);
