@@ -10,8 +10,14 @@
 namespace fd {
 
 namespace {
+bool is_digit_char(char c) {
+  return c >= '0' && c <= '9';
+}
 int part(std::string_view date, std::size_t from, std::size_t len) {
   if (from >= date.size()) return 0;
+  // Two digits, as nearly every stored date holds them, read as they stand.
+  if (len == 2 && from + 2 <= date.size() && is_digit_char(date[from]) && is_digit_char(date[from + 1]))
+    return (date[from] - '0') * 10 + (date[from + 1] - '0');
   return static_cast<int>(text_to_number(date.substr(from, len)));
 }
 bool is_separator(char c) {

@@ -186,17 +186,20 @@ void print_items(Channel& ch, const PrintList& items) {
 }
 
 void print_using(Channel& ch, std::string_view picture, const PrintList& items) {
-  std::vector<PrintValue> values;
+  std::vector<PrintRef> values;
+  values.reserve(items.size());
   for (const PrintItem& item : items) {
     if (auto* s = std::get_if<std::string>(&item))
-      values.emplace_back(*s);
+      values.emplace_back(std::string_view(*s));
     else if (auto* n = std::get_if<Number>(&item))
       values.emplace_back(*n);
     else if (std::holds_alternative<Tab>(item))
       throw Failure(failure::invalid_argument, "tab in a formatted print");
   }
   StatementScope statement(ch);
-  ch.write_text(format_picture(picture, values));
+  std::string text;
+  append_picture(text, picture, values);
+  ch.write_text(text);
   if (!leaves_line_open(items)) ch.line_end();
   statement.end();
 }

@@ -10,6 +10,7 @@
 //   "&"                                     the whole text
 //   anything else                           literal; so is a "\" not closed after spaces only
 // A "," after the field's point ends the field and is written as a literal.
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +27,11 @@ using PrintValue = std::variant<std::string, Number>;  // a text (CP437 bytes) o
 // A text given to a numeric field or a number to a text field throws Failure(5), as do
 // items for a picture without any field.
 std::string format_picture(std::string_view picture, const std::vector<PrintValue>& items);
+
+// The same, appended to `out`, with the items by reference: the report lines are formatted
+// straight into their buffer. A picture is scanned once per program run.
+using PrintRef = std::variant<std::string_view, Number>;
+void append_picture(std::string& out, std::string_view picture, std::span<const PrintRef> items);
 
 // One numeric field (a "#" run with optional "," "." and leading "$$") applied to one number.
 // Anything that is not exactly one such field throws Failure(5).

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -202,6 +206,57 @@ TEST(FormatPicture, KindMismatchIsAProgramError) {
     } catch (const Failure& f) {
       EXPECT_EQ(f.number, failure::invalid_argument) << c.name;
     }
+  }
+}
+
+}  // namespace
+}  // namespace fd
+
+namespace fd {
+namespace {
+
+// The figure a numeric field shows, worked out the long way: the value's digits at its
+// kind's precision (printf's rounding of the exact binary value), then rounded to the
+// field's decimals, halves away from zero.
+std::string by_digits(Number n, int decimals) {
+  char buf[64];
+  const int significant = n.kind == NumKind::Single ? 7 : 16;
+  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(n.value));
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  const long point = std::atol(p + 1) + 1 + decimals;  // digits kept left of the scaled point
+  std::string kept = point <= 0 ? "" : digits.substr(0, static_cast<std::size_t>(point));
+  kept.append(point > static_cast<long>(digits.size()) ? static_cast<std::size_t>(point) - digits.size() : 0, '0');
+  long long scaled = kept.empty() ? 0 : std::stoll(kept);
+  if (point >= 0 && static_cast<std::size_t>(point) < digits.size() && digits[static_cast<std::size_t>(point)] >= '5')
+    ++scaled;
+  std::string text = std::to_string(scaled);
+  text.insert(0, text.size() <= static_cast<std::size_t>(decimals) ? decimals + 1 - text.size() : 0, '0');
+  text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+  if (n.value < 0) text.insert(0, "-");
+  return std::string(16 - text.size(), ' ') + text;
+}
+
+// Amounts that are whole cents are formatted from their cents; every other value from its
+// digits. Both must show what the digits show, at the edges of halves and of precision.
+TEST(FormatNumericField, CentsAndDigitsAgree) {
+  std::vector<Number> values;
+  for (double v : {0.0, -0.0, 0.005, 0.015, 1.005, 2.675, 9.87, -9.85, 0.125, -0.125, 1234567.895, 99999999999.99,
+                   100000000000.01, 0.1 + 0.2, 1e-9, -0.004999, 4503599627370.49, 12345.675})
+    values.insert(values.end(), {dbl(v), sng(v)});
+  std::uint64_t seed = 1991;
+  auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+  for (int i = 0; i < 200000; ++i) {
+    const auto r = next();
+    const double cents = static_cast<double>(static_cast<std::int64_t>(r >> 20) % 2000000000000LL - 1000000000000LL);
+    const double v = i % 4 == 0 ? cents / 100 : i % 4 == 1 ? cents / 1000 : i % 4 == 2 ? cents / 1e8 : cents / 100 / 3;
+    values.insert(values.end(), {dbl(v), sng(v / 1e6)});
+  }
+  for (const Number& n : values) {
+    ASSERT_EQ(format_numeric_field("#############.##", n), by_digits(n, 2))
+        << n.value << (n.kind == NumKind::Single ? " single" : " double");
   }
 }
 

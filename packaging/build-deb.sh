@@ -33,7 +33,8 @@ for lib in libc6 libncursesw6 libstdc++6; do
   grep -q "$lib" <<<"$depends" || { echo "FAIL: the package does not depend on $lib" >&2; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/fueldesk ./usr/libexec/fueldesk/HUBMENU ./usr/share/fueldesk/STMESS.QZD \
+for f in ./usr/bin/fueldesk ./usr/libexec/fueldesk/HUBMENU ./usr/libexec/fueldesk/fueldesk-pdf.so \
+  ./usr/share/fueldesk/STMESS.QZD \
   ./usr/share/man/man1/fueldesk.1; do
   grep -qF " $f" <<<"$contents" || { echo "FAIL: $f is not in the package" >&2; exit 1; }
 done

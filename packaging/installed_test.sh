@@ -37,6 +37,7 @@ for p in HUBMENU CAREMENU CLNTEDIT TICKENT PAYPOST ITEMEDIT MONBILL KEYORDER HIS
   fi
   [[ -x $programs/$p ]] || fail "$programs/$p is not installed"
 done
+[[ -f $programs/fueldesk-pdf.so ]] || fail "$programs/fueldesk-pdf.so (the PDF printer) is not installed"
 for f in bin/fueldesk bin/qzdump; do [[ -x $prefix/$f ]] || fail "$prefix/$f is not installed"; done
 for f in OVERDUE.HLP MONBILL.HLP TOOL.exe STMESS.QZD examples/month-end.sh examples/ageing.keys \
   examples/statements.keys examples/crontab; do
@@ -69,6 +70,10 @@ grep -q "AGED ACCOUNTS RECEIVABLE" ageing.screen 2>/dev/null || fail "no screen 
 FUELDESK_PRINTER=month.prn FUELDESK_CLOCK='1991-01-31 22:00:00' "$share/examples/month-end.sh" demo 01/31/91 \
   >month.log 2>&1 || fail "the installed month-end.sh: $(cat month.log)"
 grep -q "CURRENT          30-60" month.prn 2>/dev/null || fail "the month end printed no statement"
+# The PDF printer is loaded from beside the installed programs.
+FUELDESK_PRINTER=pdf:month.pdf FUELDESK_CLOCK='1991-01-31 22:00:00' "$share/examples/month-end.sh" demo 01/31/91 \
+  >month-pdf.log 2>&1 || fail "the installed month-end.sh to PDF: $(cat month-pdf.log)"
+[[ $(head -c 5 month.pdf 2>/dev/null) == %PDF- ]] || fail "the month end printed no PDF"
 
 fueldesk new office >new.log 2>&1 || fail "fueldesk new: $(cat new.log)"
 for f in CONTROL.QZD STMESS.QZD TOOL.exe OVERDUE.HLP fueldesk.conf; do

@@ -19,13 +19,16 @@ DecimalDigits decimal_digits(Number n) {
   const auto end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific,
                                  significant - 1).ptr;
   *end = '\0';
-  std::string digits;
+  // The digits gathered and trimmed in place: a figure's few digits then fit the string
+  // without a heap block, where sixteen gathered one by one would not.
+  char digits[64];
+  std::size_t count = 0;
   const char* p = buf;
   for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') digits += *p;
+    if (*p >= '0' && *p <= '9') digits[count++] = *p;
   int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
-  while (!digits.empty() && digits.back() == '0') digits.pop_back();
-  d.digits = digits;
+  while (count > 0 && digits[count - 1] == '0') --count;
+  d.digits.assign(digits, count);
   d.exponent = exp10 + 1;
   return d;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/data_file.h"
 
@@ -27,6 +28,15 @@ class RecordImage {
     std::string out(length_, '\0');
     if (at < bytes_.size()) std::copy_n(bytes_.data() + at, std::min(length_, bytes_.size() - at), out.data());
     return out;
+  }
+
+  // Record r as a view into the image, for a reader that copies nothing (valid until the
+  // image changes); a record past the end of the file reads zeros, as record() does.
+  std::string_view view(int r) const {
+    const std::size_t at = offset(r);
+    if (at + length_ <= bytes_.size()) return std::string_view(bytes_).substr(at, length_);
+    beyond_ = record(r);
+    return beyond_;
   }
 
   // Changes record r in memory; flush() writes it.
@@ -59,6 +69,7 @@ class RecordImage {
   DataFile* file_;
   std::size_t length_;
   std::string bytes_;
+  mutable std::string beyond_;  // what view() shows of a record beyond the image
   std::size_t dirty_from_ = 0, dirty_to_ = 0;
 };
 

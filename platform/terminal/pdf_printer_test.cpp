@@ -261,3 +261,41 @@ TEST(PrinterFromSetting, OtherSettingsAreTheFileAndPipeSinks) {
 
 }  // namespace
 }  // namespace fd
+
+namespace fd {
+namespace {
+
+std::string command_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+bool cairo_mapped() { return pdf_reading::contents("/proc/self/maps").find("libcairo") != std::string::npos; }
+
+// A program starts with what it uses: cairo and its font and X11 stack come with the
+// PDF printer, loaded by the first byte a run prints to PDF.
+TEST(PdfModule, OnlyARunThatPrintsToPdfLoadsCairo) {
+  const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path();
+  ASSERT_TRUE(fs::exists(beside / "HUBMENU"));
+  const std::string loaded = command_output("LD_TRACE_LOADED_OBJECTS=1 " + (beside / "HUBMENU").string());
+  EXPECT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("libcairo"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("libfontconfig"), std::string::npos) << loaded;
+
+  std::string tmpl = (fs::temp_directory_path() / "fdpdfXXXXXX").string();
+  ASSERT_TRUE(mkdtemp(tmpl.data()));
+  auto p = make_printer_from_setting("pdf:out.pdf", tmpl, "MONBILL", [] { return DateTime{1991, 3, 15, 9, 0, 0}; });
+  p->write("MODULE\r\n");
+  EXPECT_TRUE(cairo_mapped());
+  p->finish();
+  EXPECT_EQ(pdf_reading::contents(tmpl + "/out.pdf").substr(0, 5), "%PDF-");
+  fs::remove_all(tmpl);
+}
+
+}  // namespace
+}  // namespace fd

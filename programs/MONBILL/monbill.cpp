@@ -187,7 +187,7 @@ struct Monbill {
     std::vector<Collected> list;
     balance = 0;
     if (!items) return list;
-    const ItemLinks slots = read_links(links->record(r));
+    const ItemLinks slots = read_links(links->view(r));
     for (int record : listed_items(slots, items->next_item())) {
       const std::string item = item_image->record(record);
       if (is_deleted(item, r)) continue;

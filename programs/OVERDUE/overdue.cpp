@@ -303,7 +303,7 @@ struct Overdue {
   }
 
   void age_customer(int r) {
-    const ItemLinks slots = read_links(links->record(r));
+    const ItemLinks slots = read_links(links->view(r));
     if (slots.last_slot == 0) return;
     ctx.current_record = r;
     std::vector<std::string> own, dates;
