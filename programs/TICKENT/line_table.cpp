@@ -438,12 +438,12 @@ bool Tickent::taxed_customer() const {
 }
 
 float Tickent::remembered_price(char type) const {
-  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer());
+  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer(), FuelRule::ticket);
   return fuel ? static_cast<float>(fd::remembered_price(prices, *fuel)) : 0;
 }
 
 float Tickent::remembered_cost(char type, float otherwise) const {
-  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer());
+  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer(), FuelRule::ticket);
   return fuel ? static_cast<float>(fd::remembered_cost(prices, *fuel)) : otherwise;
 }
 
@@ -454,7 +454,7 @@ void Tickent::remember_price(const Line& l) {
     if (l.type == 'D') prices.last_cost_diesel = l.price;
     if (l.type == 'K') prices.last_cost_kero = l.price;
   } else if (l.type == 'I' || l.type == 'T' || l.type == 'D' || l.type == 'K') {
-    fd::remembered_price(prices, *fuel_of_line(l.type, false)) = l.price;
+    fd::remembered_price(prices, *fuel_of_line(l.type, false, FuelRule::ticket)) = l.price;
   }
 }
 
