@@ -62,6 +62,7 @@ struct Clntedit {
   LinkedKeys linked;         // as filed for current_record
 
   explicit Clntedit(Context& c);
+  HotKeys bound_hot_keys();
 
   // ---- the menu's and the customer prompt's field ----
 
@@ -385,9 +386,14 @@ const HotKey hot_keys[] = {
     {edit::ctrl('P'), " ^P-POP ", &Clntedit::tools},
 };
 
-Clntedit::Clntedit(Context& c) : ctx(c) {
-  for (const HotKey& k : hot_keys) keys.set(k.code, [this, action = k.action] { (this->*action)(); });
+// The screen's hot keys, bound from the table that also labels them.
+HotKeys Clntedit::bound_hot_keys() {
+  HotKeys bound;
+  for (const HotKey& k : hot_keys) bound.set(k.code, [this, action = k.action] { (this->*action)(); });
+  return bound;
 }
+
+Clntedit::Clntedit(Context& c) : ctx(c), keys(bound_hot_keys()) {}
 
 void Clntedit::hot_key_line() {
   ctx.colour(0, 7);

@@ -63,6 +63,9 @@ Tickent::Tickent(Context& c)
     : ctx(c),
       customers(open_customer_files(c)),
       items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
+      keys{{edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
+           {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }},
+           {edit::question, [this] { show_help(ctx); }}},
       steps(c, prompter, keys, line_table()) {
   for (int m = 1; m <= 12; ++m) ctx.month_days[m] = month_lengths[m - 1];
   entry_date = today_text(ctx);
@@ -72,9 +75,6 @@ Tickent::Tickent(Context& c)
   products = load_products(ctx.files());
   items.ensure_header();
   prices = read_remembered_prices(items.read_header());
-  keys.set(edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); });
-  keys.set(edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); });
-  keys.set(edit::question, [this] { show_help(ctx); });
   draw_screen();
   // A full item file has no next item (32,768 is no item number): the title says so,
   // in the columns before the maker's name.
