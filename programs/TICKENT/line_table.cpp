@@ -95,12 +95,12 @@ FieldStep<Line, Step> Tickent::date_step() {
           .at = Place::line(14),
           .offer = [this](Line&, Travel) -> std::optional<std::string> { return fit(entry_date, 8); },
           .take =
-              [this](Line& l, const Answer&) {
+              [this](Line& l, const Answer& a) {
+                std::string date = a.text;
                 // The checker's message is shown in place of the prompt: it stays until a key.
-                if (const DateCheck c = check_entry_date(ctx, ctx.editor.edit_text); !c.accepted())
-                  return Go::refuse(c.refusal);
-                ctx.at(l.row, 14, ctx.editor.edit_text.substr(0, 8));
-                entry_date = ctx.editor.edit_text.substr(0, 8);
+                if (const DateCheck c = check_entry_date(ctx, date); !c.accepted()) return Go::refuse(c.refusal);
+                ctx.at(l.row, 14, date.substr(0, 8));
+                entry_date = date.substr(0, 8);
                 l.gallons = l.price = l.state_tax = l.diesel_tax = 0;
                 l.load = false;
                 l.ticket = std::string(8, ' ');

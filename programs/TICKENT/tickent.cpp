@@ -241,7 +241,7 @@ int Tickent::quick_add() {
 }
 
 int Tickent::add_customer() {
-  std::string rec = new_customer_record();
+  CustomerMaster added;
   int record = 0;
   {
     ScreenSave covered(ctx, 19, 23, 40, 80);
@@ -252,22 +252,22 @@ int Tickent::add_customer() {
     ctx.at(23, 40, fit(std::string("║ FUEL TYPE:"_cp437), 41));
     struct Ask {
       int row, col, width;
-      TextField field;
+      std::string CustomerMaster::*field;
     };
-    const std::array<Ask, 7> asks = {{{20, 49, 30, customer::client_name},
-                                      {21, 49, 30, customer::address_1},
-                                      {22, 49, 20, customer::city},
-                                      {22, 67, 2, customer::state},
-                                      {22, 70, 10, customer::zip},
-                                      {23, 52, 10, customer::fuel_type},
-                                      {23, 64, 12, customer::customer_id}}};
+    const std::array<Ask, 7> asks = {{{20, 49, 30, &CustomerMaster::client_name},
+                                      {21, 49, 30, &CustomerMaster::address_1},
+                                      {22, 49, 20, &CustomerMaster::city},
+                                      {22, 67, 2, &CustomerMaster::state},
+                                      {22, 70, 10, &CustomerMaster::zip},
+                                      {23, 52, 10, &CustomerMaster::fuel_type},
+                                      {23, 64, 12, &CustomerMaster::customer_id}}};
     std::size_t i = 0;
     while (i < asks.size()) {
       ctx.at(23, 3, std::string(37, ' '));
       ctx.at(23, 3, quick_add_prompts[i]);
       const Ask& a = asks[i];
-      int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys).code;
-      if (edit::went_back(code)) {
+      FieldResult read = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
+      if (edit::went_back(read.code)) {
         // Back from the state goes to the address, over the city.
         if (i == 3)
           i = 1;
@@ -275,10 +275,10 @@ int Tickent::add_customer() {
           --i;
         continue;
       }
-      a.field.set(rec, ctx.editor.edit_text + ctx.blank50);
+      added.*a.field = std::move(read.text);  // stored padded to its field
       ++i;
     }
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
+    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), added, Annex{}); });
     if (record == 0) return 0;
     next_customer = record + 1;
     ctx.at(23, 3, number_to_text(i16(record - 1)));
