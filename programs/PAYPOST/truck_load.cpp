@@ -151,9 +151,14 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
                 .price_per_gal = load.cost,
                 .gallons = load.gallons,
                 .load_product = load.fuel + "L"};
-  const std::string refusal =
-      post_truck_load(ctx, items, encode(it), {vendor_record, l.ticket, entry_date, load.amount});
-  if (!refusal.empty()) prompter.refuse(refusal);
+  PostResult posted;
+  step(ctx, [&] {
+    items.recount();
+    posted = post_truck_load(
+        ctx.files(), posting,
+        {.items = {encode(it)}, .vendor_record = vendor_record, .ticket = l.ticket, .date = entry_date, .amount = load.amount});
+  });
+  if (!posted.ok()) prompter.refuse(posted.refusal);
   ctx.at(21, 1, grid_row);
 }
 
