@@ -21,7 +21,7 @@ namespace fd {
 // from the same moment: a stop at any write leaves no customer, or the whole one.
 // Entries an earlier, stopped addition left past the end are removed first, so none of
 // them can come to name this customer.
-int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links, const CustomerMaster& new_customer,
-                    const Annex& annex_value);
+int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links,
+                    const CustomerMaster& new_customer, const Annex& annex_value);
 
 }  // namespace fd

@@ -57,11 +57,12 @@ TEST_F(TruckLoadTest, TheItemAndHeaderComeBeforeThePayable) {
     std::vector<WriteStep> steps;
     posting.observe([&](WriteStep s) { steps.push_back(s); });
     bool told = false;
-    const PostResult r = post_truck_load(fs, posting, load(listed ? &links : nullptr), [&](const PostResult& item) {
-      told = true;
-      EXPECT_EQ(payables(), payables_before);
-      EXPECT_EQ(item.item_records, std::vector<int>{items.next_item() - 1});
-    });
+    const PostResult r =
+        post_truck_load(fs, posting, load(listed ? &links : nullptr), [&](const PostResult& item) {
+          told = true;
+          EXPECT_EQ(payables(), payables_before);
+          EXPECT_EQ(item.item_records, std::vector<int>{items.next_item() - 1});
+        });
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(told);
     EXPECT_GT(payables().size(), payables_before.size());

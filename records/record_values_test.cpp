@@ -138,7 +138,8 @@ TEST(RecordValues, FieldsAreWhereTheLayoutPutsThem) {
 // A quick add's city is keyed 30 wide over the city and the bill-to number: the value
 // stores it as the overlaid text field does, its 29th and 30th characters included.
 TEST(RecordValues, CityLineFillsTheBillToBytes) {
-  for (const char* city : {"SPRINGFIELD", "", "WEST SPRINGFIELD-BY-THE-RIVER", "NORTH BROOKFIELD CENTER VILLES"}) {
+  for (const char* city :
+       {"SPRINGFIELD", "", "WEST SPRINGFIELD-BY-THE-RIVER", "NORTH BROOKFIELD CENTER VILLES"}) {
     std::string r = new_customer_record();
     customer::city_line.set(r, city);
     CustomerMaster c;

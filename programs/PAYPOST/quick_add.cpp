@@ -73,8 +73,11 @@ int RouteEntry::quick_add() {
     draw_quick_add_box(ctx);
     Typed typed;
     FieldSteps<Typed, int>(ctx, prompter, keys, quick_add_table()).run(typed, 0);
-    CustomerMaster added{
-        .customer_id = typed[5], .client_name = typed[0], .address_1 = typed[1], .state = typed[3], .zip = typed[4]};
+    CustomerMaster added{.customer_id = typed[5],
+                         .client_name = typed[0],
+                         .address_1 = typed[1],
+                         .state = typed[3],
+                         .zip = typed[4]};
     set_city_line(added, typed[2]);
     annex.discount_terms = typed[6];
     annex.discount_days = typed[7].substr(0, 2);

@@ -154,9 +154,12 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
   PostResult posted;
   step(ctx, [&] {
     items.recount();
-    posted = post_truck_load(
-        ctx.files(), posting,
-        {.items = {encode(it)}, .vendor_record = vendor_record, .ticket = l.ticket, .date = entry_date, .amount = load.amount});
+    posted = post_truck_load(ctx.files(), posting,
+                             {.items = {encode(it)},
+                              .vendor_record = vendor_record,
+                              .ticket = l.ticket,
+                              .date = entry_date,
+                              .amount = load.amount});
   });
   if (!posted.ok()) prompter.refuse(posted.refusal);
   ctx.at(21, 1, grid_row);

@@ -98,7 +98,8 @@ FieldStep<Line, Step> Tickent::date_step() {
               [this](Line& l, const Answer& a) {
                 std::string date = a.text;
                 // The checker's message is shown in place of the prompt: it stays until a key.
-                if (const DateCheck c = check_entry_date(ctx, date); !c.accepted()) return Go::refuse(c.refusal);
+                if (const DateCheck c = check_entry_date(ctx, date); !c.accepted())
+                  return Go::refuse(c.refusal);
                 ctx.at(l.row, 14, date.substr(0, 8));
                 entry_date = date.substr(0, 8);
                 l.gallons = l.price = l.state_tax = l.diesel_tax = 0;

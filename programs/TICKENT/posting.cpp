@@ -69,7 +69,8 @@ void Tickent::post_line(const Line& l, Posted& done) {
     return;
   }
   if (l.cost_asked)
-    if (auto fuel = fuel_of_line(l.type, diesel_customer(), FuelRule::ticket)) fd::remembered_cost(prices, *fuel) = l.cost;
+    if (auto fuel = fuel_of_line(l.type, diesel_customer(), FuelRule::ticket))
+      fd::remembered_cost(prices, *fuel) = l.cost;
   const std::string it = line_item(l, changed);
   const bool paid = !l.load && (l.type == 'P' || l.received != 0);
   const CustomerChange change{.customer_record = l.customer,

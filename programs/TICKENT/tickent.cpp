@@ -266,7 +266,8 @@ int Tickent::add_customer() {
       ctx.at(23, 3, std::string(37, ' '));
       ctx.at(23, 3, quick_add_prompts[i]);
       const Ask& a = asks[i];
-      FieldResult read = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
+      FieldResult read =
+          ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
       if (edit::went_back(read.code)) {
         // Back from the state goes to the address, over the city.
         if (i == 3)
