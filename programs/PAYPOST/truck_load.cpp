@@ -151,11 +151,12 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
                 .price_per_gal = load.cost,
                 .gallons = load.gallons,
                 .load_product = load.fuel + "L"};
+  const std::string load_item = encode(it);
   PostResult posted;
   step(ctx, [&] {
     items.recount();
     posted = post_truck_load(ctx.files(), posting,
-                             {.items = {encode(it)},
+                             {.items = {load_item},
                               .vendor_record = vendor_record,
                               .ticket = l.ticket,
                               .date = entry_date,
