@@ -67,7 +67,8 @@ enum class AfterKey {
 };
 
 // A screen's hot keys by the result code the editor gives for them (edit::ctrl('O'),
-// edit::question, ...).
+// edit::question, ...). A dialogue builds its keys once, in its member initialisers (an
+// initialiser list, or a table bound by one function), and changes them no more.
 class HotKeys {
  public:
   using Handler = std::function<void()>;

@@ -127,6 +127,14 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
   return r;
 }
 
+PostResult Posting::post_unlisted_load(const std::string& item, const HeaderUpdate& header) {
+  const AppendResult a = items_.append_load(item, header);
+  PostResult r;
+  r.refusal = a.refusal;
+  if (a.ok()) r.item_records = {a.item_record};
+  return r;
+}
+
 PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
   const double before = balance_total(items_.read_item(item_record));
   const double after = balance_total(item);

@@ -74,6 +74,11 @@ class Posting {
   [[nodiscard]] PostResult post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
                                       const HeaderUpdate& header, const CustomerChange& change);
 
+  // A truck load listed under no link record (route entry): its item, then the header.
+  // No customer is touched. (Ticket entry lists a load under the vendor's link record
+  // with post_items.)
+  [[nodiscard]] PostResult post_unlisted_load(const std::string& item, const HeaderUpdate& header);
+
   // A line already posted, changed: the item rewritten at `item_record` (link record and
   // header untouched), then the customer as for a new line, the balance moved by the
   // new total less the total the item had.

@@ -50,8 +50,10 @@ void write_counted(DataFile& master, int record, const std::string& bytes) {
 
 }  // namespace
 
-int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links, const std::string& master,
-                    const std::string& annex) {
+int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links,
+                    const CustomerMaster& new_customer, const Annex& annex_value) {
+  const std::string master = encode(new_customer);
+  const std::string annex = encode(annex_value);
   const int record = std::max(2, customers.next_customer_record());
   customers.annex().write(record, annex);
   customers.annex_record() = annex;

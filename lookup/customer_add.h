@@ -9,8 +9,9 @@
 
 namespace fd {
 
-// Adds the customer whose master and annex records are given, at the next free record
-// of the master, and returns that record (also set as ctx.current_record).
+// Adds the customer whose master and annex records are given (as values, encoded here),
+// at the next free record of the master, and returns that record (also set as
+// ctx.current_record).
 //
 // Programs count customers by the master's length (and the header says the same), so
 // everything else is written first: the annex record, the empty item-link record in
@@ -20,7 +21,7 @@ namespace fd {
 // from the same moment: a stop at any write leaves no customer, or the whole one.
 // Entries an earlier, stopped addition left past the end are removed first, so none of
 // them can come to name this customer.
-int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links, const std::string& master,
-                    const std::string& annex);
+int append_customer(Context& ctx, CustomerFiles& customers, DataFile& item_links,
+                    const CustomerMaster& new_customer, const Annex& annex_value);
 
 }  // namespace fd

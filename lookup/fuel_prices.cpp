@@ -2,11 +2,21 @@
 
 namespace fd {
 
-std::optional<Fuel> fuel_of_line(char type, bool diesel_customer) {
-  if (type == 'I' || type == 'T') return Fuel::fuel;
-  if (type == 'D' || diesel_customer) return Fuel::diesel;
-  if (type == 'K') return Fuel::kero;
-  return std::nullopt;
+std::optional<Fuel> fuel_of_line(char type, bool diesel_customer, FuelRule rule) {
+  switch (rule) {
+    case FuelRule::ticket:
+      if (type == 'I' || type == 'T') return Fuel::fuel;
+      if (type == 'D' || diesel_customer) return Fuel::diesel;
+      if (type == 'K') return Fuel::kero;
+      return std::nullopt;
+    case FuelRule::route:
+      if (type == 'K') return Fuel::kero;
+      if (type == 'D' || type == 'X' || diesel_customer) return Fuel::diesel;
+      return Fuel::fuel;
+    case FuelRule::letter:
+      break;
+  }
+  return type == 'K' ? Fuel::kero : type == 'D' ? Fuel::diesel : Fuel::fuel;
 }
 
 double& remembered_price(RememberedPrices& prices, Fuel fuel) {
@@ -41,12 +51,6 @@ double remembered_price(const RememberedPrices& prices, Fuel fuel) {
 double remembered_cost(const RememberedPrices& prices, Fuel fuel) {
   RememberedPrices copy = prices;
   return remembered_cost(copy, fuel);
-}
-
-double remembered_selling_price(const RememberedPrices& prices, char line_type, bool diesel_customer) {
-  if (line_type == 'K') return prices.last_price_kero;
-  if (line_type == 'D' || line_type == 'X' || diesel_customer) return prices.last_price_diesel;
-  return prices.last_price_fuel;
 }
 
 }  // namespace fd

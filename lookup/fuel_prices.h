@@ -9,18 +9,27 @@ namespace fd {
 
 enum class Fuel { fuel, diesel, kero };
 
-// The fuel an entry line's type is priced as: I and T fuel oil, D (or any line of a
-// diesel customer) diesel, K kerosene; none for the other types.
-std::optional<Fuel> fuel_of_line(char type, bool diesel_customer);
+// Which fuel a line is priced as. The programs price some letters apart, and the files
+// hold what each has always left, so the rule is the caller's:
+enum class FuelRule {
+  // Ticket entry: I and T fuel oil, D (or any line of a diesel customer) diesel, K
+  // kerosene; none for the other types.
+  ticket,
+  // Route entry's offered selling price: kerosene for a K line (a diesel customer's
+  // too), diesel for a D or X line and any other line of a diesel customer, fuel oil
+  // otherwise.
+  route,
+  // By the letter alone: K kerosene, D diesel, anything else fuel oil (route entry's
+  // load cost, and the selling price a route line leaves).
+  letter,
+};
+
+// The fuel `type` is priced as under `rule`; only the ticket rule ever gives none.
+std::optional<Fuel> fuel_of_line(char type, bool diesel_customer, FuelRule rule);
 
 double& remembered_price(RememberedPrices& prices, Fuel fuel);
 double& remembered_cost(RememberedPrices& prices, Fuel fuel);
 double remembered_price(const RememberedPrices& prices, Fuel fuel);
 double remembered_cost(const RememberedPrices& prices, Fuel fuel);
-
-// The selling price route entry offers: kerosene's for a K line; diesel's for a D or X
-// line and for any other line of a diesel customer; fuel oil's otherwise. (Ticket entry
-// prices a diesel customer's K line as diesel: fuel_of_line.)
-double remembered_selling_price(const RememberedPrices& prices, char line_type, bool diesel_customer);
 
 }  // namespace fd

@@ -11,13 +11,34 @@ TEST(FuelPrices, LineTypesAndTheirRememberedFigures) {
   struct Case {
     char type;
     bool diesel_customer;
+    FuelRule rule;
     std::optional<Fuel> fuel;
   };
-  for (const Case& c :
-       {Case{'I', false, Fuel::fuel}, Case{'T', true, Fuel::fuel}, Case{'D', false, Fuel::diesel},
-        Case{'K', true, Fuel::diesel}, Case{'K', false, Fuel::kero}, Case{'S', true, Fuel::diesel},
-        Case{'S', false, std::nullopt}, Case{'P', false, std::nullopt}})
-    EXPECT_EQ(fuel_of_line(c.type, c.diesel_customer), c.fuel) << c.type << c.diesel_customer;
+  constexpr FuelRule ticket = FuelRule::ticket, route = FuelRule::route, letter = FuelRule::letter;
+  for (const Case& c : {
+           Case{'I', false, ticket, Fuel::fuel},
+           Case{'T', true, ticket, Fuel::fuel},
+           Case{'D', false, ticket, Fuel::diesel},
+           Case{'K', true, ticket, Fuel::diesel},
+           Case{'K', false, ticket, Fuel::kero},
+           Case{'S', true, ticket, Fuel::diesel},
+           Case{'S', false, ticket, std::nullopt},
+           Case{'P', false, ticket, std::nullopt},
+           // Route entry keeps kerosene for a diesel customer's K line and prices its
+           // other lines, and every X line, as diesel.
+           Case{'K', true, route, Fuel::kero},
+           Case{'I', true, route, Fuel::diesel},
+           Case{'X', false, route, Fuel::diesel},
+           Case{'D', false, route, Fuel::diesel},
+           Case{'T', false, route, Fuel::fuel},
+           Case{' ', false, route, Fuel::fuel},
+           Case{'K', true, letter, Fuel::kero},
+           Case{'D', false, letter, Fuel::diesel},
+           Case{'X', true, letter, Fuel::fuel},
+           Case{'I', true, letter, Fuel::fuel},
+       })
+    EXPECT_EQ(fuel_of_line(c.type, c.diesel_customer, c.rule), c.fuel)
+        << c.type << c.diesel_customer << static_cast<int>(c.rule);
 
   RememberedPrices p{.last_cost_kero = 1,
                      .last_price_fuel = 2,

@@ -1,23 +1,24 @@
 #include "lookup/truck_load.h"
 
-#include "common/trap.h"
+#include <stdexcept>
+
 #include "records/tables.h"
 
 namespace fd {
 
-std::string post_truck_load(Context& ctx, OpenItemFiles& items, const std::string& load_item,
-                            const TruckLoadPosting& load) {
-  std::string refusal;
-  bool posted = false;
-  step(ctx, [&] {
-    items.recount();
-    AppendResult r = items.append_load(load_item);
-    refusal = r.refusal;
-    posted = r.ok();
-  });
-  if (posted)
-    step(ctx, [&] { append_payable(ctx.files(), load.vendor_record, load.ticket, load.date, load.amount); });
-  return refusal;
+PostResult post_truck_load(FileSystem& fs, Posting& posting, const TruckLoadPosting& load,
+                           const std::function<void(const PostResult&)>& item_posted) {
+  PostResult r;
+  if (load.vendor_links) {
+    r = posting.post_items(load.items, *load.vendor_links, load.vendor_record, load.header, {});
+  } else {
+    if (load.items.size() != 1) throw std::logic_error("a load listed under no link record is one item");
+    r = posting.post_unlisted_load(load.items.front(), load.header);
+  }
+  if (!r.ok()) return r;
+  if (item_posted) item_posted(r);
+  append_payable(fs, load.vendor_record, load.ticket, load.date, load.amount);
+  return r;
 }
 
 }  // namespace fd

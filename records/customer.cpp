@@ -71,6 +71,13 @@ CustomerMaster decode_customer(std::string_view record) {
           .budget_limit = f::budget_limit.stored(r)};
 }
 
+void set_city_line(CustomerMaster& c, std::string_view text) {
+  const std::string line = fit(text, static_cast<std::size_t>(customer::city_line.width));
+  const auto city_width = static_cast<std::size_t>(customer::city.width);
+  c.city = line.substr(0, city_width);
+  c.bill_to = Int16Field{0}.get(line.substr(city_width));
+}
+
 std::string encode(const Annex& v) {
   namespace f = annex;
   std::string r(f::record_length, ' ');

@@ -105,6 +105,9 @@ struct CustomerMaster {
 };
 std::string encode(const CustomerMaster& customer);
 CustomerMaster decode_customer(std::string_view record);
+// The city as a quick add keys it (customer::city_line): 30 characters, the last two
+// stored in the bill-to number's bytes.
+void set_city_line(CustomerMaster& customer, std::string_view text);
 
 // An annex record as a value. A new annex record is all spaces, age_amount included:
 // its four bytes are a number only once the ageing run has written one.

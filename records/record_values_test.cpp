@@ -135,5 +135,18 @@ TEST(RecordValues, FieldsAreWhereTheLayoutPutsThem) {
   EXPECT_EQ(decode_annex(a).age_amount.value(), 75.25);
 }
 
+// A quick add's city is keyed 30 wide over the city and the bill-to number: the value
+// stores it as the overlaid text field does, its 29th and 30th characters included.
+TEST(RecordValues, CityLineFillsTheBillToBytes) {
+  for (const char* city :
+       {"SPRINGFIELD", "", "WEST SPRINGFIELD-BY-THE-RIVER", "NORTH BROOKFIELD CENTER VILLES"}) {
+    std::string r = new_customer_record();
+    customer::city_line.set(r, city);
+    CustomerMaster c;
+    set_city_line(c, city);
+    EXPECT_EQ(encode(c), r) << city;
+  }
+}
+
 }  // namespace
 }  // namespace fd

@@ -62,14 +62,15 @@ struct Clntedit {
   LinkedKeys linked;         // as filed for current_record
 
   explicit Clntedit(Context& c);
+  HotKeys bound_hot_keys();
 
   // ---- the menu's and the customer prompt's field ----
 
-  int ask(int row, int col, std::string default_text, FieldKind kind = FieldKind::text) {
-    const int code = ask_field(ctx, row, col, std::move(default_text), keys, kind).code;
-    if (code == edit::esc) throw Abandon{};
-    if (code == edit::at_sign) ctx.normal_colours();
-    return code;
+  FieldResult ask(int row, int col, std::string default_text, FieldKind kind = FieldKind::text) {
+    FieldResult read = ask_field(ctx, row, col, std::move(default_text), keys, kind);
+    if (read.code == edit::esc) throw Abandon{};
+    if (read.code == edit::at_sign) ctx.normal_colours();
+    return read;
   }
 
   // The lists and pop-ups read through the customer buffers; the customer on screen,
@@ -160,8 +161,7 @@ struct Clntedit {
       ctx.at(10, 2, "ENTER SELECTION:");
       int choice = 1;
       try {
-        ask(10, 20, "1", FieldKind::number);
-        choice = whole_number(ctx.editor.edit_text);
+        choice = whole_number(ask(10, 20, "1", FieldKind::number).text);
       } catch (const Abandon&) {
         choice = 1;  // Esc goes to the customer form, as on every field
       }
@@ -227,19 +227,20 @@ struct Clntedit {
       prompter.show({});
     else
       hint();
-    const int code = ask(23, 57, std::string(13, ' '));
+    const FieldResult read = ask(23, 57, std::string(13, ' '));
+    const int code = read.code;
     int record = 0;
     if (code == edit::page_up || code == edit::page_down) {
       // Browsing goes by customer number; an ID that looks like a number must not divert it.
       int n =
           code == edit::page_up ? std::max(browse_number - 1, 1) : std::min(browse_number + 1, next_free - 1);
       record = customer_record(n);
-    } else if (!ctx.editor.edit_text.empty() && ctx.editor.edit_text[0] == '#') {
-      record = customer_record(whole_number(ctx.editor.edit_text.substr(1)));
+    } else if (!read.text.empty() && read.text[0] == '#') {
+      record = customer_record(whole_number(read.text.substr(1)));
     } else {
-      const std::string answer = used_part(ctx.editor.edit_text);
+      const std::string answer = used_part(read.text);
       if (answer == "END" || answer == "end") return false;
-      if (!command_or_found(answer, record)) return true;
+      if (!command_or_found(read.text, record)) return true;
     }
     open_customer(record);
     return true;
@@ -247,7 +248,8 @@ struct Clntedit {
 
   // LIMIT, ADD, or a customer looked up by ID, name or address; false when there is no
   // customer to show (the prompt comes again).
-  bool command_or_found(const std::string& answer, int& record) {
+  bool command_or_found(const std::string& typed, int& record) {
+    const std::string answer = used_part(typed);
     if (answer == "LIMIT") {
       upper_limit();
       return false;
@@ -258,7 +260,7 @@ struct Clntedit {
     }
     if (answer.empty()) return false;  // nothing asked: the prompt again
     // Help from the pick list gives the prompt back with the answer being searched for.
-    hint = [this, typed = ctx.editor.edit_text] {
+    hint = [this, typed] {
       show_customer_prompt();
       ctx.at(23, 57, typed);
     };
@@ -385,9 +387,14 @@ const HotKey hot_keys[] = {
     {edit::ctrl('P'), hot_key_labels[6], &Clntedit::tools},
 };
 
-Clntedit::Clntedit(Context& c) : ctx(c) {
-  for (const HotKey& k : hot_keys) keys.set(k.code, [this, action = k.action] { (this->*action)(); });
+// The screen's hot keys, bound from the table that also labels them.
+HotKeys Clntedit::bound_hot_keys() {
+  HotKeys bound;
+  for (const HotKey& k : hot_keys) bound.set(k.code, [this, action = k.action] { (this->*action)(); });
+  return bound;
 }
+
+Clntedit::Clntedit(Context& c) : ctx(c), keys(bound_hot_keys()) {}
 
 void Clntedit::hot_key_line() {
   ctx.colour(0, 7);

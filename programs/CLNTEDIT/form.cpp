@@ -178,9 +178,9 @@ struct Kinds {
         f.set(of(form, rec), a.text);
         return Go::next();
       }
-      if (check_entry_date(c, c.editor.edit_text).accepted()) {
-        f.set(of(form, rec), c.editor.edit_text);
-        c.at(at.row, at.col, c.editor.edit_text);
+      if (std::string date = a.text; check_entry_date(c, date).accepted()) {
+        f.set(of(form, rec), date);
+        c.at(at.row, at.col, date);
         return Go::next();
       }
       form.date_typed = fit(a.text, 8);

@@ -48,7 +48,7 @@ void post(Context& ctx, CustomerFiles& files, const Form& form, LinkedKeys& link
     // write, when everything else of it is in place (append_customer). Every program
     // keeps the item links in the current directory, whatever the data drive.
     DataFile links(ctx.files(), arolink_file_name, item_link::record_length);
-    next_free = append_customer(ctx, files, links, master, form.annex) + 1;
+    next_free = append_customer(ctx, files, links, decode_customer(master), decode_annex(form.annex)) + 1;
     linked.name = customer::client_name.get(master);
     linked.id = customer::customer_id.get(master);
     linked.address = customer::address_1.get(master);

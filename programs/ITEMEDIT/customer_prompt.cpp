@@ -63,9 +63,9 @@ void ItemEdit::choose_customer() {
   draw_title();
   for (;;) {
     ctx.at(9, 2, "ENTER CUSTOMER #,*ADDRESS ,PHONE #, NAME or 0 to EXIT");
-    ask_field(ctx, 9, 57, std::string(12, ' '), keys);
-    if (ctx.editor.edit_text.compare(0, 2, "  ") == 0) continue;
-    const std::string text = used_part(ctx.editor.edit_text);
+    const FieldResult answer = ask_field(ctx, 9, 57, std::string(12, ' '), keys);
+    if (answer.text.compare(0, 2, "  ") == 0) continue;
+    const std::string text = used_part(answer.text);
     if (text.compare(0, 5, "LIMIT") == 0) {
       limit_command();
       continue;

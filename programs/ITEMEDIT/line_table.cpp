@@ -118,9 +118,9 @@ Row date_row(ItemEdit& e) {
           },
           .take =
               [&e](Line& l, const Answer& a) {
-                if (check_entry_date(e.ctx, e.ctx.editor.edit_text).accepted()) {
-                  l.item.item_date = fit(e.ctx.editor.edit_text, item::item_date.width);
-                  e.ctx.at(e.row, 19, e.ctx.editor.edit_text);
+                if (std::string date = a.text; check_entry_date(e.ctx, date).accepted()) {
+                  l.item.item_date = fit(date, item::item_date.width);
+                  e.ctx.at(e.row, 19, date);
                   return Go::next();
                 }
                 l.refused_date = fit(a.text, 8);

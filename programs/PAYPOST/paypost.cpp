@@ -53,10 +53,10 @@ RouteEntry::RouteEntry(Context& c)
 
 // A field outside the line's table (the date, the truck, the quick add's): Esc restarts
 // the page here too.
-int RouteEntry::ask(int field_row, int col, std::string default_text, std::string_view prompt) {
-  const int code = prompter.ask(prompt, field_row, col, std::move(default_text), keys).code;
-  if (code == edit::esc) throw RestartPage{};
-  return code;
+FieldResult RouteEntry::ask(int field_row, int col, std::string default_text, std::string_view prompt) {
+  FieldResult read = prompter.ask(prompt, field_row, col, std::move(default_text), keys);
+  if (read.code == edit::esc) throw RestartPage{};
+  return read;
 }
 
 void RouteEntry::draw_page() {
@@ -74,18 +74,17 @@ void RouteEntry::draw_page() {
 }
 
 void RouteEntry::ask_date_and_truck() {
-  std::string def = today_text(ctx);
+  std::string date = today_text(ctx);
   for (;;) {
-    ask(1, 10, def, date_prompt);
-    if (check_entry_date(ctx, ctx.editor.edit_text, false).accepted()) break;
-    def = ctx.editor.edit_text;
+    date = ask(1, 10, date, date_prompt).text;
+    // The checker gives the date its separators; a refused one is offered so.
+    if (check_entry_date(ctx, date, false).accepted()) break;
     prompter.keep_message();  // the date checker's message stays on the prompt line
   }
-  entry_date = ctx.editor.edit_text.substr(0, 8);
+  entry_date = date.substr(0, 8);
   ctx.normal_colours();
   ctx.at(1, 10, entry_date);
-  ask(2, 10, "1 ", truck_prompt);
-  truck = fit(ctx.editor.edit_text, 2);
+  truck = fit(ask(2, 10, "1 ", truck_prompt).text, 2);
 }
 
 void RouteEntry::run() {

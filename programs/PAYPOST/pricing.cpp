@@ -26,7 +26,7 @@ bool RouteEntry::di_customer() {
 }
 
 double RouteEntry::default_price(const Line& l) {
-  return remembered_selling_price(l.prices, l.type, diesel_customer());
+  return remembered_price(l.prices, *fuel_of_line(l.type, diesel_customer(), FuelRule::route));
 }
 
 // The price per gallon the line is stored with, and the selling price it remembers for
@@ -36,12 +36,7 @@ void RouteEntry::set_price(Line& l, double default_price) {
   const double per_gallon = some ? static_cast<float>(l.amount) / static_cast<float>(l.gallons) : 0;
   l.price_per_gal = some ? per_gallon : 1;
   const double selling = some ? per_gallon : default_price;
-  if (l.type == 'K')
-    l.prices.last_price_kero = selling;
-  else if (l.type == 'D')
-    l.prices.last_price_diesel = selling;
-  else
-    l.prices.last_price_fuel = selling;
+  remembered_price(l.prices, *fuel_of_line(l.type, false, FuelRule::letter)) = selling;
 }
 
 bool RouteEntry::taxed(const Line& l) {

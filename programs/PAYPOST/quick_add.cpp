@@ -67,7 +67,6 @@ int RouteEntry::quick_add() {
   int record = 0;
   // The record is built here and written once it is complete: an Esc leaves nothing
   // behind in the customer file.
-  std::string master = new_customer_record();
   // Unlike new_annex_record(), the open balance starts as eight NULs here.
   Annex annex{.open_balance = std::string(8, '\0')};
   {
@@ -78,16 +77,16 @@ int RouteEntry::quick_add() {
       ctx.at(25, 2, std::string(7, ' '));
       return 0;
     }
-    customer::client_name.set(master, typed[0]);
-    customer::address_1.set(master, typed[1]);
-    customer::city_line.set(master, typed[2]);
-    customer::state.set(master, typed[3]);
-    customer::zip.set(master, typed[4]);
-    customer::customer_id.set(master, typed[5]);
+    CustomerMaster added{.customer_id = typed[5],
+                         .client_name = typed[0],
+                         .address_1 = typed[1],
+                         .state = typed[3],
+                         .zip = typed[4]};
+    set_city_line(added, typed[2]);
     annex.discount_terms = typed[6];
     annex.discount_days = typed[7].substr(0, 2);
 
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), master, encode(annex)); });
+    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), added, annex); });
   }
   ctx.at(25, 2, std::string(7, ' '));
   return record;

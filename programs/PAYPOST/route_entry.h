@@ -85,7 +85,7 @@ class RouteEntry {
   using Offer = std::optional<std::string>;
 
   // paypost.cpp
-  int ask(int row, int col, std::string default_text, std::string_view prompt);
+  FieldResult ask(int row, int col, std::string default_text, std::string_view prompt);
   void draw_page();
   void ask_date_and_truck();
   bool line(int row);

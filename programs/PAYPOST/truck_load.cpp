@@ -9,6 +9,7 @@
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
 #include "common/trap.h"
+#include "lookup/fuel_prices.h"
 #include "platform/cp437.h"
 #include "programs/PAYPOST/messages.h"
 #include "programs/PAYPOST/route_entry.h"
@@ -49,7 +50,7 @@ void draw_load_box(Context& ctx, const std::string& ticket) {
 
 // The remembered cost of the fuel loaded: the load's default cost, and what it leaves.
 double& remembered_cost(RememberedPrices& prices, const std::string& fuel) {
-  return fuel == "D" ? prices.last_cost_diesel : fuel == "K" ? prices.last_cost_kero : prices.last_cost_fuel;
+  return fd::remembered_cost(prices, *fuel_of_line(fuel.empty() ? ' ' : fuel[0], false, FuelRule::letter));
 }
 
 LoadOffer offer_cost(RememberedPrices& prices, const Load& d) {
@@ -150,9 +151,18 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
                 .price_per_gal = load.cost,
                 .gallons = load.gallons,
                 .load_product = load.fuel + "L"};
-  const std::string refusal =
-      post_truck_load(ctx, items, encode(it), {vendor_record, l.ticket, entry_date, load.amount});
-  if (!refusal.empty()) prompter.refuse(refusal);
+  const std::string load_item = encode(it);
+  PostResult posted;
+  step(ctx, [&] {
+    items.recount();
+    posted = post_truck_load(ctx.files(), posting,
+                             {.items = {load_item},
+                              .vendor_record = vendor_record,
+                              .ticket = l.ticket,
+                              .date = entry_date,
+                              .amount = load.amount});
+  });
+  if (!posted.ok()) prompter.refuse(posted.refusal);
   ctx.at(21, 1, grid_row);
 }
 

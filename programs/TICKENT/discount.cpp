@@ -220,16 +220,17 @@ std::optional<Paid> Tickent::ask_net_and_check(const Line& l, float net) {
   }
   for (;;) {
     std::string def = digits_at_least(sng(net), 7);
-    int code = prompter.ask(paid_prompt, net_row, net_col, def, keys, FieldKind::number).code;
-    if (edit::went_back(code)) return {};
-    net = value_of(ctx.editor.edit_text);
+    const FieldResult paid = prompter.ask(paid_prompt, net_row, net_col, def, keys, FieldKind::number);
+    if (edit::went_back(paid.code)) return {};
+    net = value_of(paid.text);
+    FieldResult check;
     for (;;) {
-      code = prompter.ask(check_prompt, check_row, check_at, std::string(7, ' '), keys).code;
-      if (edit::went_back(code) || !is_kill_ticket(ctx.editor.edit_text)) break;
+      check = prompter.ask(check_prompt, check_row, check_at, std::string(7, ' '), keys);
+      if (edit::went_back(check.code) || !is_kill_ticket(check.text)) break;
       refuse(kill_ticket);
     }
-    if (edit::went_back(code)) continue;
-    return Paid{net, fit(ctx.editor.edit_text + "    ", 8)};
+    if (edit::went_back(check.code)) continue;
+    return Paid{net, fit(check.text + "    ", 8)};
   }
 }
 

@@ -180,8 +180,7 @@ struct Tickent {
   std::optional<Written> post_changed_line(const Line& l, const std::vector<std::string>& with,
                                            const std::string& it, const CustomerChange& change, Posted& done);
   std::optional<Written> post_new_line(const Line& l, const std::vector<std::string>& with,
-                                       const std::string& it, CustomerChange change, Posted& done);
-  void post_load_payable(const Line& l, bool changed);
+                                       const std::string& it, const CustomerChange& change, Posted& done);
   std::string line_item(const Line& l, bool changed) const;
   std::string payment_item(const Line& l) const;
 

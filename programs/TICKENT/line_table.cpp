@@ -95,12 +95,13 @@ FieldStep<Line, Step> Tickent::date_step() {
           .at = Place::line(14),
           .offer = [this](Line&, Travel) -> std::optional<std::string> { return fit(entry_date, 8); },
           .take =
-              [this](Line& l, const Answer&) {
+              [this](Line& l, const Answer& a) {
+                std::string date = a.text;
                 // The checker's message is shown in place of the prompt: it stays until a key.
-                if (const DateCheck c = check_entry_date(ctx, ctx.editor.edit_text); !c.accepted())
+                if (const DateCheck c = check_entry_date(ctx, date); !c.accepted())
                   return Go::refuse(c.refusal);
-                ctx.at(l.row, 14, ctx.editor.edit_text.substr(0, 8));
-                entry_date = ctx.editor.edit_text.substr(0, 8);
+                ctx.at(l.row, 14, date.substr(0, 8));
+                entry_date = date.substr(0, 8);
                 l.gallons = l.price = l.state_tax = l.diesel_tax = 0;
                 l.load = false;
                 l.ticket = std::string(8, ' ');
@@ -438,12 +439,12 @@ bool Tickent::taxed_customer() const {
 }
 
 float Tickent::remembered_price(char type) const {
-  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer());
+  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer(), FuelRule::ticket);
   return fuel ? static_cast<float>(fd::remembered_price(prices, *fuel)) : 0;
 }
 
 float Tickent::remembered_cost(char type, float otherwise) const {
-  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer());
+  const std::optional<Fuel> fuel = fuel_of_line(type, diesel_customer(), FuelRule::ticket);
   return fuel ? static_cast<float>(fd::remembered_cost(prices, *fuel)) : otherwise;
 }
 
@@ -454,7 +455,7 @@ void Tickent::remember_price(const Line& l) {
     if (l.type == 'D') prices.last_cost_diesel = l.price;
     if (l.type == 'K') prices.last_cost_kero = l.price;
   } else if (l.type == 'I' || l.type == 'T' || l.type == 'D' || l.type == 'K') {
-    fd::remembered_price(prices, *fuel_of_line(l.type, false)) = l.price;
+    fd::remembered_price(prices, *fuel_of_line(l.type, false, FuelRule::ticket)) = l.price;
   }
 }
 

@@ -3,6 +3,7 @@
 // vendor's payable after the load item.
 #include "common/trap.h"
 #include "lookup/fuel_prices.h"
+#include "lookup/truck_load.h"
 #include "records/tables.h"
 #include "programs/TICKENT/entry.h"
 
@@ -68,7 +69,8 @@ void Tickent::post_line(const Line& l, Posted& done) {
     return;
   }
   if (l.cost_asked)
-    if (auto fuel = fuel_of_line(l.type, diesel_customer())) fd::remembered_cost(prices, *fuel) = l.cost;
+    if (auto fuel = fuel_of_line(l.type, diesel_customer(), FuelRule::ticket))
+      fd::remembered_cost(prices, *fuel) = l.cost;
   const std::string it = line_item(l, changed);
   const bool paid = !l.load && (l.type == 'P' || l.received != 0);
   const CustomerChange change{.customer_record = l.customer,
@@ -81,7 +83,8 @@ void Tickent::post_line(const Line& l, Posted& done) {
   // Posted, with a write after it failed: said in place of the next prompt, so the
   // line is not keyed again.
   if (written->unfinished) refuse(posted_unfinished(written->unfinished));
-  if (l.load) post_load_payable(l, changed);
+  // A changed load keeps the payable it made when first posted.
+  if (l.load) record_vendor_load(ctx.files(), l.customer, entry_date);
   row_items[static_cast<std::size_t>(l.row)] = written->record;
   row_item = 0;
   ++current_row;
@@ -122,11 +125,11 @@ std::optional<Tickent::Written> Tickent::post_changed_line(const Line& l,
 }
 
 // A new line: its item with what goes with it, in one posting that also writes the
-// remembered prices to the header. None: refused.
+// remembered prices to the header; a load is posted as every load is, its payable after
+// it (lookup/truck_load.h). None: refused.
 std::optional<Tickent::Written> Tickent::post_new_line(const Line& l, const std::vector<std::string>& with,
-                                                       const std::string& it, CustomerChange change,
+                                                       const std::string& it, const CustomerChange& change,
                                                        Posted& done) {
-  if (l.load) change.customer_record = 0;
   const float in_tank = l.in_tank;
   // A payment follows its discount; a charge comes before its discount and payment.
   std::vector<std::string> line_items{it};
@@ -134,28 +137,33 @@ std::optional<Tickent::Written> Tickent::post_new_line(const Line& l, const std:
     line_items.insert(line_items.begin(), with.begin(), with.end());
   else
     line_items.insert(line_items.end(), with.begin(), with.end());
-  PostResult r = posting.post_items(
-      line_items, links, l.customer,
-      [&](std::string& h) {
-        RememberedPrices p = prices;
-        p.last_in_tank = in_tank;
-        write_remembered_prices(h, p);
-      },
-      change);
+  const HeaderUpdate header = [&](std::string& h) {
+    RememberedPrices p = prices;
+    p.last_in_tank = in_tank;
+    write_remembered_prices(h, p);
+  };
+  // A load's failed write after its item is said before its payable is written.
+  const auto load_posted = [&](const PostResult& item) {
+    done.extras_written = true;
+    if (item.unfinished) refuse(posted_unfinished(item.unfinished));
+  };
+  PostResult r = l.load ? post_truck_load(ctx.files(), posting,
+                                          {.items = line_items,
+                                           .vendor_record = l.customer,
+                                           .ticket = l.ticket,
+                                           .date = entry_date,
+                                           .amount = l.amount,
+                                           .vendor_links = &links,
+                                           .header = header},
+                                          load_posted)
+                        : posting.post_items(line_items, links, l.customer, header, change);
   if (!r.ok()) {
     refuse(r.refusal);
     return std::nullopt;
   }
   done.extras_written = true;
   return Written{.record = l.type == 'P' ? r.item_records.back() : r.item_records.front(),
-                 .unfinished = r.unfinished};
-}
-
-// After the load's item, never before (lookup/truck_load.h says why): a changed load keeps
-// the payable it made when first posted.
-void Tickent::post_load_payable(const Line& l, bool changed) {
-  if (!changed) append_payable(ctx.files(), l.customer, l.ticket, entry_date, l.amount);
-  record_vendor_load(ctx.files(), l.customer, entry_date);
+                 .unfinished = l.load ? 0 : r.unfinished};  // a load's is said already
 }
 
 }  // namespace fd::tickent

@@ -63,6 +63,9 @@ Tickent::Tickent(Context& c)
     : ctx(c),
       customers(open_customer_files(c)),
       items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
+      keys{{edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
+           {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }},
+           {edit::question, [this] { show_help(ctx); }}},
       steps(c, prompter, keys, line_table()) {
   for (int m = 1; m <= 12; ++m) ctx.month_days[m] = month_lengths[m - 1];
   entry_date = today_text(ctx);
@@ -72,9 +75,6 @@ Tickent::Tickent(Context& c)
   products = load_products(ctx.files());
   items.ensure_header();
   prices = read_remembered_prices(items.read_header());
-  keys.set(edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); });
-  keys.set(edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); });
-  keys.set(edit::question, [this] { show_help(ctx); });
   draw_screen();
   // A full item file has no next item (32,768 is no item number): the title says so,
   // in the columns before the maker's name.
@@ -255,7 +255,7 @@ int Tickent::quick_add() {
 }
 
 int Tickent::add_customer() {
-  std::string rec = new_customer_record();
+  CustomerMaster added;
   int record = 0;
   {
     ScreenSave covered(ctx, 19, 23, 40, 80);
@@ -266,24 +266,25 @@ int Tickent::add_customer() {
     ctx.at(23, 40, fit(std::string("║ FUEL TYPE:"_cp437), 41));
     struct Ask {
       int row, col, width;
-      TextField field;
+      std::string CustomerMaster::*field;
     };
-    const std::array<Ask, 7> asks = {{{20, 49, 30, customer::client_name},
-                                      {21, 49, 30, customer::address_1},
-                                      {22, 49, 20, customer::city},
-                                      {22, 67, 2, customer::state},
-                                      {22, 70, 10, customer::zip},
-                                      {23, 52, 10, customer::fuel_type},
-                                      {23, 64, 12, customer::customer_id}}};
+    const std::array<Ask, 7> asks = {{{20, 49, 30, &CustomerMaster::client_name},
+                                      {21, 49, 30, &CustomerMaster::address_1},
+                                      {22, 49, 20, &CustomerMaster::city},
+                                      {22, 67, 2, &CustomerMaster::state},
+                                      {22, 70, 10, &CustomerMaster::zip},
+                                      {23, 52, 10, &CustomerMaster::fuel_type},
+                                      {23, 64, 12, &CustomerMaster::customer_id}}};
     std::size_t i = 0;
     while (i < asks.size()) {
       ctx.at(23, 3, std::string(37, ' '));
       ctx.at(23, 3, quick_add_prompts[i]);
       const Ask& a = asks[i];
-      int code = ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys).code;
+      FieldResult read =
+          ask_field(ctx, a.row, a.col, std::string(static_cast<std::size_t>(a.width), ' '), keys);
       // Esc gives the add up: nothing has been written yet, and the customer is asked again.
-      if (code == edit::esc) return 0;
-      if (edit::went_back(code)) {
+      if (read.code == edit::esc) return 0;
+      if (edit::went_back(read.code)) {
         // Back from the state goes to the address, over the city.
         if (i == 3)
           i = 1;
@@ -291,10 +292,10 @@ int Tickent::add_customer() {
           --i;
         continue;
       }
-      a.field.set(rec, ctx.editor.edit_text + ctx.blank50);
+      added.*a.field = std::move(read.text);  // stored padded to its field
       ++i;
     }
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
+    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), added, Annex{}); });
     if (record == 0) return 0;
     next_customer = record + 1;
     ctx.at(23, 3, number_to_text(i16(record - 1)));
