@@ -672,9 +672,21 @@ TEST_F(Paypost, TruckLoadWritesPayableAndLoadItemAndNoCustomerRecord) {
   EXPECT_EQ(item_header::next_item.get(header()), 5);
   EXPECT_EQ(master(CustomerNo{4}) + annex_of(4) + data.file_bytes(arolink_file_name).substr(0, 5 * 512),
             before.substr(0, 256 + 128 + 5 * 512));
-  // The typed kerosene cost reached the header with the next line posted.
   EXPECT_EQ(item_header::last_cost_kero.get(header()), 2);
   EXPECT_EQ(item_header::last_cost_diesel.get(header()), f(0.95));
+}
+
+// A load's cost is remembered by the load's own posting: a run that ends after it keeps it.
+TEST_F(Paypost, ALoadRemembersItsCostWhenPosted) {
+  ledger.vendor(4, "NORTHEAST TERMINAL");
+  const double kero_before = item_header::last_cost_kero.get(header());
+  auto r = run(page + "L77" + enter + "4" + enter + "K" + enter + "10" + enter + over("2"));
+  ASSERT_TRUE(r.keys_ran_out());
+  EXPECT_EQ(item_header::last_cost_kero.get(header()), kero_before);  // keyed, not posted
+  r = run(page + "L77" + enter + "4" + enter + "K" + enter + "10" + enter + over("2") + over("20"));
+  ASSERT_TRUE(r.keys_ran_out()) << r.screen();
+  EXPECT_EQ(items_in_file(), 1);
+  EXPECT_EQ(item_header::last_cost_kero.get(header()), 2);
 }
 
 TEST_F(Paypost, EscInTheLoadWritesNothing) {

@@ -46,15 +46,7 @@ PostResult RouteEntry::post(const Line& l) {
   // A line keyed as far as its taxes leaves its prices in the header with the line; one
   // answered N, or refused, leaves them as they were.
   HeaderUpdate remembered;
-  if (!payment_only)
-    remembered = [&l](std::string& h) {
-      item_header::last_cost_kero.set(h, l.prices.last_cost_kero);
-      item_header::last_price_fuel.set(h, l.prices.last_price_fuel);
-      item_header::last_cost_fuel.set(h, l.prices.last_cost_fuel);
-      item_header::last_cost_diesel.set(h, l.prices.last_cost_diesel);
-      item_header::last_price_diesel.set(h, l.prices.last_price_diesel);
-      item_header::last_price_kero.set(h, l.prices.last_price_kero);
-    };
+  if (!payment_only) remembered = remembered_prices_update(l.prices);
   PostResult result;
   step(ctx, [&] {
     items.recount();
@@ -66,6 +58,19 @@ PostResult RouteEntry::post(const Line& l) {
     ctx.at(21, 1, grid_row);
   }
   return result;
+}
+
+// The header's remembered prices and costs as `prices` has them (the in-tank figure is
+// not route entry's to change).
+HeaderUpdate remembered_prices_update(const RememberedPrices& prices) {
+  return [prices](std::string& h) {
+    item_header::last_cost_kero.set(h, prices.last_cost_kero);
+    item_header::last_price_fuel.set(h, prices.last_price_fuel);
+    item_header::last_cost_fuel.set(h, prices.last_cost_fuel);
+    item_header::last_cost_diesel.set(h, prices.last_cost_diesel);
+    item_header::last_price_diesel.set(h, prices.last_price_diesel);
+    item_header::last_price_kero.set(h, prices.last_price_kero);
+  };
 }
 
 }  // namespace fd::paypost

@@ -165,6 +165,9 @@ class RouteEntry {
   FieldSteps<Line, Step> line_steps;
 };
 
+// What a posting writes into the header's remembered prices and costs (posting.cpp).
+HeaderUpdate remembered_prices_update(const RememberedPrices& prices);
+
 // Every step's Esc: the page starts again.
 template <class Line, class Id>
 Go<Id> restart_page(Line&, const Answer&) {

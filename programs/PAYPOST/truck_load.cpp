@@ -141,8 +141,10 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
       prompter.refuse(why);
       return;
     }
-    remembered_cost(prices, load.fuel) = load.cost;
   }
+  // The load's cost is remembered with the load's own posting, not left for a next line.
+  RememberedPrices with_cost = prices;
+  remembered_cost(with_cost, load.fuel) = load.cost;
   const Item it{.customer_rec = int16_of(vendor_record),
                 .ticket = load.fuel + l.ticket,
                 .item_date = entry_date,
@@ -160,9 +162,13 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
                               .vendor_record = vendor_record,
                               .ticket = l.ticket,
                               .date = entry_date,
-                              .amount = load.amount});
+                              .amount = load.amount,
+                              .header = remembered_prices_update(with_cost)});
   });
-  if (!posted.ok()) prompter.refuse(posted.refusal);
+  if (posted.ok())
+    prices = with_cost;
+  else
+    prompter.refuse(posted.refusal);
   ctx.at(21, 1, grid_row);
 }
 
