@@ -18,6 +18,7 @@
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
 #include "programs/HEATLOG/messages.h"
+#include "programs/YEAREND/messages.h"
 #include "programs/HISTVIEW/messages.h"
 #include "programs/ITEMEDIT/messages.h"
 #include "programs/KEYORDER/messages.h"
@@ -57,6 +58,7 @@ std::vector<ProgramMessages> every_program() {
       {"PAYPOST", paypost::messages()},
       {"STREETIX", streetix::messages()},
       {"TICKENT", tickent::messages()},
+      {"YEAREND", yearend::messages()},
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},
       {"posting",

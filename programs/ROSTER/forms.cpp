@@ -2,22 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/suite_files.h"
 #include "records/customer.h"
 
 namespace fd::roster {
-
-namespace {
-
-// The name as the file layer keeps it: eight characters, a point and three.
-std::string eight_three(std::string_view name) {
-  std::size_t dot = name.find('.');
-  std::string base(name.substr(0, std::min<std::size_t>(dot, 8)));
-  if (dot == std::string_view::npos) return base;
-  return base + "." + std::string(name.substr(dot + 1, 3));
-}
-
-}  // namespace
 
 std::string through_double_space(std::string_view text) {
   const std::size_t d = text.find("  ");
@@ -49,17 +36,6 @@ std::string label_name(const std::string& customer) {
     name = first + name.substr(0, comma);
   }
   return fit(name, 30).substr(0, 26);
-}
-
-std::string list_file_name(std::string_view typed) {
-  const std::size_t sep = typed.find_first_of("/\\");
-  std::string name(typed.substr(0, sep));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  if (name.empty()) return "";
-  if (name.size() >= 2 && name[1] == ':') return "";  // another drive
-  if (std::count(name.begin(), name.end(), '.') > 1) return "";
-  if (is_suite_file(eight_three(name))) return "";
-  return name;
 }
 
 }  // namespace fd::roster

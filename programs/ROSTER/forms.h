@@ -17,10 +17,4 @@ std::string label_name(const std::string& customer);
 // A text up to and including its first double space; the whole text when it has none.
 std::string through_double_space(std::string_view text);
 
-// The name typed for a list file as it will be used: kept to the current directory
-// (cut at the first "/" or "\"). Empty when the name must be refused: nothing left, a
-// drive letter, or one of the suite's own files (platform/suite_files.h, compared as the
-// file layer cuts it, eight-plus-three, without regard to case).
-std::string list_file_name(std::string_view typed);
-
 }  // namespace fd::roster

@@ -21,6 +21,7 @@
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "common/report_file.h"
 #include "programs/ROSTER/forms.h"
 #include "programs/ROSTER/messages.h"
 #include "records/customer.h"
@@ -154,7 +155,7 @@ struct Roster {
     for (;;) {
       ctx.locate(18, 42);
       const std::string typed = line_input(ctx, "ENTER PRINT FILE NAME", false);
-      std::string name = roster::list_file_name(typed);
+      std::string name = report_file_name(typed);
       if (!name.empty()) return name;
       ctx.beep();
       message_box(ctx, roster::bad_name);

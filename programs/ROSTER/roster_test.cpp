@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "common/report_file.h"
 #include "programs/ROSTER/forms.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
@@ -146,7 +147,7 @@ TEST(Roster, FileNameRules) {
       {"/etc/passwd", ""},         {"B:LIST.TXT", ""},    {"A.B.C", ""},          {"LPT1:", "LPT1:"},
       {"lpt1.prn", ""},            {"FUELDESK.LCK", ""},  {"QNAME.TMP", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(roster::list_file_name(c.typed), c.used) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(report_file_name(c.typed), c.used) << c.typed;
 }
 
 TEST(Roster, RefusedFileNameIsAskedAgain) {

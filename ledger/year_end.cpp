@@ -1,0 +1,231 @@
+#include "ledger/year_end.h"
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <utility>
+
+#include "common/dates.h"
+#include "common/screen_helpers.h"
+#include "ledger/posting.h"
+#include "records/customer.h"
+#include "records/number.h"
+#include "records/open_items.h"
+
+namespace fd::year_end {
+
+namespace {
+
+// Whole cents, so a zero running total is exactly zero.
+long long cents(double amount) {
+  return std::llround(round_cents(amount) * 100);
+}
+
+std::string record_of(std::string_view file, std::size_t length, int r) {
+  std::string out(length, '\0');
+  const std::size_t at = static_cast<std::size_t>(r - 1) * length;
+  if (at < file.size()) out.replace(0, std::min(length, file.size() - at), file.substr(at, length));
+  return out;
+}
+
+struct Listed {
+  int slot;
+  int item;
+  long key;
+  std::string date;
+  long long amount;  // cents
+};
+
+// The oldest-first settlement: credits pay the oldest charges (and charges use up the
+// oldest credits). What is left is all of one sign; the date of its oldest part.
+std::string oldest_open_date(const std::vector<Listed>& folded) {
+  std::deque<std::pair<std::string, long long>> open;  // all of one sign
+  for (const Listed& l : folded) {
+    long long rest = l.amount;
+    while (rest != 0 && !open.empty() && (open.front().second > 0) != (rest > 0)) {
+      long long& front = open.front().second;
+      const long long take = std::llabs(front) < std::llabs(rest) ? front : -rest;
+      front -= take;
+      rest += take;
+      if (front == 0) open.pop_front();
+    }
+    if (rest != 0) open.emplace_back(l.date, rest);
+  }
+  return open.empty() ? folded.back().date : open.front().first;
+}
+
+std::string balance_forward_item(int customer_record, const std::string& date, double amount) {
+  std::string it = new_item_record();
+  item::customer_rec.set(it, customer_record);
+  item::ticket.set(it, "BALFWD  ");
+  item::item_date.set(it, date);
+  item::item_type.set(it, "B");
+  item::amount.set(it, amount);
+  return it;
+}
+
+}  // namespace
+
+int items_in_use(std::uint64_t item_file_length) {
+  const int next = std::max<int>(2, static_cast<int>(item_file_length / item::record_length) + 1);
+  return next - 2 - (next > item::unreachable_record ? 1 : 0);
+}
+
+Plan plan_close(std::string_view items, std::string_view links, std::string_view annex,
+                std::string_view closing_date) {
+  Plan plan;
+  const long closing_key = date_order_key(closing_date);
+  const int next_item = std::max<int>(2, static_cast<int>(items.size() / item::record_length) + 1);
+  const int link_records = static_cast<int>(links.size() / item_link::record_length);
+  const int annex_records = static_cast<int>(annex.size() / annex::record_length);
+  plan.items_before = items_in_use(items.size());
+  auto item_at = [&](int r) { return record_of(items, item::record_length, r); };
+
+  // A load is the dealer's purchase: it goes with the year it was bought in.
+  auto closed_load = [&](const std::string& it) {
+    const std::string d = normalised_date(item::item_date.get(it));
+    return is_calendar_date(d) && date_order_key(d) <= closing_key;
+  };
+
+  // What each link record keeps: per slot, the old item number (0: the slot goes); and
+  // the balance-forward items that take the place of the first item they fold.
+  std::vector<ItemLinks> kept_links(static_cast<std::size_t>(std::max(link_records, 1) + 1));
+  std::vector<bool> kept(static_cast<std::size_t>(next_item), false);
+  std::map<int, std::string> replaced;  // old item number -> the balance-forward item
+  std::vector<CustomerClose> changed;
+
+  for (int r = 2; r <= link_records; ++r) {
+    const ItemLinks old = read_links(record_of(links, item_link::record_length, r));
+    ItemLinks& out = kept_links[static_cast<std::size_t>(r)];
+    out = old;
+    CustomerClose c;
+    c.customer_record = r;
+    std::vector<Listed> own;
+    for (int k = 1; k <= old.last_slot; ++k) {
+      const int v = old.item_slots[static_cast<std::size_t>(k)];
+      if (v == 0) continue;
+      std::string it = usable_item_slot(v, next_item) ? item_at(v) : std::string();
+      if (it.empty() || is_deleted(it, r) || (item_type_of(it) == 'L' && closed_load(it))) {
+        out.item_slots[static_cast<std::size_t>(k)] = 0;
+        ++c.removed;
+        continue;
+      }
+      if (item_type_of(it) == 'L') continue;  // a later load stays listed, outside the balance
+      const std::string d = normalised_date(item::item_date.get(it));
+      if (!is_calendar_date(d)) c.bad_date = true;
+      own.push_back({k, v, date_order_key(d), d, cents(item_total(it))});
+    }
+    long long sum = 0;
+    for (const Listed& l : own) sum += l.amount;
+    c.balance = static_cast<double>(sum) / 100;
+
+    if (!c.bad_date) {
+      // The exchange order of the ageing run: equal dates keep the order it gives.
+      for (std::size_t i = 0; i < own.size(); ++i)
+        for (std::size_t j = i; j < own.size(); ++j)
+          if (own[i].key > own[j].key) std::swap(own[i], own[j]);
+      // The latest date on or before the closing date after whose items the running
+      // total is zero: every item up to it goes.
+      std::size_t settled = 0, closable = 0;
+      long long running = 0;
+      for (std::size_t i = 0; i < own.size() && own[i].key <= closing_key; ++i) {
+        running += own[i].amount;
+        closable = i + 1;
+        const bool group_ends = i + 1 == own.size() || own[i + 1].key != own[i].key;
+        if (group_ends && running == 0) settled = i + 1;
+      }
+      for (std::size_t i = 0; i < settled; ++i) {
+        out.item_slots[static_cast<std::size_t>(own[i].slot)] = 0;
+        ++c.removed;
+      }
+      // One item left is kept as it is: folding it would free nothing (and a second
+      // close would fold its own balance-forward item again).
+      if (closable - settled >= 2) {
+        std::vector<Listed> folded(own.begin() + static_cast<long>(settled), own.begin() + static_cast<long>(closable));
+        long long folded_sum = 0;
+        int first_slot = folded.front().slot;
+        for (const Listed& l : folded) {
+          folded_sum += l.amount;
+          first_slot = std::min(first_slot, l.slot);
+        }
+        c.folded = static_cast<int>(folded.size());
+        c.folded_amount = static_cast<double>(folded_sum) / 100;
+        c.folded_date = oldest_open_date(folded);
+        for (const Listed& l : folded)
+          if (l.slot != first_slot) out.item_slots[static_cast<std::size_t>(l.slot)] = 0;
+        const int at = old.item_slots[static_cast<std::size_t>(first_slot)];
+        replaced[at] = balance_forward_item(r, c.folded_date, c.folded_amount);
+      }
+    }
+    for (int k = 1; k <= old.last_slot; ++k)
+      if (int v = out.item_slots[static_cast<std::size_t>(k)]; v != 0) {
+        kept[static_cast<std::size_t>(v)] = true;
+        if (item_type_of(item_at(v)) != 'L') ++c.kept;
+      }
+    if (r <= annex_records) {
+      const std::string a = record_of(annex, annex::record_length, r);
+      c.annex_balance = text_to_number(annex::open_balance.get(a));
+      c.balance_corrected = cents(c.annex_balance) != sum;
+    }
+    if (c.removed > 0 || c.folded > 0 || c.balance_corrected) changed.push_back(c);
+  }
+
+  // Loads no link record lists (ticket entry's) stay while their year is open.
+  for (int o = 2; o < next_item; ++o) {
+    if (kept[static_cast<std::size_t>(o)] || o == item::unreachable_record) continue;
+    const std::string it = item_at(o);
+    if (item_type_of(it) == 'L' && item::customer_rec.get(it) != 0 && !is_killed(it) && !closed_load(it))
+      kept[static_cast<std::size_t>(o)] = true;
+  }
+
+  // The compacted file: the kept items in their old order; record 8224 stays the empty
+  // item every append leaves there.
+  std::vector<int> renumbered(static_cast<std::size_t>(next_item), 0);
+  std::string header = items.size() >= static_cast<std::size_t>(item::record_length)
+                           ? std::string(items.substr(0, item::record_length))
+                           : new_item_header(2);
+  std::string body;
+  int next = 2;
+  for (int o = 2; o < next_item; ++o) {
+    if (!kept[static_cast<std::size_t>(o)]) continue;
+    if (next == item::unreachable_record) {
+      body += removed_item(new_item_record());
+      ++next;
+    }
+    auto it = replaced.find(o);
+    body += it != replaced.end() ? it->second : item_at(o);
+    renumbered[static_cast<std::size_t>(o)] = next;
+    if (o != next) plan.item_numbers_move = true;
+    ++next;
+  }
+  store_next_item(header, next);
+  plan.items = header + body;
+  plan.items_after = items_in_use(plan.items.size());
+  plan.free_places = item::capacity - plan.items_after;
+  if (plan.items.size() != items.size()) plan.item_numbers_move = true;
+
+  plan.links = std::string(links.substr(0, std::min<std::size_t>(links.size(), item_link::record_length)));
+  for (int r = 2; r <= link_records; ++r) {
+    ItemLinks l = kept_links[static_cast<std::size_t>(r)];
+    for (int k = 1; k <= l.last_slot; ++k) {
+      auto& v = l.item_slots[static_cast<std::size_t>(k)];
+      if (v != 0) v = static_cast<std::int16_t>(renumbered[static_cast<std::size_t>(v)]);
+    }
+    plan.links += write_links(l);
+  }
+  plan.links += links.substr(std::min(links.size(), static_cast<std::size_t>(link_records) * item_link::record_length));
+
+  plan.annex = std::string(annex);
+  for (const CustomerClose& c : changed)
+    if (c.balance_corrected) {
+      const std::size_t at = static_cast<std::size_t>(c.customer_record - 1) * annex::record_length;
+      std::string a = plan.annex.substr(at, annex::record_length);
+      annex::open_balance.set(a, balance_text(c.balance));
+      plan.annex.replace(at, annex::record_length, a);
+      plan.annex_changes = true;
+    }
+  plan.customers = std::move(changed);
+  return plan;
+}
+
+}  // namespace fd::year_end
