@@ -1,5 +1,6 @@
 #include "common/close_journal.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "common/data_lock.h"
@@ -19,9 +20,18 @@ void rename_over(FileSystem& fs, const JournalRename& r) {
 
 }  // namespace
 
+std::string close_mark(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%zu:%016llx", bytes.size(), static_cast<unsigned long long>(h));
+  return buf;
+}
+
 std::string journal_text(const std::vector<JournalRename>& renames) {
   std::string out = std::string(heading) + "\r\n";
-  for (const auto& r : renames) out += r.from + "|" + r.to + "|" + std::to_string(r.length) + "\r\n";
+  for (const auto& r : renames)
+    out += r.from + "|" + r.to + "|" + r.mark + "|" + r.backup + "\r\n";
   return out + ending + "\r\n";
 }
 
@@ -37,16 +47,15 @@ std::vector<JournalRename> read_journal(const std::string& text) {
   if (lines.size() < 3 || lines.front() != heading || lines.back() != ending) return {};
   std::vector<JournalRename> out;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    const std::string& l = lines[i];
-    const std::size_t a = l.find('|'), b = l.rfind('|');
-    if (a == std::string::npos || a == b) return {};
-    JournalRename r{l.substr(0, a), l.substr(a + 1, b - a - 1), 0};
-    try {
-      r.length = std::stoull(l.substr(b + 1));
-    } catch (const std::exception&) {
-      return {};
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t bar = lines[i].find('|', from);
+      fields.push_back(lines[i].substr(from, bar == std::string::npos ? bar : bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
     }
-    out.push_back(std::move(r));
+    if (fields.size() != 4) return {};
+    out.push_back({fields[0], fields[1], fields[2], fields[3]});
   }
   return out;
 }
@@ -66,10 +75,13 @@ void finish_interrupted_close(Context& ctx, bool holds_data_lock) {
   if (!fs.exists(journal)) return;  // the holder finished it while we waited
   const std::vector<JournalRename> renames = read_journal(fs.read_text(journal).value_or(""));
   bool whole = !renames.empty(), begun = false;
+  auto holds = [&](const std::string& name, const std::string& mark) {
+    return fs.exists(name) && close_mark(fs.read_text(name).value_or("")) == mark;
+  };
   for (const auto& r : renames) {
-    if (fs.exists(r.from))
-      whole = whole && fs.length(r.from) == r.length;
-    else if (fs.length(r.to) == r.length)
+    if (holds(r.from, r.mark))
+      continue;
+    else if (holds(r.to, r.mark))
       begun = true;
     else
       whole = false;
@@ -78,10 +90,17 @@ void finish_interrupted_close(Context& ctx, bool holds_data_lock) {
     for (const auto& r : renames)
       if (fs.exists(r.from)) rename_over(fs, r);
   } else if (begun) {
-    // Some files are in place and the others cannot follow: say so rather than go on
-    // with files that disagree.
-    message_box(ctx, close_journal::unfinished);
-    throw Failure(failure::path_not_found, close_journal::unfinished);
+    // Some files are in place and the others cannot follow: the renamed ones go back to
+    // their copies from before the close.
+    for (const auto& r : renames)
+      if (!fs.exists(r.backup)) {
+        message_box(ctx, close_journal::unfinished);
+        throw Failure(failure::file_not_found, close_journal::unfinished);
+      }
+    for (const auto& r : renames) {
+      if (holds(r.to, r.mark)) fs.replace_file(r.to, fs.read_text(r.backup).value_or(""));
+      if (fs.exists(r.from)) fs.remove(r.from);
+    }
   } else {
     for (const auto& r : renames)
       if (fs.exists(r.from)) fs.remove(r.from);

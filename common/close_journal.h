@@ -4,8 +4,11 @@
 // the renames that put them in place; then the renames run and the journal goes. A
 // program that starts while the journal is there finishes the renames before it opens
 // any data (or, when a new file is not what the journal says, removes the new files),
-// so a stop at any write leaves the data as it was before the close or after it.
+// so a stop at any write leaves the data as it was before the close or after it. When a
+// rename failed and took its new file with it, the files already renamed are put back
+// from the close's backup copies, which the journal names.
 #include <cstdint>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -18,8 +21,12 @@ inline constexpr const char* close_journal_name = "YEAREND.JNL";
 
 struct JournalRename {
   std::string from, to;  // names as the programs open them (data drive included)
-  std::uint64_t length = 0;  // of the new file
+  std::string mark;          // close_mark of the new file
+  std::string backup;        // the copy of `to` as it was before the close
 };
+
+// Length and checksum of a file's bytes: what the renamed file must hold.
+std::string close_mark(std::string_view bytes);
 
 std::string journal_text(const std::vector<JournalRename>& renames);
 // Empty when the text is not a whole journal.
@@ -33,8 +40,7 @@ void put_close_in_place(FileSystem& fs, const std::string& journal, const std::v
 void finish_interrupted_close(Context& ctx, bool holds_data_lock);
 
 namespace close_journal {
-// New files that do not agree with a journal whose renames have begun: nothing can be
-// made whole from them; the backup folder holds the files as they were.
+// A journal whose renames cannot be finished nor undone (a backup copy is missing).
 inline constexpr const char* unfinished = "YEAR-END CLOSE UNFINISHED - PUT ITS BACKUP BACK";
 }  // namespace close_journal
 

@@ -61,7 +61,17 @@ struct Yearend {
 
   CloseAllWork closing;
 
-  explicit Yearend(Context& c) : ctx(c), closing(ctx, [this] { out.reset(); }) { draw(); }
+  explicit Yearend(Context& c) : ctx(c), closing(ctx, [this] { out.reset(); }) {
+    drop_work_files();
+    draw();
+  }
+
+  // New files of a close stopped before its journal was written: the old files stand.
+  void drop_work_files() {
+    FileSystem& fs = ctx.files();
+    for (const std::string& f : {data(new_items), std::string(new_links), data(new_annex)})
+      if (fs.exists(f)) fs.remove(f);
+  }
 
   std::string data(const char* name) const { return ctx.settings.data_drive + name; }
   // YEAREND\<YYMMDD> beside the customer master.
@@ -166,10 +176,12 @@ struct Yearend {
 
   bool folder_holds_close() {
     FileSystem& fs = ctx.files();
-    const std::string kept = folder() + "\\" + aropen_file_name;
-    if (!fs.not_a_file(data(backup_root)) || !fs.not_a_file(folder()) || !fs.exists(kept)) return false;
-    // A backup of the files as they still are is a close that never got through.
-    return fs.read_text(kept).value_or("") != items;
+    const std::string kept = folder() + "\\";
+    if (!fs.not_a_file(data(backup_root)) || !fs.not_a_file(folder())) return false;
+    // The master is copied last: without it the backup never got whole. A backup of the
+    // item file as it still is belongs to a close that never got through.
+    if (!fs.exists(kept + aropen_file_name) || !fs.exists(kept + customer_file_name)) return false;
+    return fs.read_text(kept + aropen_file_name).value_or("") != items;
   }
 
   [[noreturn]] void leave(const std::string& text) {
@@ -255,9 +267,11 @@ struct Yearend {
     fs.write_text(to + arolink_file_name, links);
     fs.write_text(to + annex_file_name, annex);
     fs.write_text(to + customer_file_name, master);
-    std::vector<JournalRename> renames{{data(new_items), data(aropen_file_name), plan->items.size()},
-                                       {new_links, arolink_file_name, plan->links.size()}};
-    if (plan->annex_changes) renames.push_back({data(new_annex), data(annex_file_name), plan->annex.size()});
+    std::vector<JournalRename> renames{
+        {data(new_items), data(aropen_file_name), close_mark(plan->items), to + aropen_file_name},
+        {new_links, arolink_file_name, close_mark(plan->links), to + arolink_file_name}};
+    if (plan->annex_changes)
+      renames.push_back({data(new_annex), data(annex_file_name), close_mark(plan->annex), to + annex_file_name});
     const std::string journal = data(close_journal_name);
     try {
       fs.write_text(renames[0].from, plan->items);
