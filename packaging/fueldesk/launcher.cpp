@@ -250,7 +250,7 @@ int make_new(const std::string& dir_arg, const Layout& layout, const std::string
 const std::vector<std::string>& program_names() {
   static const std::vector<std::string> names{"HUBMENU", "CAREMENU", "CLNTEDIT", "TICKENT",  "PAYPOST",  "ITEMEDIT",
                                               "MONBILL", "KEYORDER", "HISTVIEW", "ROSTER",   "OVERDUE",  "PAYLOG",
-                                              "HEATLOG", "NAMEIDX",  "STREETIX", "JOINCLT"};
+                                              "HEATLOG", "NAMEIDX",  "STREETIX", "JOINCLT",  "YEAREND"};
   return names;
 }
 
