@@ -71,6 +71,27 @@ int items_in_use(std::uint64_t item_file_length) {
   return next - 2 - (next > item::unreachable_record ? 1 : 0);
 }
 
+std::string item_file_warning(int next_item) {
+  const long in_use = next_item - 2 - (next_item > item::unreachable_record ? 1 : 0);
+  if (in_use * 10 <= static_cast<long>(item::capacity) * 9) return {};
+  return "ITEM FILE " + std::to_string(std::min<long>(100, in_use * 100 / item::capacity)) +
+         "% FULL - RUN THE YEAR-END CLOSE";
+}
+
+std::string link_record_warning(const ItemLinks& links) {
+  const int free_slots = item_link::slots - links.last_slot;
+  if (free_slots >= warn_free_slots) return {};
+  return "ONLY " + std::to_string(free_slots) + " ITEM SLOTS LEFT FOR THIS CUSTOMER - RUN THE YEAR-END CLOSE";
+}
+
+std::string link_record_warning(FileSystem& fs, int customer_record) {
+  const std::uint64_t at = static_cast<std::uint64_t>(customer_record - 1) * item_link::record_length;
+  if (customer_record < 2 || fs.length(arolink_file_name) < at + item_link::record_length) return {};
+  std::string record(item_link::record_length, ' ');
+  fs.open_record(arolink_file_name)->read_at(at, record.data(), record.size());
+  return link_record_warning(read_links(record));
+}
+
 Plan plan_close(std::string_view items, std::string_view links, std::string_view annex,
                 std::string_view closing_date) {
   Plan plan;

@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+#include "records/open_items.h"
+
 namespace fd::year_end {
 
 // What the close does to one customer.
@@ -55,5 +58,14 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
 
 // Item records a file of that length holds (record 8224, never given out, not counted).
 int items_in_use(std::uint64_t item_file_length);
+
+// The notes of the entry programs at start, empty while there is room: the item file
+// more than 90 % full ("ITEM FILE 93% FULL - RUN THE YEAR-END CLOSE"), a customer's link
+// record with fewer than 16 free slots.
+std::string item_file_warning(int next_item);
+std::string link_record_warning(const ItemLinks& links);
+inline constexpr int warn_free_slots = 16;
+// The same for the link record of `customer_record` in AROLINK.QZD (none: no note).
+std::string link_record_warning(FileSystem& fs, int customer_record);
 
 }  // namespace fd::year_end

@@ -288,5 +288,24 @@ TEST(YearEndClose, ASecondCloseWithTheSameDateChangesNothing) {
   EXPECT_EQ(second.items, first.items);
 }
 
+TEST(YearEndClose, NotesBeforeTheFileIsFull) {
+  struct Case {
+    int next_item;
+    const char* note;
+  } cases[] = {
+      {2, ""},
+      {29491, ""},  // 29,488 items (record 8224 not counted): not more than 90 % of 32,765
+      {29492, "ITEM FILE 90% FULL - RUN THE YEAR-END CLOSE"},
+      {30475, "ITEM FILE 93% FULL - RUN THE YEAR-END CLOSE"},
+      {item::last_record + 1, "ITEM FILE 100% FULL - RUN THE YEAR-END CLOSE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(year_end::item_file_warning(c.next_item), c.note) << c.next_item;
+  ItemLinks links;
+  links.last_slot = 240;
+  EXPECT_EQ(year_end::link_record_warning(links), "");
+  links.last_slot = 241;
+  EXPECT_EQ(year_end::link_record_warning(links), "ONLY 15 ITEM SLOTS LEFT FOR THIS CUSTOMER - RUN THE YEAR-END CLOSE");
+}
+
 }  // namespace
 }  // namespace fd

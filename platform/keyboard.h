@@ -2,6 +2,7 @@
 // Keys arrive as the PC delivered them: one byte, or a zero byte and the scan code
 // of an extended key. Backspace is 8, Enter 13, Esc 27, Ctrl+letter 1-26.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,6 +67,11 @@ class ScriptKeyboard : public Keyboard {
   std::string read_key(bool wait) override;
   bool exhausted() const { return items_.empty(); }
   std::size_t remaining() const { return items_.size(); }
+  // A script never waits; a test may look at the screen a hold was for.
+  void hold(int) override {
+    if (on_hold) on_hold();
+  }
+  std::function<void()> on_hold;
 
  private:
   std::deque<ScriptItem> items_;

@@ -49,6 +49,7 @@ RunResult Fixture::run(ProgramEntry entry, std::string_view keys) {
   r.reports = host.reports();
   r.beeps = vp.screen.beeps();
   r.keys_left = vp.keyboard.remaining();
+  for (const std::string& row : vp.held) r.held_notes.push_back(cp437_to_utf8(row));
   return r;
 }
 

@@ -38,6 +38,8 @@ struct RunResult {
   std::string screen() const;
   // Whether any row shows `text` (UTF-8).
   bool shows(std::string_view text) const;
+  // Row 23 (UTF-8) each time the program held the screen for a note (show_start_note).
+  std::vector<std::string> held_notes;
 };
 
 // The data directory of a program test, and runs of the program on it.

@@ -58,7 +58,9 @@ struct VirtualPlatform {
       : keyboard(keys),
         disk(dir, std::move(drives)),
         files(faults ? static_cast<FileSystem&>(injector.emplace(disk, *faults)) : disk),
-        clock(clock_time) {}
+        clock(clock_time) {
+    keyboard.on_hold = [this] { held.push_back(screen.row_text(23)); };
+  }
   VirtualPlatform(const VirtualPlatform&) = delete;
   VirtualPlatform& operator=(const VirtualPlatform&) = delete;
   Screen screen;
@@ -69,6 +71,7 @@ struct VirtualPlatform {
   FileSystem& files;  // the disk, or the injector around it
   FixedClock clock;
   ChildPrograms programs;
+  std::vector<std::string> held;  // row 23 at each hold of the keyboard (a note shown)
   Platform platform{screen, keyboard, printer, files, clock, programs};
 };
 

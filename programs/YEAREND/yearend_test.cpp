@@ -8,7 +8,11 @@
 
 #include "common/close_journal.h"
 #include "ledger/year_end.h"
+#include "programs/CLNTEDIT/clntedit.h"
+#include "programs/ITEMEDIT/itemedit.h"
 #include "programs/OVERDUE/overdue.h"
+#include "programs/PAYPOST/paypost.h"
+#include "programs/TICKENT/tickent.h"
 #include "programs/YEAREND/messages.h"
 #include "records/open_items.h"
 #include "testing/faults.h"
@@ -141,6 +145,38 @@ TEST(Yearend, AFolderThatHoldsACloseIsRefused) {
   const auto run = data.run(yearend_main, close_keys);
   EXPECT_TRUE(run.shows(yearend::folder_holds_close("YEAREND\\261130"))) << run.screen();
   EXPECT_EQ(files_of(data), before);
+}
+
+bool shown(const testing::RunResult& run, const std::string& note) {
+  for (const auto& row : run.held_notes)
+    if (row.find(note) != std::string::npos) return true;
+  return false;
+}
+
+// The entry programs say at start that the item file is nearly full; the customer
+// screen, that the shown customer's link record is.
+TEST(YearendNotes, TheEntryProgramsWarnBeforeTheFileIsFull) {
+  for (ProgramEntry entry : {tickent_main, paypost_main, itemedit_main}) {
+    for (int records : {29489, 30474}) {
+      Fixture data;
+      data.control();
+      data.customer(1, named("ADAMS", 0));
+      Ledger(data).item_file_of(records);
+      const auto run = data.run(entry, "");
+      EXPECT_EQ(shown(run, "ITEM FILE 93% FULL - RUN THE YEAR-END CLOSE"), records == 30474) << run.screen();
+    }
+  }
+  for (int used : {240, 241}) {
+    Fixture data;
+    data.control();
+    data.customer(1, named("ADAMS", 0));
+    testing::LinkSlots slots;
+    for (int k = 0; k < used; ++k) (k < 128 ? slots.first : slots.second).push_back(2);
+    Ledger(data).link_record(1, slots);
+    const auto run = data.run(clntedit_main, "1{Enter}#1{Enter}");
+    EXPECT_EQ(shown(run, "ONLY 15 ITEM SLOTS LEFT FOR THIS CUSTOMER - RUN THE YEAR-END CLOSE"), used == 241)
+        << run.screen();
+  }
 }
 
 // A full item file: 126 customers of 250 items each (most of them settled) and loads
