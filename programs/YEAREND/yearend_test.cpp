@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -14,10 +15,14 @@
 #include "programs/PAYPOST/paypost.h"
 #include "programs/TICKENT/tickent.h"
 #include "programs/YEAREND/messages.h"
+#include "records/customer.h"
 #include "records/open_items.h"
 #include "testing/faults.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
+#include "common/ageing.h"
+#include "common/dates.h"
+#include "tools/makedemo/demo.h"
 
 namespace fd {
 namespace {
@@ -177,6 +182,67 @@ TEST(YearendNotes, TheEntryProgramsWarnBeforeTheFileIsFull) {
     EXPECT_EQ(shown(run, "ONLY 15 ITEM SLOTS LEFT FOR THIS CUSTOMER - RUN THE YEAR-END CLOSE"), used == 241)
         << run.screen();
   }
+}
+
+// Each customer's items as the ageing run takes them, aged at 12/31/26.
+std::vector<ageing::AgedCustomer> aged_customers(const Fixture& data) {
+  const std::string items = data.file_bytes(aropen_file_name), links = data.file_bytes(arolink_file_name);
+  const int next_item = static_cast<int>(items.size() / item::record_length) + 1;
+  std::vector<ageing::AgedCustomer> out;
+  for (std::size_t at = item_link::record_length; at + item_link::record_length <= links.size();
+       at += item_link::record_length) {
+    const int r = static_cast<int>(at / item_link::record_length) + 1;
+    std::vector<std::string> own, dates;
+    for (int i : listed_items(read_links(std::string_view(links).substr(at, item_link::record_length)), next_item)) {
+      std::string it = items.substr(static_cast<std::size_t>(i - 1) * item::record_length, item::record_length);
+      if (is_deleted(it, r)) continue;
+      dates.push_back(normalised_date(item::item_date.get(it)));
+      own.push_back(std::move(it));
+    }
+    out.push_back(ageing::age_customer(own, dates, 12, 31, 26));
+  }
+  return out;
+}
+
+// A year of the 2,000-customer demo fills the item file; a close at the end of November
+// frees at least half of it and leaves every balance and the ageing's totals to the cent.
+TEST(YearendDemo, ACloseOfTheDemoYearFreesHalfTheFileAndKeepsEveryTotal) {
+  Fixture data;
+  data.clock = {2026, 12, 31, 9, 0, 0};
+  makedemo::DemoOptions options;
+  options.customers = 2000;
+  options.today = {2026, 12, 31};
+  for (const makedemo::DemoFile& f : makedemo::demo_files(options)) data.write_file(f.name, f.bytes);
+  const int before_items = year_end::items_in_use(data.file_bytes(aropen_file_name).size());
+  const auto before = aged_customers(data);
+  const auto run = data.run(yearend_main, printed_close_keys);
+  ASSERT_TRUE(run.shows(yearend::closed("YEAREND\\261130"))) << run.screen();
+  const int after_items = year_end::items_in_use(data.file_bytes(aropen_file_name).size());
+  EXPECT_LE(after_items * 2, before_items) << before_items << " items before";
+  const auto after = aged_customers(data);
+  ASSERT_EQ(before.size(), after.size());
+  double grand_before = 0, grand_after = 0;
+  int younger = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_DOUBLE_EQ(before[i].total, after[i].total) << "customer " << i + 1;
+    grand_before += before[i].total;
+    grand_after += after[i].total;
+    // The ageing sets a credit that finds nothing older open against the newest
+    // column; folded, that credit has paid the oldest charges, so columns can move.
+    double older_before = 0, older_after = 0;
+    bool moved = false;
+    for (std::size_t c = 4; c >= 2; --c) {
+      older_before += before[i].settled.buckets[c];
+      older_after += after[i].settled.buckets[c];
+      moved = moved || std::llround(older_after * 100) < std::llround(older_before * 100);
+    }
+    younger += moved ? 1 : 0;
+  }
+  std::printf("items %d -> %d; customers with money in a younger column after the close: %d\n", before_items,
+              after_items, younger);
+  EXPECT_EQ(std::llround(grand_before * 100), std::llround(grand_after * 100));
+  // The report went to the printer, the folded customers with their opening balance.
+  EXPECT_NE(run.printer.find("BACKUP FOLDER YEAREND\\261130"), std::string::npos);
 }
 
 // A full item file: 126 customers of 250 items each (most of them settled) and loads
