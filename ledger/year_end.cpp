@@ -1,5 +1,6 @@
 #include "ledger/year_end.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -22,10 +23,17 @@ long long cents(double amount) {
 }
 
 std::string record_of(std::string_view file, std::size_t length, int r) {
-  std::string out(length, '\0');
   const std::size_t at = static_cast<std::size_t>(r - 1) * length;
-  if (at < file.size()) out.replace(0, std::min(length, file.size() - at), file.substr(at, length));
+  if (at + length <= file.size()) return std::string(file.substr(at, length));
+  std::string out(length, '\0');
+  if (at < file.size()) out.replace(0, file.size() - at, file.substr(at));
   return out;
+}
+
+// A stored date as the date check leaves it; most are already MM/DD/YY.
+std::string item_date_of(const std::string& it) {
+  std::string d = item::item_date.get(it);
+  return d.size() == 8 && d[2] == '/' && d[5] == '/' ? d : normalised_date(std::move(d));
 }
 
 struct Listed {
@@ -100,13 +108,34 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
   const int link_records = static_cast<int>(links.size() / item_link::record_length);
   const int annex_records = static_cast<int>(annex.size() / annex::record_length);
   plan.items_before = items_in_use(items.size());
-  auto item_at = [&](int r) { return record_of(items, item::record_length, r); };
-
-  // A load is the dealer's purchase: it goes with the year it was bought in.
-  auto closed_load = [&](const std::string& it) {
-    const std::string d = normalised_date(item::item_date.get(it));
-    return is_calendar_date(d) && date_order_key(d) <= closing_key;
+  // What the close asks of each item, read from the file once.
+  struct Info {
+    int owner = 0;
+    char type = ' ';
+    bool killed = false;
+    bool calendar = false;
+    long key = 0;
+    long long amount = 0;  // cents
+    std::string date;
   };
+  std::vector<Info> info(static_cast<std::size_t>(next_item));
+  {
+    std::string it;
+    for (int o = 2; o < next_item; ++o) {
+      it.assign(items.substr(static_cast<std::size_t>(o - 1) * item::record_length, item::record_length));
+      Info& i = info[static_cast<std::size_t>(o)];
+      i.owner = item::customer_rec.get(it);
+      i.type = item_type_of(it);
+      i.killed = is_killed(it);
+      i.date = item_date_of(it);
+      i.calendar = is_calendar_date(i.date);
+      i.key = date_order_key(i.date);
+      i.amount = cents(item_total(it));
+    }
+  }
+  auto item_info = [&](int r) -> const Info& { return info[static_cast<std::size_t>(r)]; };
+  // A load is the dealer's purchase: it goes with the year it was bought in.
+  auto closed_load = [&](const Info& i) { return i.type == 'L' && i.calendar && i.key <= closing_key; };
 
   // What each link record keeps: per slot, the old item number (0: the slot goes); and
   // the balance-forward items that take the place of the first item they fold.
@@ -125,26 +154,24 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
     for (int k = 1; k <= old.last_slot; ++k) {
       const int v = old.item_slots[static_cast<std::size_t>(k)];
       if (v == 0) continue;
-      std::string it = usable_item_slot(v, next_item) ? item_at(v) : std::string();
-      if (it.empty() || is_deleted(it, r) || (item_type_of(it) == 'L' && closed_load(it))) {
+      const bool usable = usable_item_slot(v, next_item);
+      if (!usable || item_info(v).owner != r || item_info(v).killed || closed_load(item_info(v))) {
         out.item_slots[static_cast<std::size_t>(k)] = 0;
         ++c.removed;
         continue;
       }
-      if (item_type_of(it) == 'L') continue;  // a later load stays listed, outside the balance
-      const std::string d = normalised_date(item::item_date.get(it));
-      if (!is_calendar_date(d)) c.bad_date = true;
-      own.push_back({k, v, date_order_key(d), d, cents(item_total(it))});
+      const Info& i = item_info(v);
+      if (i.type == 'L') continue;  // a later load stays listed, outside the balance
+      if (!i.calendar) c.bad_date = true;
+      own.push_back({k, v, i.key, i.date, i.amount});
     }
     long long sum = 0;
     for (const Listed& l : own) sum += l.amount;
     c.balance = static_cast<double>(sum) / 100;
 
     if (!c.bad_date) {
-      // The exchange order of the ageing run: equal dates keep the order it gives.
-      for (std::size_t i = 0; i < own.size(); ++i)
-        for (std::size_t j = i; j < own.size(); ++j)
-          if (own[i].key > own[j].key) std::swap(own[i], own[j]);
+      // Date order, ties in link order.
+      std::stable_sort(own.begin(), own.end(), [](const Listed& a, const Listed& b) { return a.key < b.key; });
       // The latest date on or before the closing date after whose items the running
       // total is zero: every item up to it goes.
       std::size_t settled = 0, closable = 0;
@@ -181,7 +208,7 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
     for (int k = 1; k <= old.last_slot; ++k)
       if (int v = out.item_slots[static_cast<std::size_t>(k)]; v != 0) {
         kept[static_cast<std::size_t>(v)] = true;
-        if (item_type_of(item_at(v)) != 'L') ++c.kept;
+        if (item_info(v).type != 'L') ++c.kept;
       }
     if (r <= annex_records) {
       const std::string a = record_of(annex, annex::record_length, r);
@@ -194,9 +221,8 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
   // Loads no link record lists (ticket entry's) stay while their year is open.
   for (int o = 2; o < next_item; ++o) {
     if (kept[static_cast<std::size_t>(o)] || o == item::unreachable_record) continue;
-    const std::string it = item_at(o);
-    if (item_type_of(it) == 'L' && item::customer_rec.get(it) != 0 && !is_killed(it) && !closed_load(it))
-      kept[static_cast<std::size_t>(o)] = true;
+    const Info& i = item_info(o);
+    if (i.type == 'L' && i.owner != 0 && !i.killed && !closed_load(i)) kept[static_cast<std::size_t>(o)] = true;
   }
 
   // The compacted file: the kept items in their old order; record 8224 stays the empty
@@ -206,6 +232,7 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
                            ? std::string(items.substr(0, item::record_length))
                            : new_item_header(2);
   std::string body;
+  body.reserve(items.size());
   int next = 2;
   for (int o = 2; o < next_item; ++o) {
     if (!kept[static_cast<std::size_t>(o)]) continue;
@@ -214,17 +241,22 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
       ++next;
     }
     auto it = replaced.find(o);
-    body += it != replaced.end() ? it->second : item_at(o);
+    if (it != replaced.end())
+      body += it->second;
+    else
+      body += items.substr(static_cast<std::size_t>(o - 1) * item::record_length, item::record_length);
     renumbered[static_cast<std::size_t>(o)] = next;
     if (o != next) plan.item_numbers_move = true;
     ++next;
   }
   store_next_item(header, next);
-  plan.items = header + body;
+  plan.items = std::move(header);
+  plan.items += body;
   plan.items_after = items_in_use(plan.items.size());
   plan.free_places = item::capacity - plan.items_after;
   if (plan.items.size() != items.size()) plan.item_numbers_move = true;
 
+  plan.links.reserve(links.size());
   plan.links = std::string(links.substr(0, std::min<std::size_t>(links.size(), item_link::record_length)));
   for (int r = 2; r <= link_records; ++r) {
     ItemLinks l = kept_links[static_cast<std::size_t>(r)];

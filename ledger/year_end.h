@@ -3,7 +3,7 @@
 // they are on disk in, what the close does to each customer and the new files' bytes
 // out. Nothing here touches a file; YEAREND shows the plan and puts it in place.
 //
-// Per customer, items in date order (ties in link order, as the ageing takes them):
+// Per customer, items in date order (ties in link order):
 //  - the items up to the latest date D on or before the closing date at which the
 //    running total is zero to the cent are removed (their sum is zero);
 //  - the items left on or before the closing date are folded into one balance-forward
