@@ -4,7 +4,6 @@
 //
 //   yearend_bench        the two benchmarks; the ratio is Close / Floor
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -90,7 +89,8 @@ void BM_Floor(benchmark::State& state) {
     for (const char* name : {aropen_file_name, arolink_file_name, annex_file_name, customer_file_name})
       files.push_back(read_all(data.path(name)));
     const char* names[] = {aropen_file_name, arolink_file_name, annex_file_name, customer_file_name};
-    for (std::size_t i = 0; i < 4; ++i) write_synced(data.path(std::string("YEAREND/261130/") + names[i]), files[i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      write_synced(data.path(std::string("YEAREND/261130/") + names[i]), files[i]);
     write_synced(data.path("AROPEN.NEW"), files[0].substr(0, files[0].size() / 4));
     write_synced(data.path("AROLINK.NEW"), files[1]);
     benchmark::DoNotOptimize(files);

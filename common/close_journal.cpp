@@ -30,8 +30,7 @@ std::string close_mark(std::string_view bytes) {
 
 std::string journal_text(const std::vector<JournalRename>& renames) {
   std::string out = std::string(heading) + "\r\n";
-  for (const auto& r : renames)
-    out += r.from + "|" + r.to + "|" + r.mark + "|" + r.backup + "\r\n";
+  for (const auto& r : renames) out += r.from + "|" + r.to + "|" + r.mark + "|" + r.backup + "\r\n";
   return out + ending + "\r\n";
 }
 
@@ -60,7 +59,8 @@ std::vector<JournalRename> read_journal(const std::string& text) {
   return out;
 }
 
-void put_close_in_place(FileSystem& fs, const std::string& journal, const std::vector<JournalRename>& renames) {
+void put_close_in_place(FileSystem& fs, const std::string& journal,
+                        const std::vector<JournalRename>& renames) {
   fs.replace_file(journal, journal_text(renames));
   for (const auto& r : renames) rename_over(fs, r);
   fs.remove(journal);

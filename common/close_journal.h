@@ -8,8 +8,8 @@
 // rename failed and took its new file with it, the files already renamed are put back
 // from the close's backup copies, which the journal names.
 #include <cstdint>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/context.h"
@@ -21,8 +21,8 @@ inline constexpr const char* close_journal_name = "YEAREND.JNL";
 
 struct JournalRename {
   std::string from, to;  // names as the programs open them (data drive included)
-  std::string mark;          // close_mark of the new file
-  std::string backup;        // the copy of `to` as it was before the close
+  std::string mark;      // close_mark of the new file
+  std::string backup;    // the copy of `to` as it was before the close
 };
 
 // Length and checksum of a file's bytes: what the renamed file must hold.
@@ -33,7 +33,8 @@ std::string journal_text(const std::vector<JournalRename>& renames);
 std::vector<JournalRename> read_journal(const std::string& text);
 
 // Writes the journal, makes the renames and removes it.
-void put_close_in_place(FileSystem& fs, const std::string& journal, const std::vector<JournalRename>& renames);
+void put_close_in_place(FileSystem& fs, const std::string& journal,
+                        const std::vector<JournalRename>& renames);
 
 // At start-up: when a journal is there, finishes or undoes what it names under the data
 // lock (taken for the while when the program does not hold it).

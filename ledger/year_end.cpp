@@ -171,7 +171,8 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
 
     if (!c.bad_date) {
       // Date order, ties in link order.
-      std::stable_sort(own.begin(), own.end(), [](const Listed& a, const Listed& b) { return a.key < b.key; });
+      std::stable_sort(own.begin(), own.end(),
+                       [](const Listed& a, const Listed& b) { return a.key < b.key; });
       // The latest date on or before the closing date after whose items the running
       // total is zero: every item up to it goes.
       std::size_t settled = 0, closable = 0;
@@ -189,7 +190,8 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
       // One item left is kept as it is: folding it would free nothing (and a second
       // close would fold its own balance-forward item again).
       if (closable - settled >= 2) {
-        std::vector<Listed> folded(own.begin() + static_cast<long>(settled), own.begin() + static_cast<long>(closable));
+        std::vector<Listed> folded(own.begin() + static_cast<long>(settled),
+                                   own.begin() + static_cast<long>(closable));
         long long folded_sum = 0;
         int first_slot = folded.front().slot;
         for (const Listed& l : folded) {
@@ -222,7 +224,8 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
   for (int o = 2; o < next_item; ++o) {
     if (kept[static_cast<std::size_t>(o)] || o == item::unreachable_record) continue;
     const Info& i = item_info(o);
-    if (i.type == 'L' && i.owner != 0 && !i.killed && !closed_load(i)) kept[static_cast<std::size_t>(o)] = true;
+    if (i.type == 'L' && i.owner != 0 && !i.killed && !closed_load(i))
+      kept[static_cast<std::size_t>(o)] = true;
   }
 
   // The compacted file: the kept items in their old order; record 8224 stays the empty
@@ -266,7 +269,8 @@ Plan plan_close(std::string_view items, std::string_view links, std::string_view
     }
     plan.links += write_links(l);
   }
-  plan.links += links.substr(std::min(links.size(), static_cast<std::size_t>(link_records) * item_link::record_length));
+  plan.links +=
+      links.substr(std::min(links.size(), static_cast<std::size_t>(link_records) * item_link::record_length));
 
   plan.annex = std::string(annex);
   for (const CustomerClose& c : changed)

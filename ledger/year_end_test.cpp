@@ -32,7 +32,8 @@ struct Books {
     return r;
   }
   std::string items() const {
-    std::string out = testing::item_header_bytes({.next_item = static_cast<int>(records.size()) + 2, .prices = {}});
+    std::string out =
+        testing::item_header_bytes({.next_item = static_cast<int>(records.size()) + 2, .prices = {}});
     for (const auto& r : records) out += r;
     return out;
   }
@@ -63,7 +64,9 @@ struct Books {
       if (item::customer_rec.get(r) == customer + 1 && !is_killed(r)) s += balance_total(r);
     return round_cents(s);
   }
-  year_end::Plan close(std::string_view date) const { return year_end::plan_close(items(), links(), annex(), date); }
+  year_end::Plan close(std::string_view date) const {
+    return year_end::plan_close(items(), links(), annex(), date);
+  }
 };
 
 std::string record_in(const std::string& file, int r) {
@@ -71,8 +74,8 @@ std::string record_in(const std::string& file, int r) {
 }
 
 std::vector<int> listed(const std::string& links, const std::string& items, int customer) {
-  const ItemLinks l = read_links(links.substr(static_cast<std::size_t>(customer) * item_link::record_length,
-                                              item_link::record_length));
+  const ItemLinks l = read_links(
+      links.substr(static_cast<std::size_t>(customer) * item_link::record_length, item_link::record_length));
   return listed_items(l, static_cast<int>(items.size() / item::record_length) + 1);
 }
 
@@ -138,20 +141,27 @@ TEST(YearEndClose, APartlyPaidChargeDatesTheOpeningBalance) {
         {.customer = 1, .date = "05/01/26", .amount = 60},
         {.customer = 1, .date = "06/01/26", .type = "P", .amount = 120},
         {.customer = 1, .date = "08/15/26", .amount = 30}},
-       70, "05/01/26"},
-      {"paid ahead, then charged", {{.customer = 1, .date = "02/01/26", .type = "P", .amount = 50},
-                                    {.customer = 1, .date = "04/01/26", .amount = 30},
-                                    {.customer = 1, .date = "07/01/26", .amount = 45}},
-       25, "07/01/26"},
-      {"credit balance", {{.customer = 1, .date = "04/01/26", .amount = 50},
-                          {.customer = 1, .date = "05/01/26", .type = "P", .amount = 80}},
-       -30, "05/01/26"},
-      {"discount and a negative charge", {{.customer = 1, .date = "01/02/26", .amount = 200},
-                                          {.customer = 1, .date = "01/03/26", .type = "A", .amount = -4},
-                                          {.customer = 1, .date = "02/01/26", .type = "P", .amount = 196},
-                                          {.customer = 1, .date = "09/01/26", .amount = 75},
-                                          {.customer = 1, .date = "09/02/26", .type = "C", .amount = -5}},
-       70, "09/01/26"},
+       70,
+       "05/01/26"},
+      {"paid ahead, then charged",
+       {{.customer = 1, .date = "02/01/26", .type = "P", .amount = 50},
+        {.customer = 1, .date = "04/01/26", .amount = 30},
+        {.customer = 1, .date = "07/01/26", .amount = 45}},
+       25,
+       "07/01/26"},
+      {"credit balance",
+       {{.customer = 1, .date = "04/01/26", .amount = 50},
+        {.customer = 1, .date = "05/01/26", .type = "P", .amount = 80}},
+       -30,
+       "05/01/26"},
+      {"discount and a negative charge",
+       {{.customer = 1, .date = "01/02/26", .amount = 200},
+        {.customer = 1, .date = "01/03/26", .type = "A", .amount = -4},
+        {.customer = 1, .date = "02/01/26", .type = "P", .amount = 196},
+        {.customer = 1, .date = "09/01/26", .amount = 75},
+        {.customer = 1, .date = "09/02/26", .type = "C", .amount = -5}},
+       70,
+       "09/01/26"},
   };
   for (const Case& c : cases) {
     Books b;
@@ -211,7 +221,7 @@ TEST(YearEndClose, HalvesOfALinkRecordStayApart) {
   b.add({.customer = 1, .date = "12/03/26", .amount = 20});
   const auto plan = b.close("11/30/26");
   const ItemLinks l = read_links(plan.links.substr(item_link::record_length, item_link::record_length));
-  EXPECT_EQ(l.item_slots[1], 4);    // the 12/03 charge, first half
+  EXPECT_EQ(l.item_slots[1], 4);  // the 12/03 charge, first half
   EXPECT_EQ(l.item_slots[2], 0);
   EXPECT_EQ(l.item_slots[129], 3);  // the 12/02 charge, second half
   EXPECT_EQ(l.last_slot, 129);
@@ -250,7 +260,9 @@ TEST(YearEndClose, AWrongAnnexBalanceIsListedAndSetRight) {
   EXPECT_TRUE(c->balance_corrected);
   EXPECT_DOUBLE_EQ(c->annex_balance, 999);
   EXPECT_TRUE(plan.annex_changes);
-  EXPECT_DOUBLE_EQ(text_to_number(annex::open_balance.get(plan.annex.substr(annex::record_length, annex::record_length))), 80);
+  EXPECT_DOUBLE_EQ(
+      text_to_number(annex::open_balance.get(plan.annex.substr(annex::record_length, annex::record_length))),
+      80);
 }
 
 TEST(YearEndClose, NothingToCloseChangesNothing) {
@@ -260,8 +272,9 @@ TEST(YearEndClose, NothingToCloseChangesNothing) {
   } cases[] = {
       {"all after the closing date", {{.customer = 1, .date = "12/05/26", .amount = 80}}},
       {"one open charge", {{.customer = 1, .date = "06/05/26", .amount = 80}}},
-      {"a date no calendar has", {{.customer = 1, .date = "02/30/26", .amount = 80},
-                                  {.customer = 1, .date = "03/30/26", .type = "P", .amount = 80}}},
+      {"a date no calendar has",
+       {{.customer = 1, .date = "02/30/26", .amount = 80},
+        {.customer = 1, .date = "03/30/26", .type = "P", .amount = 80}}},
       {"nothing", {}},
   };
   for (const Case& c : cases) {
@@ -304,7 +317,8 @@ TEST(YearEndClose, NotesBeforeTheFileIsFull) {
   links.last_slot = 240;
   EXPECT_EQ(year_end::link_record_warning(links), "");
   links.last_slot = 241;
-  EXPECT_EQ(year_end::link_record_warning(links), "ONLY 15 ITEM SLOTS LEFT FOR THIS CUSTOMER - RUN THE YEAR-END CLOSE");
+  EXPECT_EQ(year_end::link_record_warning(links),
+            "ONLY 15 ITEM SLOTS LEFT FOR THIS CUSTOMER - RUN THE YEAR-END CLOSE");
 }
 
 }  // namespace

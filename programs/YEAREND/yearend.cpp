@@ -223,8 +223,7 @@ struct Yearend {
     out = StreamChannel::open(output_name, ctx.p, ctx.screen_out);
     if (output_kind == 'S') cls();
     char buf[160];
-    std::snprintf(buf, sizeof buf, "YEAR-END CLOSE AT %s%s", closing_date.c_str(),
-                  dry ? "   " : "");
+    std::snprintf(buf, sizeof buf, "YEAR-END CLOSE AT %s%s", closing_date.c_str(), dry ? "   " : "");
     line(std::string(buf) + (dry ? yearend::dry_run : ""));
     line("");
     line("CUST  NAME               REMOVED FOLDED OPENING BAL  DATED    KEPT     BALANCE");
@@ -235,7 +234,8 @@ struct Yearend {
         std::snprintf(dated, sizeof dated, "%s", c.folded_date.c_str());
       }
       std::snprintf(buf, sizeof buf, "%4d  %-18.18s %7d %6d %11s  %-8s %5d %11.2f", c.customer_record - 1,
-                    name_of(c.customer_record).c_str(), c.removed, c.folded, opening, dated, c.kept, c.balance);
+                    name_of(c.customer_record).c_str(), c.removed, c.folded, opening, dated, c.kept,
+                    c.balance);
       line(buf);
       if (c.balance_corrected) {
         std::snprintf(buf, sizeof buf, "      THE ANNEX SAID %.2f; THE CLOSE SETS IT TO THE ITEMS' %.2f",
@@ -271,7 +271,8 @@ struct Yearend {
         {data(new_items), data(aropen_file_name), close_mark(plan->items), to + aropen_file_name},
         {new_links, arolink_file_name, close_mark(plan->links), to + arolink_file_name}};
     if (plan->annex_changes)
-      renames.push_back({data(new_annex), data(annex_file_name), close_mark(plan->annex), to + annex_file_name});
+      renames.push_back(
+          {data(new_annex), data(annex_file_name), close_mark(plan->annex), to + annex_file_name});
     const std::string journal = data(close_journal_name);
     try {
       fs.write_text(renames[0].from, plan->items);

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/ageing.h"
 #include "common/close_journal.h"
+#include "common/dates.h"
 #include "ledger/year_end.h"
 #include "programs/CLNTEDIT/clntedit.h"
 #include "programs/ITEMEDIT/itemedit.h"
@@ -20,8 +22,6 @@
 #include "testing/faults.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
-#include "common/ageing.h"
-#include "common/dates.h"
 #include "tools/makedemo/demo.h"
 
 namespace fd {
@@ -87,7 +87,8 @@ TEST(Yearend, TheReportNamesWhatGoesAndWhatIsFolded) {
   const auto run = data.run(yearend_main, "113026{Enter}F{Enter}DRY.TXT{Enter}Y{Enter}");
   EXPECT_EQ(run.chained_to(), "CAREMENU") << run.screen();
   const std::string report = data.file_bytes("DRY.TXT");
-  EXPECT_NE(report.find("YEAR-END CLOSE AT 11/30/26   DRY RUN - NOTHING WRITTEN"), std::string::npos) << report;
+  EXPECT_NE(report.find("YEAR-END CLOSE AT 11/30/26   DRY RUN - NOTHING WRITTEN"), std::string::npos)
+      << report;
   EXPECT_NE(report.find("   1  ADAMS                    2      0                           1       80.00"),
             std::string::npos)
       << report;
@@ -193,8 +194,10 @@ std::vector<ageing::AgedCustomer> aged_customers(const Fixture& data) {
        at += item_link::record_length) {
     const int r = static_cast<int>(at / item_link::record_length) + 1;
     std::vector<std::string> own, dates;
-    for (int i : listed_items(read_links(std::string_view(links).substr(at, item_link::record_length)), next_item)) {
-      std::string it = items.substr(static_cast<std::size_t>(i - 1) * item::record_length, item::record_length);
+    for (int i :
+         listed_items(read_links(std::string_view(links).substr(at, item_link::record_length)), next_item)) {
+      std::string it =
+          items.substr(static_cast<std::size_t>(i - 1) * item::record_length, item::record_length);
       if (is_deleted(it, r)) continue;
       dates.push_back(normalised_date(item::item_date.get(it)));
       own.push_back(std::move(it));
@@ -295,9 +298,9 @@ TEST(YearendCrash, EveryWriteOfACloseLeavesTheDataBeforeOrAfter) {
   EXPECT_LT(after[0].size(), before[0].size() / 2);
   std::string matrix;
   for (long k = 1; k <= counting.completed; ++k) {
-    std::string row = std::to_string(k) + " " +
-                      std::filesystem::path(counting.written[static_cast<std::size_t>(k - 1)]).filename().string() +
-                      ":";
+    std::string row =
+        std::to_string(k) + " " +
+        std::filesystem::path(counting.written[static_cast<std::size_t>(k - 1)]).filename().string() + ":";
     for (int fault = 0; fault < 3; ++fault) {
       SCOPED_TRACE("write " + std::to_string(k) + " fault " + std::to_string(fault));
       Fixture data;
