@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "common/close_journal.h"
 #include "common/data_lock.h"
 #include "common/frame.h"
 #include "common/trap.h"
@@ -48,6 +49,7 @@ void run_dialogue(Context& ctx, const ProgramStart& start) {
       read_control(ctx);
     }
     if (start.writes_data && !lock) lock = take_data_lock(ctx);
+    finish_interrupted_close(ctx, lock != nullptr);
     ctx.pop_ups.fill_from(start.pop_ups);
     dialogue.emplace(ctx);
   });

@@ -43,6 +43,12 @@ int centre_col(std::string_view text) {
   return static_cast<int>(std::floor((80.0 - static_cast<double>(text.size())) * 0.5));
 }
 
+void show_start_note(Context& ctx, std::string_view text) {
+  if (text.empty()) return;
+  message_box(ctx, text);
+  ctx.keyboard().hold(4000);
+}
+
 double round_cents(double amount) {
   if (amount < 0) return -round_cents(-amount);
   double h = std::floor(amount / 10000);

@@ -25,6 +25,9 @@ void message_box(Context& ctx);  // rows 22-24; cursor at row 23, column 3
 // 75; cut to the box's inside).
 void message_box(Context& ctx, std::string_view prompt);
 void show_message(Context& ctx, std::string_view text);  // at row 23, column 2
+// A note at a program's start (an item file nearly full): in the message box until a key
+// is typed (the key stays for the program) or a few seconds pass. Nothing when empty.
+void show_start_note(Context& ctx, std::string_view text);
 int centre_col(std::string_view text);
 double round_cents(double amount);
 // A typed number as a whole one: rounded to the nearest (a half to even), held to

@@ -29,7 +29,7 @@ programs=$prefix/libexec/fueldesk
 share=$prefix/share/fueldesk
 # Every program the build has is installed (with --prefix: at least those run below).
 for p in HUBMENU CAREMENU CLNTEDIT TICKENT PAYPOST ITEMEDIT MONBILL KEYORDER HISTVIEW ROSTER OVERDUE PAYLOG \
-  HEATLOG NAMEIDX STREETIX JOINCLT DUELIST makedemo qzdump; do
+  HEATLOG NAMEIDX STREETIX JOINCLT DUELIST YEAREND makedemo qzdump; do
   if [[ $1 == --build ]]; then
     [[ -x $2/bin/$p ]] || continue
   else

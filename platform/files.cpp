@@ -506,6 +506,23 @@ std::unique_ptr<FileLock> PosixFileSystem::lock(std::string_view name, bool wait
   }
 }
 
+void FileSystem::make_folder(std::string_view name) {
+  throw Failure(failure::path_not_found, "no folders here: " + std::string(name));
+}
+
+void PosixFileSystem::make_folder(std::string_view name) {
+  const std::string path = host_path(name);
+  if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && not_a_file(name))) {
+    const std::size_t slash = path.rfind('/');
+    if (int d = ::open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+      ::fsync(d);
+      ::close(d);
+    }
+    return;
+  }
+  fail(errno, "mkdir " + path);
+}
+
 void PosixFileSystem::sync_all() {
   for (RecordFile* f : open_) f->sync();
 }

@@ -133,6 +133,9 @@ class FileSystem {
 
   virtual void sync_all() = 0;
 
+  // A folder (its parent must exist); one that is there already is no failure.
+  virtual void make_folder(std::string_view name);
+
   // The exclusive lock of `name`, created when missing with the mode the umask allows.
   // A lock file that exists is only read if it cannot be written, never truncated,
   // and never reached through a symbolic link; anything but a regular file is refused
@@ -165,6 +168,7 @@ class PosixFileSystem : public FileSystem {
   void rename(std::string_view from, std::string_view to) override;
   std::vector<std::string> list(std::string_view pattern) const override;
   void sync_all() override;
+  void make_folder(std::string_view name) override;
   std::unique_ptr<FileLock> lock(std::string_view name, bool wait) override;
 
  private:

@@ -30,8 +30,9 @@ std::string upper(std::string_view name) {
 
 bool is_suite_file(std::string_view name) {
   const std::string name_upper = upper(name);
-  static const std::array<const char*, 6> files = {"TOOL.EXE", "CALENDAR.PAD", "MRGCON",
-                                                   "LPT1.PRN", "FUELDESK.LCK", "FUELDESK.CONF"};
+  static const std::array<const char*, 10> files = {
+      "TOOL.EXE",    "CALENDAR.PAD", "MRGCON",     "LPT1.PRN",    "FUELDESK.LCK", "FUELDESK.CONF",
+      "YEAREND.JNL", "AROPEN.NEW",   "AROLINK.NEW", "CUSTANEX.NEW"};
   for (const char* f : files)
     if (name_upper == f) return true;
   const std::size_t dot = name_upper.rfind('.');

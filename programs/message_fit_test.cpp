@@ -13,13 +13,16 @@
 #include "common/help.h"
 #include "common/file_replace.h"
 #include "common/screen_helpers.h"
+#include "common/close_journal.h"
 #include "ledger/posting.h"
 #include "lookup/namrtn.h"
+#include "ledger/year_end.h"
 #include "outside/messages.h"
 #include "poptools/messages.h"
 #include "programs/CLNTEDIT/messages.h"
 #include "programs/DUELIST/messages.h"
 #include "programs/HEATLOG/messages.h"
+#include "programs/YEAREND/messages.h"
 #include "programs/HISTVIEW/messages.h"
 #include "programs/ITEMEDIT/messages.h"
 #include "programs/KEYORDER/messages.h"
@@ -60,11 +63,18 @@ std::vector<ProgramMessages> every_program() {
       {"PAYPOST", paypost::messages()},
       {"STREETIX", streetix::messages()},
       {"TICKENT", tickent::messages()},
+      {"YEAREND", yearend::messages()},
       {"delivery order", schedule::messages()},
       {"pop-up tools", poptools::messages()},
       {"posting",
        {item_refusal::file_full, item_refusal::customer_full, balance_refusal, posted_unfinished(255)}},
       {"data lock", data_lock::widest_questions()},
+      {"start notes", {year_end::item_file_warning(item::last_record + 1), [] {
+                         ItemLinks full;
+                         full.last_slot = item_link::slots - year_end::warn_free_slots + 1;
+                         return year_end::link_record_warning(full);
+                       }()}},
+      {"close journal", {close_journal::unfinished}},
       {"file replace",
        {not_replaced_message("B:CUSTOMER.SRT", failure::disk_full),
         not_replaced_message("B:CUSNAME.QZD", failure::device_io_error),

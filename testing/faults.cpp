@@ -93,6 +93,13 @@ void FaultInjector::remove(std::string_view name) {
   wrote(path);
 }
 
+void FaultInjector::make_folder(std::string_view name) {
+  const std::string path = base_.host_path(name);
+  if (!may_write()) return;
+  base_.make_folder(name);
+  wrote(path);
+}
+
 void FaultInjector::rename(std::string_view from, std::string_view to) {
   base_.host_path(from);
   const std::string path = base_.host_path(to);

@@ -56,6 +56,7 @@ class FaultInjector : public FileSystem {
   void rename(std::string_view from, std::string_view to) override;
   std::vector<std::string> list(std::string_view pattern) const override { return base_.list(pattern); }
   void sync_all() override { base_.sync_all(); }
+  void make_folder(std::string_view name) override;
   std::unique_ptr<FileLock> lock(std::string_view name, bool wait) override { return base_.lock(name, wait); }
 
   // Before a write: false means drop it (the process has crashed); an injected failure

@@ -11,6 +11,7 @@ void caremenu_main(Context& ctx) {
       {
           {"NAMEIDX", "Rebuild the customer name link"},
           {"STREETIX", "Rebuild the customer address link"},
+          {"YEAREND", "Year-end close: settled history out of the item file"},
       },
       "HUBMENU",
       "Back to the main menu",

@@ -349,7 +349,7 @@ int export_items(const std::vector<std::string>& args, const std::string& cwd, c
 const std::vector<std::string>& program_names() {
   static const std::vector<std::string> names{
       "HUBMENU",  "CAREMENU", "CLNTEDIT", "TICKENT", "PAYPOST", "ITEMEDIT", "MONBILL",  "KEYORDER", "HISTVIEW",
-      "ROSTER",   "OVERDUE",  "PAYLOG",   "HEATLOG", "NAMEIDX", "STREETIX", "JOINCLT", "DUELIST"};
+      "ROSTER",   "OVERDUE",  "PAYLOG",   "HEATLOG", "NAMEIDX", "STREETIX", "JOINCLT",  "DUELIST", "YEAREND"};
   return names;
 }
 

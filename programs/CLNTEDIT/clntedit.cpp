@@ -17,6 +17,7 @@
 #include "common/input_line.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
+#include "ledger/year_end.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
 #include "poptools/poptools.h"
@@ -356,6 +357,7 @@ struct Clntedit {
     items.show(*form);
     const std::string& c = files->record();
     linked = {customer::client_name.get(c), customer::customer_id.get(c), customer::address_1.get(c)};
+    show_start_note(ctx, year_end::link_record_warning(ctx.files(), ctx.current_record));
     key_form(clntedit::Item::choose);
   }
 

@@ -7,7 +7,9 @@
 
 #include "common/help.h"
 #include "common/program.h"
+#include "common/screen_helpers.h"
 #include "common/trap.h"
+#include "ledger/year_end.h"
 #include "lookup/namrtn.h"
 #include "programs/ITEMEDIT/dialogue.h"
 #include "poptools/poptools.h"
@@ -29,6 +31,7 @@ ItemEdit::ItemEdit(Context& c)
       prompter(c),
       steps(line_table()) {
   items.ensure_header();
+  show_start_note(ctx, year_end::item_file_warning(items.next_item()));
 }
 
 void ItemEdit::run() {

@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
+#include "ledger/year_end.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
 #include "poptools/poptools.h"
@@ -49,6 +50,7 @@ RouteEntry::RouteEntry(Context& c)
   for (double* p :
        {&prices.last_price_fuel, &prices.last_cost_fuel, &prices.last_cost_diesel, &prices.last_price_diesel})
     if (*p < 0 || *p > 100) *p = 0;
+  show_start_note(ctx, year_end::item_file_warning(items.next_item()));
 }
 
 // A field outside the line's table (the date, the truck, the quick add's): Esc restarts

@@ -15,6 +15,7 @@
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
 #include "ledger/posting.h"
+#include "ledger/year_end.h"
 #include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "platform/cp437.h"
@@ -79,6 +80,7 @@ Tickent::Tickent(Context& c)
   // A full item file has no next item (32,768 is no item number): the title says so,
   // in the columns before the maker's name.
   ctx.at(2, 2, items.next_item() > item::last_record ? "FULL" : number_to_text(i16(items.next_item())));
+  show_start_note(ctx, year_end::item_file_warning(items.next_item()));
 }
 
 void Tickent::draw_screen() {
