@@ -23,6 +23,7 @@
 #include "lookup/namrtn.h"
 #include "platform/failure.h"
 #include "programs/PAYLOG/messages.h"
+#include "programs/PAYLOG/receipt_order.h"
 #include "records/customer.h"
 #include "records/open_items.h"
 #include "records/sort_files.h"
@@ -30,11 +31,6 @@
 namespace fd {
 
 namespace {
-
-struct Receipt {
-  std::string key;  // day as int16, then the customer record as int16 (little-endian)
-  int record = 0;   // of the item
-};
 
 std::string int16_bytes(int v) {
   const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
@@ -231,18 +227,8 @@ struct Paylog {
     }
   }
 
-  // The ordering the report has always had: the smallest remaining key is swapped into
-  // place, position by position; an empty entry goes first and is not listed.
-  void order() {
-    receipts.push_back(Receipt{});
-    const std::size_t n = receipts.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      std::size_t m = i;
-      for (std::size_t j = i + 1; j < n; ++j)
-        if (receipts[m].key > receipts[j].key) m = j;
-      if (m != i) std::swap(receipts[i], receipts[m]);
-    }
-  }
+  // An empty entry goes first and is not listed.
+  void order() { order_receipts(receipts); }
 
   // ---- listing ----
   void screen_heading(const char* columns) {
