@@ -6,9 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <algorithm>
 #include <optional>
-#include <set>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "programs/PAYLOG/receipt_order.h"
 #include "records/customer.h"
 #include "records/open_items.h"
+#include "records/record_image.h"
 #include "records/sort_files.h"
 
 namespace fd {
@@ -60,7 +60,11 @@ struct Paylog {
   std::optional<DataFile> items;  // none when there is no item file: nothing to list
   std::optional<CustomerFiles> customers;
   std::optional<DataFile> item_links;      // none when there is no link file: nothing is listed
-  std::map<int, std::set<int>> listed_by;  // customer record -> the items its link record lists
+  // By customer record (2..8000): the items its link record lists, sorted; read the
+  // first time one of its payments is looked at.
+  std::vector<std::optional<std::vector<int>>> listed_by;
+  // The files a report walks, read whole when it starts.
+  std::optional<RecordImage> item_image, link_image, master_image;
   int item_next = 2;
 
   char output_kind = 'S';
@@ -179,8 +183,7 @@ struct Paylog {
 
   // ---- selection and order ----
   bool wanted(int record, Receipt& r) {
-    items->read(record);
-    const std::string& it = items->buffer();
+    const std::string it = item_image->record(record);
     if (!is_payment(it) || is_killed(it)) return false;
     const int owner = item::customer_rec.get(it);
     if (owner < 2 || owner > 8000) return false;
@@ -203,20 +206,22 @@ struct Paylog {
   // a posting that was cut short, and listing it would have it keyed and counted twice.
   bool listed(int owner, int record) {
     if (!item_links) return false;
-    auto found = listed_by.find(owner);
-    if (found == listed_by.end()) {
-      std::set<int> numbers;
-      item_links->read(owner);
-      for (int n : listed_items(read_links(item_links->buffer()), item_next)) numbers.insert(n);
-      found = listed_by.emplace(owner, std::move(numbers)).first;
+    if (listed_by.size() <= static_cast<std::size_t>(owner)) listed_by.resize(static_cast<std::size_t>(owner) + 1);
+    std::optional<std::vector<int>>& numbers = listed_by[static_cast<std::size_t>(owner)];
+    if (!numbers) {
+      numbers = listed_items(read_links(link_image->record(owner)), item_next);
+      std::sort(numbers->begin(), numbers->end());
     }
-    return found->second.count(record) > 0;
+    return std::binary_search(numbers->begin(), numbers->end(), record);
   }
 
   void select() {
     receipts.clear();
     listed_by.clear();
     if (!items) return;
+    item_image.emplace(*items);
+    master_image.emplace(customers->master());
+    if (item_links) link_image.emplace(*item_links);
     for (int rec = item::first_record; rec <= item_next - 1; ++rec) {
       Receipt r;
       try {
@@ -253,14 +258,13 @@ struct Paylog {
   void list_entry(const Receipt& e, const std::string*& previous_key) {
     if (e.record < 1 || e.record > item_next) return;
     mark();
-    items->read(e.record);
-    const std::string it = items->buffer();
+    const std::string it = item_image->record(e.record);
     const int owner = item::customer_rec.get(it);
-    customers->read_customer(owner);
+    const std::string master = master_image->record(owner);
     if (filter_mode == 'D' && previous_key && *previous_key != e.key) subtotal();
     previous_key = &e.key;
     const double amount = item::amount.get(it);
-    std::string name = customer::client_name.get(customers->record());
+    std::string name = customer::client_name.get(master);
     for (char& c : name)
       if (static_cast<unsigned char>(c) < ' ') c = ' ';
     if (!printer()) {
