@@ -14,8 +14,27 @@ Cell Screen::cell(int row, int col) const {
 
 void Screen::put(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) return;
-  cells_[row - 1][col - 1] = {ch, attr};
+  Cell& cell = cells_[row - 1][col - 1];
+  if (cell.ch == ch && cell.attr == attr) return;
+  cell = {ch, attr};
   changed();
+}
+
+void Screen::put_text(int row, int col, std::string_view bytes) {
+  if (row < 1 || row > screen_rows) return;
+  const std::uint8_t a = attr();
+  bool any = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const long c = col + static_cast<long>(i);
+    if (c < 1) continue;
+    if (c > screen_cols) break;
+    Cell& cell = cells_[row - 1][c - 1];
+    const auto ch = static_cast<std::uint8_t>(bytes[i]);
+    if (cell.ch == ch && cell.attr == a) continue;
+    cell = {ch, a};
+    any = true;
+  }
+  if (any) changed();
 }
 
 void Screen::clear() {
@@ -31,9 +50,9 @@ void Screen::scroll_up() {
 }
 
 void Screen::set_cursor(int row, int col) {
+  // The cells' version: a presenter places the cursor by its position.
   cursor_row_ = row < 1 ? 1 : row > screen_rows ? screen_rows : row;
   cursor_col_ = col < 1 ? 1 : col > screen_cols ? screen_cols : col;
-  changed();
 }
 
 std::string Screen::row_text(int row) const {
