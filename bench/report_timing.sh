@@ -4,7 +4,7 @@
 # the files the run reads, plus writing and syncing what it writes. Median of $runs runs
 # each (after one warm-up), and the ratio run / floor.
 # Usage: bench/report_timing.sh [build/bin] [runs] [run...]
-#   runs: paylog roster histview nameidx streetix (default all)
+#   runs: paylog roster histview nameidx streetix tickent (default all)
 set -euo pipefail
 bin=${1:-build/bin}
 runs=${2:-15}
@@ -13,7 +13,7 @@ bin=$(cd "$bin" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bin/makedemo" "$work/data" --customers 9999 >/dev/null
-cd "$work/data"
+dir="$work/data"  # where the measured run and its floor work
 # The demo's month of payments is December 2026.
 export FUELDESK_CLOCK="2026-12-31 10:00:00"
 now() { date +%s%N; }
@@ -27,6 +27,7 @@ floor_once() {
     if [ "$f" = "--" ]; then seen=1; elif [ $seen = 0 ]; then reads+=("$f"); else writes+=("$f"); fi
   done
   local t0 t1
+  cd "$dir"
   t0=$(now)
   cat "${reads[@]}" >/dev/null
   for f in "${writes[@]}"; do
@@ -42,10 +43,18 @@ floor_once() {
 run_once() {
   local t0 t1
   rm -f "$work/out.prn"
+  restore
   t0=$(now)
   FUELDESK_KEYS="$2" FUELDESK_PRINTER="$work/out.prn" "$bin/$1" 2>/dev/null || true
   t1=$(now)
   echo $((t1 - t0))
+}
+
+# A run that writes its data (TICKENT) starts each time from a copy of `$fresh`.
+fresh=""
+restore() {
+  [ -z "$fresh" ] || { rm -rf "$dir" && cp -r "$fresh" "$dir"; }
+  cd "$dir"
 }
 
 # name, program, keys, read files..., --, written files...
@@ -69,7 +78,7 @@ measure() {
 }
 
 wanted=("$@")
-[ ${#wanted[@]} -gt 0 ] || wanted=(paylog roster histview nameidx streetix)
+[ ${#wanted[@]} -gt 0 ] || wanted=(paylog roster histview nameidx streetix tickent)
 customer_files=(CONTROL.QZD CUSTOMER.QZD CUSTANEX.QZD)
 for w in "${wanted[@]}"; do
   case $w in
@@ -87,6 +96,21 @@ for w in "${wanted[@]}"; do
       measure nameidx NAMEIDX '' "${customer_files[@]}" -- CUSNAME.QZD ;;
     streetix)
       measure streetix STREETIX '' "${customer_files[@]}" -- CUSADDR.QZD ;;
+    tickent)
+      # 1,000 tickets, one for each of customers 1-1000, on an item file emptied for them.
+      "$bin/makedemo" "$work/tickets" --customers 1000 >/dev/null
+      ( cd "$work/tickets"
+        head -c 64 AROPEN.QZD >items && printf '\002\000' | dd of=items bs=1 seek=4 conv=notrunc status=none
+        mv items AROPEN.QZD
+        links=$(stat -c %s AROLINK.QZD) && truncate -s 0 AROLINK.QZD && truncate -s "$links" AROLINK.QZD )
+      keys=''
+      for n in $(seq 1 1000); do keys+="$n{Enter}{Enter}{Enter}100{Enter}{Enter}7{Enter}1.5{Enter}{Enter}{Enter}{Enter}"; done
+      fresh="$work/tickets"
+      dir="$work/tickets.run"
+      measure tickent TICKENT "${keys}END{Enter}" "${customer_files[@]}" CUSTID.QZD AROPEN.QZD AROLINK.QZD \
+        -- AROPEN.QZD AROLINK.QZD CUSTOMER.QZD CUSTANEX.QZD
+      fresh=""
+      dir="$work/data" ;;
     *) echo "unknown run $w" >&2; exit 2 ;;
   esac
 done

@@ -71,7 +71,7 @@ struct Paylog {
   std::string report_date;
   int report_month = 0, report_year = 0;
   char filter_mode = 'N';
-  std::vector<int> sort_customers;
+  std::vector<int> sort_customers;  // sorted, for the look-up of each payment's customer
   std::vector<Receipt> receipts;
   int report_lines = 0;
   double group_total = 0, receipts_total = 0;
@@ -168,6 +168,7 @@ struct Paylog {
         filter_mode = 'Y';
         sort_customers.clear();
         while (std::optional<int> r = read_sort_entry(*file)) sort_customers.push_back(*r);
+        std::sort(sort_customers.begin(), sort_customers.end());
         return;
       }
       message_box(ctx, refusal);
@@ -188,11 +189,7 @@ struct Paylog {
     const int owner = item::customer_rec.get(it);
     if (owner < 2 || owner > 8000) return false;
     if (!listed(owner, record)) return false;
-    if (filter_mode == 'Y') {
-      bool listed = false;
-      for (int s : sort_customers) listed = listed || s == owner;
-      if (!listed) return false;
-    }
+    if (filter_mode == 'Y' && !std::binary_search(sort_customers.begin(), sort_customers.end(), owner)) return false;
     std::string date = pad_date(item::item_date.get(it));
     for (char& c : date)
       if (c == ' ') c = '0';
