@@ -40,6 +40,13 @@ void ScreenChannel::put_char(char c) {
   screen_.set_cursor(row_, column_ + 1 > screen_cols ? screen_cols : column_ + 1);
 }
 
+void ScreenChannel::put_text(std::string_view text) {
+  if (text.empty()) return;
+  screen_.put_text(row_, column_, text);
+  const long end = column_ + static_cast<long>(text.size());
+  screen_.set_cursor(row_, end > screen_cols ? screen_cols : static_cast<int>(end));
+}
+
 void ScreenChannel::put_line_end() {
   // Row 25 is reached only by positioning and never scrolls.
   if (row_ == 24)

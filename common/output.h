@@ -96,6 +96,7 @@ class ScreenChannel : public Channel {
 
  private:
   void put_char(char c) override;
+  void put_text(std::string_view text) override;
   void put_line_end() override;
   Screen& screen_;
   int row_ = 1;

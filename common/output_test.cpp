@@ -83,6 +83,43 @@ TEST(ScreenChannel, TextPastColumn80ContinuesOnNextRow) {
   EXPECT_EQ(m.row(4).substr(0, 2), "DE");
 }
 
+// A run of text lands as the same cells, colours and cursor as written a character at a
+// time; writing what is already there is no change, so nothing is presented again.
+TEST(ScreenChannel, RowRunsMatchCellByCellAndSkipRepeats) {
+  struct Case {
+    int col;
+    const char* text;
+  } cases[] = {{1, "HELLO"}, {76, "ABCDE"}, {80, "Z"}, {0, "XY"}, {-3, "ABCDEF"}, {40, ""}};
+  for (const Case& c : cases) {
+    testing::Machine m;
+    Screen by_cell;
+    m.vp.screen.set_colour(14, 1);
+    by_cell.set_colour(14, 1);
+    m.ctx.screen_out.locate(5, c.col);
+    by_cell.set_cursor(m.vp.screen.cursor_row(), m.vp.screen.cursor_col());
+    m.ctx.screen_out.write_text(c.text);
+    const std::string text = c.text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const int col = c.col + static_cast<int>(i);
+      by_cell.put(5, col, static_cast<std::uint8_t>(text[i]));
+      by_cell.set_cursor(5, col + 1 > 80 ? 80 : col + 1);
+    }
+    for (int col = 1; col <= 80; ++col) {
+      EXPECT_EQ(m.vp.screen.cell(5, col).ch, by_cell.cell(5, col).ch) << c.col << " " << col;
+      EXPECT_EQ(m.vp.screen.cell(5, col).attr, by_cell.cell(5, col).attr) << c.col << " " << col;
+    }
+    EXPECT_EQ(m.vp.screen.cursor_col(), by_cell.cursor_col()) << c.col;
+    EXPECT_EQ(m.vp.screen.cursor_row(), by_cell.cursor_row()) << c.col;
+  }
+  testing::Machine m;
+  m.ctx.at(23, 2, "SAME MESSAGE");
+  const std::uint64_t drawn = m.vp.screen.version();
+  m.ctx.at(23, 2, "SAME MESSAGE");
+  EXPECT_EQ(m.vp.screen.version(), drawn);
+  m.ctx.at(23, 2, "SAME MESSAGF");
+  EXPECT_GT(m.vp.screen.version(), drawn);
+}
+
 TEST(Stream, DiskFileGetsCrLfAndNoWidth) {
   testing::Machine m;
   {

@@ -8,9 +8,7 @@
 namespace fd {
 
 std::string double_rule(int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += "═"_cp437.view();
-  return s;
+  return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), "═"_cp437.view()[0]);
 }
 
 void draw_box(Context& ctx, Rect box) {

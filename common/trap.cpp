@@ -75,6 +75,12 @@ void finish_printing(Context& ctx) {
   });
 }
 
+void send_gathered(Context& ctx, GatherChannel& paper, std::source_location where) {
+  if (paper.bytes.empty()) return;
+  run_step(ctx, static_cast<int>(where.line()), [&] { ctx.p.printer.write(paper.bytes); });
+  paper.bytes.clear();
+}
+
 void end_with_file_message(Context& ctx, const std::string& text, int error_number, int error_step) {
   ctx.locate(21, 1);
   ctx.normal_colours();

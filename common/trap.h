@@ -41,6 +41,12 @@ void run_step(Context& ctx, int step_number, const std::function<void()>& body);
 // which the whole run's printer output is sent again.
 void finish_printing(Context& ctx);
 
+// Hands the printer what a run gathered, in one write inside a step of the caller's
+// line: a refused piece shows the printer dialog and goes again whole, so the paper
+// never holds part of it twice. Gathered output is then cleared.
+void send_gathered(Context& ctx, GatherChannel& paper,
+                   std::source_location where = std::source_location::current());
+
 // step(ctx, [&]{ ... }): the step is identified by its source line.
 template <class F>
 void step(Context& ctx, F&& body, std::source_location where = std::source_location::current()) {

@@ -153,7 +153,7 @@ class PosixRecordFile : public RecordFile {
   PosixRecordFile(const PosixRecordFile&) = delete;
   PosixRecordFile& operator=(const PosixRecordFile&) = delete;
   ~PosixRecordFile() override {
-    if (dirty_) ::fsync(fd_);
+    if (dirty_ && !scratch_) ::fsync(fd_);
     ::close(fd_);
     owner_->open_.erase(this);
   }
@@ -198,9 +198,11 @@ class PosixRecordFile : public RecordFile {
   }
 
   void sync() override {
-    if (dirty_) ::fsync(fd_);
+    if (dirty_ && !scratch_) ::fsync(fd_);
     dirty_ = false;
   }
+
+  void mark_scratch() override { scratch_ = true; }
 
   bool writable() const override { return writable_; }
   const std::string& path() const override { return path_; }
@@ -211,6 +213,7 @@ class PosixRecordFile : public RecordFile {
   std::string path_;
   bool writable_;
   bool dirty_ = false;
+  bool scratch_ = false;
 };
 
 // ---- FileSystem

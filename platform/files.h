@@ -28,6 +28,9 @@ class RecordFile {
   virtual std::uint64_t length() const = 0;
   virtual void truncate(std::uint64_t length) = 0;
   virtual void sync() = 0;
+  // A scratch file (work files a run rebuilds every time) need not outlive a crash: it
+  // is never synced, neither before a chain nor when it closes.
+  virtual void mark_scratch() = 0;
   // False for a file that could only be opened for reading: its writes are refused.
   virtual bool writable() const = 0;
   virtual const std::string& path() const = 0;

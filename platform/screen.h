@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fd {
 
@@ -52,6 +53,8 @@ class Screen {
   // Out-of-range positions are ignored, as the hardware would not show them.
   void put(int row, int col, std::uint8_t ch) { put(row, col, ch, attr()); }
   void put(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  // A run of bytes from `col` on, in the current colours: one call for a row's text.
+  void put_text(int row, int col, std::string_view bytes);
 
   void clear();      // all 25 rows in the current colours; cursor to 1,1
   void scroll_up();  // rows 1-24 up one; row 24 blank in the current colours; row 25 stays
@@ -68,7 +71,8 @@ class Screen {
   std::string row_text(int row) const;  // the 80 CP437 bytes of a row
   std::string text(int row, int col, int len) const;
 
-  // Counts every change, so a presenter can tell whether to redraw.
+  // Counts changes of the cells (a write that leaves them as they were is none; the
+  // cursor is not counted), so a presenter can tell whether to redraw them.
   std::uint64_t version() const { return version_; }
   void watch(ScreenWatcher* watcher) { watcher_ = watcher; }
 

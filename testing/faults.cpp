@@ -22,6 +22,7 @@ class FaultyRecordFile : public RecordFile {
     faults_.wrote(file_->path());
   }
   void sync() override { file_->sync(); }
+  void mark_scratch() override { file_->mark_scratch(); }
   bool writable() const override { return file_->writable(); }
   const std::string& path() const override { return file_->path(); }
 

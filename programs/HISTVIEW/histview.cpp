@@ -39,6 +39,8 @@ struct Histview {
   std::array<float, 13> month_gallons{};
   float max_month_dollars = 0, bar_unit = 0, total_dollars = 0, total_gallons = 0;
   int sales_months = 0;
+  // A printed summary is gathered and goes to the printer in one write.
+  GatherChannel paper{80};
 
   // Last, so it goes first: close_all no longer reaches the files once they go.
   std::optional<CloseAllWork> closing;
@@ -117,7 +119,7 @@ struct Histview {
   }
 
   // ---- the summary ----
-  Channel& out() { return printer() ? static_cast<Channel&>(ctx.printer_out) : ctx.screen_out; }
+  Channel& out() { return printer() ? static_cast<Channel&>(paper) : ctx.screen_out; }
 
   static std::string city_of(const std::string& c) {
     std::string city = customer::city_line.get(c);
@@ -194,10 +196,13 @@ struct Histview {
     month_gallons.fill(0);
     max_month_dollars = total_dollars = total_gallons = 0;
     sales_months = 0;
+    paper.bytes.clear();
+    paper.set_width(ctx.printer_out.width());
     customers->read_customer(r);
     header(customers->record());
     add_items(r);
     chart();
+    send_gathered(ctx, paper);
     if (sales_months < 1) sales_months = 1;
     const float months = static_cast<float>(sales_months);
     ctx.locate(22, 2);

@@ -122,6 +122,32 @@ TEST(Histview, ChartOnThePrinter) {
   EXPECT_EQ(run.chained_to(), "HUBMENU");
 }
 
+// A printed summary goes to the printer whole: a fault, wherever it arises, shows the
+// printer dialog and Enter sends that summary again, so the paper holds each one once.
+TEST(Histview, PrinterFaultPrintsTheSummaryOnceWhole) {
+  Customers data;
+  const std::string two = "P{Enter}1{Enter}{Enter}P{Enter}2{Enter}{Enter}{Enter}END{Enter}";
+  const std::string paper = data.run(histview_main, two).printer;
+  const std::string first = data.run(histview_main, "P{Enter}1{Enter}{Enter}{Enter}END{Enter}").printer;
+  ASSERT_GT(first.size(), 100u);
+  ASSERT_GT(paper.size(), first.size());
+  struct Case {
+    std::size_t after;  // bytes on paper before the fault
+    const char* keys;   // the dialog's Enter in the summary it stops
+  } cases[] = {
+      {0, "P{Enter}1{Enter}{Enter}{Enter}P{Enter}2{Enter}{Enter}{Enter}END{Enter}"},
+      {10, "P{Enter}1{Enter}{Enter}P{Enter}2{Enter}{Enter}{Enter}{Enter}END{Enter}"},
+      {first.size(), "P{Enter}1{Enter}{Enter}P{Enter}2{Enter}{Enter}{Enter}{Enter}END{Enter}"},
+  };
+  for (const Case& c : cases) {
+    data.printer_failures = 1;
+    data.printer_failures_after = c.after;
+    auto run = data.run(histview_main, c.keys);
+    EXPECT_EQ(run.printer, paper) << c.after;
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << c.after << "\n" << run.screen();
+  }
+}
+
 // An address that finds nothing goes on as a name; a name prefix picks from the list.
 TEST(Histview, LookupByAddressThenName) {
   Customers data;

@@ -295,11 +295,7 @@ struct Monbill {
     if (paper.bytes.size() >= printer_piece) send_paper();
   }
 
-  void send_paper() {
-    if (paper.bytes.empty()) return;
-    step(ctx, [&] { ctx.p.printer.write(paper.bytes); });
-    paper.bytes.clear();
-  }
+  void send_paper() { send_gathered(ctx, paper); }
 
   void load_files() {
     master.emplace(customers->master());

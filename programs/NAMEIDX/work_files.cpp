@@ -26,6 +26,8 @@ WorkFiles::WorkFiles(Context& ctx) {
   for (int k = 1; k <= 9; ++k) {
     auto& f = files_[static_cast<std::size_t>(k)];
     f = ctx.files().open_record(work_file_name(k));
+    // Only the name link is kept: the work files are rebuilt by every run.
+    f->mark_scratch();
     f->truncate(0);
   }
 }

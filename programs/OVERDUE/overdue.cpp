@@ -169,11 +169,7 @@ struct Overdue {
 
   // --- Output ----------------------------------------------------------------------
 
-  void send_paper() {
-    if (paper.bytes.empty()) return;
-    step(ctx, [&] { ctx.p.printer.write(paper.bytes); });
-    paper.bytes.clear();
-  }
+  void send_paper() { send_gathered(ctx, paper); }
 
   void wait_for_enter() { line_input(ctx, "Press ENTER to continue ", false); }
 

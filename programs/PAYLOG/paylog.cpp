@@ -6,9 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <algorithm>
 #include <optional>
-#include <set>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -23,18 +22,15 @@
 #include "lookup/namrtn.h"
 #include "platform/failure.h"
 #include "programs/PAYLOG/messages.h"
+#include "programs/PAYLOG/receipt_order.h"
 #include "records/customer.h"
 #include "records/open_items.h"
+#include "records/record_image.h"
 #include "records/sort_files.h"
 
 namespace fd {
 
 namespace {
-
-struct Receipt {
-  std::string key;  // day as int16, then the customer record as int16 (little-endian)
-  int record = 0;   // of the item
-};
 
 std::string int16_bytes(int v) {
   const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
@@ -64,14 +60,18 @@ struct Paylog {
   std::optional<DataFile> items;  // none when there is no item file: nothing to list
   std::optional<CustomerFiles> customers;
   std::optional<DataFile> item_links;      // none when there is no link file: nothing is listed
-  std::map<int, std::set<int>> listed_by;  // customer record -> the items its link record lists
+  // By customer record (2..8000): the items its link record lists, sorted; read the
+  // first time one of its payments is looked at.
+  std::vector<std::optional<std::vector<int>>> listed_by;
+  // The files a report walks, read whole when it starts.
+  std::optional<RecordImage> item_image, link_image, master_image;
   int item_next = 2;
 
   char output_kind = 'S';
   std::string report_date;
   int report_month = 0, report_year = 0;
   char filter_mode = 'N';
-  std::vector<int> sort_customers;
+  std::vector<int> sort_customers;  // sorted, for the look-up of each payment's customer
   std::vector<Receipt> receipts;
   int report_lines = 0;
   double group_total = 0, receipts_total = 0;
@@ -168,6 +168,7 @@ struct Paylog {
         filter_mode = 'Y';
         sort_customers.clear();
         while (std::optional<int> r = read_sort_entry(*file)) sort_customers.push_back(*r);
+        std::sort(sort_customers.begin(), sort_customers.end());
         return;
       }
       message_box(ctx, refusal);
@@ -183,17 +184,12 @@ struct Paylog {
 
   // ---- selection and order ----
   bool wanted(int record, Receipt& r) {
-    items->read(record);
-    const std::string& it = items->buffer();
+    const std::string it = item_image->record(record);
     if (!is_payment(it) || is_killed(it)) return false;
     const int owner = item::customer_rec.get(it);
     if (owner < 2 || owner > 8000) return false;
     if (!listed(owner, record)) return false;
-    if (filter_mode == 'Y') {
-      bool listed = false;
-      for (int s : sort_customers) listed = listed || s == owner;
-      if (!listed) return false;
-    }
+    if (filter_mode == 'Y' && !std::binary_search(sort_customers.begin(), sort_customers.end(), owner)) return false;
     std::string date = pad_date(item::item_date.get(it));
     for (char& c : date)
       if (c == ' ') c = '0';
@@ -207,20 +203,22 @@ struct Paylog {
   // a posting that was cut short, and listing it would have it keyed and counted twice.
   bool listed(int owner, int record) {
     if (!item_links) return false;
-    auto found = listed_by.find(owner);
-    if (found == listed_by.end()) {
-      std::set<int> numbers;
-      item_links->read(owner);
-      for (int n : listed_items(read_links(item_links->buffer()), item_next)) numbers.insert(n);
-      found = listed_by.emplace(owner, std::move(numbers)).first;
+    if (listed_by.size() <= static_cast<std::size_t>(owner)) listed_by.resize(static_cast<std::size_t>(owner) + 1);
+    std::optional<std::vector<int>>& numbers = listed_by[static_cast<std::size_t>(owner)];
+    if (!numbers) {
+      numbers = listed_items(read_links(link_image->record(owner)), item_next);
+      std::sort(numbers->begin(), numbers->end());
     }
-    return found->second.count(record) > 0;
+    return std::binary_search(numbers->begin(), numbers->end(), record);
   }
 
   void select() {
     receipts.clear();
     listed_by.clear();
     if (!items) return;
+    item_image.emplace(*items);
+    master_image.emplace(customers->master());
+    if (item_links) link_image.emplace(*item_links);
     for (int rec = item::first_record; rec <= item_next - 1; ++rec) {
       Receipt r;
       try {
@@ -231,18 +229,8 @@ struct Paylog {
     }
   }
 
-  // The ordering the report has always had: the smallest remaining key is swapped into
-  // place, position by position; an empty entry goes first and is not listed.
-  void order() {
-    receipts.push_back(Receipt{});
-    const std::size_t n = receipts.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      std::size_t m = i;
-      for (std::size_t j = i + 1; j < n; ++j)
-        if (receipts[m].key > receipts[j].key) m = j;
-      if (m != i) std::swap(receipts[i], receipts[m]);
-    }
-  }
+  // An empty entry goes first and is not listed.
+  void order() { order_receipts(receipts); }
 
   // ---- listing ----
   void screen_heading(const char* columns) {
@@ -267,14 +255,13 @@ struct Paylog {
   void list_entry(const Receipt& e, const std::string*& previous_key) {
     if (e.record < 1 || e.record > item_next) return;
     mark();
-    items->read(e.record);
-    const std::string it = items->buffer();
+    const std::string it = item_image->record(e.record);
     const int owner = item::customer_rec.get(it);
-    customers->read_customer(owner);
+    const std::string master = master_image->record(owner);
     if (filter_mode == 'D' && previous_key && *previous_key != e.key) subtotal();
     previous_key = &e.key;
     const double amount = item::amount.get(it);
-    std::string name = customer::client_name.get(customers->record());
+    std::string name = customer::client_name.get(master);
     for (char& c : name)
       if (static_cast<unsigned char>(c) < ' ') c = ' ';
     if (!printer()) {

@@ -25,6 +25,7 @@
 #include "programs/ROSTER/forms.h"
 #include "programs/ROSTER/messages.h"
 #include "records/customer.h"
+#include "records/record_image.h"
 #include "records/sort_files.h"
 
 namespace fd {
@@ -63,6 +64,8 @@ struct Roster {
 
   std::unique_ptr<Channel> out;
   std::optional<CustomerFiles> customers;
+  // Master and annex, read whole when a list starts.
+  std::optional<RecordImage> master, annex;
   std::optional<InputFields> sort_file;
 
   // Last, so it goes first: close_all no longer reaches the files once they go.
@@ -74,6 +77,8 @@ struct Roster {
 
   void close_files() {
     out.reset();
+    master.reset();
+    annex.reset();
     customers.reset();
     sort_file.reset();
   }
@@ -406,6 +411,9 @@ struct Roster {
   }
 
   void customer_loop() {
+    mark();
+    master.emplace(customers->master());
+    annex.emplace(customers->annex());
     for (int counter = first_record; counter <= last_record; ++counter) {
       mark();
       key_check();
@@ -418,9 +426,8 @@ struct Roster {
         if (r < 2 || r >= customer_records) continue;
       }
       mark();
-      customers->read_customer(r);
-      const std::string& c = customers->record();
-      const std::string& a = customers->annex_record();
+      const std::string c = master->record(r);
+      const std::string a = annex->record(r);
       const int number = customer_number(r);
       switch (list_choice) {
         case list_names:
