@@ -12,7 +12,9 @@
 // error trap; a failure there ends the program with the trap's message. run() ends by
 // exit_to_menu or chain_to, which close every file and hand the chain to main.
 // A program that writes the data files says so in its start-up description; it takes the
-// data directory's lock at start-up (common/data_lock.h) and keeps it until it ends.
+// data directory's lock at start-up (common/data_lock.h) and keeps it until it ends. An
+// entry program that locks per posting only looks at the lock at start-up (a run in the
+// way is asked about) and takes it around each write sequence (PostingLock).
 #include <optional>
 #include <string>
 
@@ -31,6 +33,7 @@ enum class StartUp {
 struct ProgramStart {
   std::string own_name;
   bool writes_data = false;  // runs under the data lock
+  bool locks_per_posting = false;  // with writes_data: the lock only around each posting
   StartUp how = StartUp::frame;
   PopUps pop_ups{};  // its own pop-ups, where the run was given none
 };
@@ -47,7 +50,12 @@ void run_dialogue(Context& ctx, const ProgramStart& start) {
       ctx.own_program = start.own_name;
       read_control(ctx);
     }
-    if (start.writes_data && !lock) lock = take_data_lock(ctx);
+    if (start.writes_data && start.locks_per_posting) {
+      check_data_lock(ctx);
+      ctx.data_lock.per_posting = true;
+    } else if (start.writes_data && !lock) {
+      lock = take_data_lock(ctx);
+    }
     ctx.pop_ups.fill_from(start.pop_ups);
     dialogue.emplace(ctx);
   });

@@ -2,6 +2,7 @@
 // The prices the item header remembers, by the fuel they are for: what an entry line
 // offers as its price or cost, and where a new one is kept.
 #include <optional>
+#include <string>
 
 #include "records/open_items.h"
 
@@ -22,5 +23,11 @@ double remembered_cost(const RememberedPrices& prices, Fuel fuel);
 // line and for any other line of a diesel customer; fuel oil's otherwise. (Ticket entry
 // prices a diesel customer's K line as diesel: fuel_of_line.)
 double remembered_selling_price(const RememberedPrices& prices, char line_type, bool diesel_customer);
+
+// The prices a terminal keeps (`mine`) and those it last read from the header (`seen`):
+// stored into `header` as read under the data lock, each price this terminal changed
+// since its own, every other as the header has it, so two terminals never put back each
+// other's old prices. Afterwards both are what the header holds.
+void store_remembered_prices(std::string& header, RememberedPrices& mine, RememberedPrices& seen);
 
 }  // namespace fd

@@ -1,5 +1,6 @@
 #include "lookup/truck_load.h"
 
+#include "common/data_lock.h"
 #include "common/trap.h"
 #include "records/tables.h"
 
@@ -7,6 +8,8 @@ namespace fd {
 
 std::string post_truck_load(Context& ctx, OpenItemFiles& items, const std::string& load_item,
                             const TruckLoadPosting& load) {
+  // The item and its payable go in under one hold of the lock.
+  PostingLock held(ctx);
   std::string refusal;
   bool posted = false;
   step(ctx, [&] {

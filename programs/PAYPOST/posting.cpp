@@ -1,7 +1,9 @@
 // Posting a route line: its charge and its payment in one posting (items, the link
 // record once, the header, then the customer's dates and balance), and the remembered
 // prices the line leaves in the item file's header.
+#include "common/data_lock.h"
 #include "common/trap.h"
+#include "lookup/fuel_prices.h"
 #include "programs/PAYPOST/route_entry.h"
 
 namespace fd::paypost {
@@ -45,6 +47,7 @@ PostResult RouteEntry::post(const Line& l) {
   change.set_last_delivery = !payment_only;
   PostResult result;
   step(ctx, [&] {
+    PostingLock held(ctx);
     items.recount();
     ItemLinks links = items.read_customer_links(l.customer);
     result = posting.post_items(line_items, links, l.customer, {}, change);
@@ -57,13 +60,10 @@ PostResult RouteEntry::post(const Line& l) {
 // next line (and the next program) is offered them even when this one is abandoned.
 void RouteEntry::write_prices() {
   step(ctx, [&] {
+    PostingLock held(ctx);
+    items.ensure_header();
     std::string h = items.read_header();
-    item_header::last_cost_kero.set(h, prices.last_cost_kero);
-    item_header::last_price_fuel.set(h, prices.last_price_fuel);
-    item_header::last_cost_fuel.set(h, prices.last_cost_fuel);
-    item_header::last_cost_diesel.set(h, prices.last_cost_diesel);
-    item_header::last_price_diesel.set(h, prices.last_price_diesel);
-    item_header::last_price_kero.set(h, prices.last_price_kero);
+    store_remembered_prices(h, prices, prices_seen);
     items.write_header(h);
   });
 }

@@ -154,6 +154,7 @@ class RouteEntry {
   Prompter prompter{ctx};
 
   RememberedPrices prices;
+  RememberedPrices prices_seen;  // as last read from the header
   double diesel_rate = 0;  // the last "DI" rate read; kept from line to line
   std::string check_text;  // from the last payment line
   std::string entry_date;

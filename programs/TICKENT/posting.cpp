@@ -1,6 +1,7 @@
 // A ticket line's posting: its item (or the changed row's), the discount and payment
 // that go with it, the remembered prices in the header, and for a truck load the
 // vendor's payable after the load item.
+#include "common/data_lock.h"
 #include "common/trap.h"
 #include "lookup/fuel_prices.h"
 #include "records/tables.h"
@@ -9,10 +10,14 @@
 namespace fd::tickent {
 
 // False when the posting was refused (nothing written). One step, so a failure of any
-// of its writes is named by it in the error box.
+// of its writes is named by it in the error box; under the data lock as a whole, so the
+// line, its discount and a load's payable go in together.
 bool Tickent::post(Line& l) {
   Posted posted;
-  step(ctx, [&] { post_line(l, posted); });
+  step(ctx, [&] {
+    PostingLock held(ctx);
+    post_line(l, posted);
+  });
   if (posted.extras_written) {
     l.discount.clear();
     l.received = 0;
@@ -137,9 +142,8 @@ std::optional<Tickent::Written> Tickent::post_new_line(const Line& l, const std:
   PostResult r = posting.post_items(
       line_items, links, l.customer,
       [&](std::string& h) {
-        RememberedPrices p = prices;
-        p.last_in_tank = in_tank;
-        write_remembered_prices(h, p);
+        prices.last_in_tank = in_tank;
+        store_remembered_prices(h, prices, prices_seen);
       },
       change);
   if (!r.ok()) {

@@ -71,7 +71,7 @@ Tickent::Tickent(Context& c)
   next_customer = std::max(2, customers.next_customer_record());
   products = load_products(ctx.files());
   items.ensure_header();
-  prices = read_remembered_prices(items.read_header());
+  prices = prices_seen = read_remembered_prices(items.read_header());
   keys.set(edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); });
   keys.set(edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); });
   keys.set(edit::question, [this] { show_help(ctx); });
@@ -181,6 +181,8 @@ Go Tickent::take_customer(Line& l, const Answer& a) {
     chosen = quick_add();
     if (chosen == 0) return Go::leave();
   } else {
+    // Other terminals add customers too.
+    next_customer = std::max(2, customers.next_customer_record());
     LookupVars v;
     v.customer_handle = &customers;
     v.hot_keys = keys;
@@ -278,7 +280,10 @@ int Tickent::add_customer() {
       a.field.set(rec, ctx.editor.edit_text + ctx.blank50);
       ++i;
     }
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), rec, new_annex_record()); });
+    step(ctx, [&] {
+      PostingLock held(ctx);
+      record = append_customer(ctx, customers, items.links(), rec, new_annex_record());
+    });
     if (record == 0) return 0;
     next_customer = record + 1;
     ctx.at(23, 3, number_to_text(i16(record - 1)));
@@ -289,7 +294,7 @@ int Tickent::add_customer() {
 }  // namespace tickent
 
 void tickent_main(Context& ctx) {
-  run_dialogue<tickent::Tickent>(ctx, {.own_name = "TICKENT", .writes_data = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<tickent::Tickent>(ctx, {.own_name = "TICKENT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

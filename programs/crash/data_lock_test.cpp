@@ -141,19 +141,26 @@ testing::ChildOutcome run_as(const testing::OtherUser& who, Fixture& data, Progr
 TEST_F(LockedDir, EveryMemberOfTheOfficeGroupRunsTheWritersInTurn) {
   if (!testing::can_switch_users()) GTEST_SKIP() << "needs root to act as the office's users";
   share_with_group(data.dir());
+  // Ticket entry takes the lock to post a line, and names itself.
   const std::string who_b = "TICKENT USER " + std::to_string(testing::user_b.uid) + " PID ";
+  int ticket = 1000;
+  // A new ticket number each time: the same one again would be asked about as a duplicate.
+  auto a_line = [&] {
+    return "1{Enter}{Enter}{Enter}150{Enter}{Enter}" + std::to_string(++ticket) +
+           "{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}";
+  };
   for (bool root_first : {false, true}) {
     SCOPED_TRACE(root_first ? "root first" : "a member first");
     std::filesystem::remove(data.path(data_lock_file_name));
     if (root_first) {
       const mode_t saved = ::umask(022);
-      EXPECT_EQ(data.run(tickent_main, "END{Enter}").chained_to(), "HUBMENU");
+      EXPECT_EQ(data.run(tickent_main, a_line()).chained_to(), "HUBMENU");
       ::umask(saved);
     } else {
-      auto a = run_as(testing::user_a, data, tickent_main, "END{Enter}");
+      auto a = run_as(testing::user_a, data, tickent_main, a_line());
       EXPECT_EQ(a.status, 0) << a.said;
     }
-    auto b = run_as(testing::user_b, data, tickent_main, "END{Enter}");
+    auto b = run_as(testing::user_b, data, tickent_main, a_line());
     EXPECT_EQ(b.status, 0) << b.said;
     EXPECT_EQ(b.said.find("AT LINE"), std::string::npos) << b.said;
     // Root's lock file is read-only to the others: taken, but left with root's name.
@@ -307,7 +314,9 @@ TEST_F(LockedDir, AnotherProcessHoldingTheLockIsWaitedForOnW) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(data.file_bytes(data_lock_file_name).find("TICKENT USER "), std::string::npos);
+  // Ticket entry only waited for the run to end: it takes the lock when it posts.
+  PosixFileSystem fs(data.dir());
+  EXPECT_TRUE(fs.lock(data_lock_file_name, false));
 }
 
 TEST(DataLockHolder, OnlyThisProcessAndThoseThatStartedItAreItsOwnLine) {
