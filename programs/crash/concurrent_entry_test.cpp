@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -22,6 +24,7 @@
 #include "common/screen_helpers.h"
 #include "lookup/namrtn.h"
 #include "platform/files.h"
+#include "programs/OVERDUE/overdue.h"
 #include "records/customer.h"
 #include "records/data_file.h"
 #include "records/links.h"
@@ -216,11 +219,22 @@ std::string read_all(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Each ends as its script means: at the menu.
+// Each ends as its script means: at the menu. One still waiting after a minute (for a
+// lock never given back) is stopped and named.
 void expect_all_ended_at_the_menu(const std::vector<Started>& started) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (const Started& s : started) {
     int status = 0;
-    ASSERT_EQ(::waitpid(s.pid, &status, 0), s.pid);
+    pid_t done = 0;
+    while ((done = ::waitpid(s.pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      ::kill(s.pid, SIGKILL);
+      ::waitpid(s.pid, &status, 0);
+      ADD_FAILURE() << s.name << " never ended\n" << read_all(s.screen);
+      continue;
+    }
+    ASSERT_EQ(done, s.pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << s.name << " ended with status " << WEXITSTATUS(status) << "\n"
         << read_all(s.screen);
@@ -238,6 +252,9 @@ struct Office {
   Ledger ledger{data};
   std::string scratch = scratch_dir();
   std::vector<Terminal> terminals;
+  // A terminal whose program was killed: its lines are those before the kill, and the
+  // posting it was in landed whole or not at all.
+  const Terminal* killed = nullptr;
 
   Office() {
     make_office(data, ledger);
@@ -271,6 +288,8 @@ struct Office {
     for (int n = 2; n < next_item; ++n) {
       const std::string it = ledger.item_bytes(n);
       const auto owner = listed_under.find(n);
+      // The killed posting's items may be in the file unlisted: no reader takes them.
+      if (owner == listed_under.end() && killed && killed_line(used_part(item::ticket.get(it)))) continue;
       ASSERT_NE(owner, listed_under.end()) << "item " << n << " is listed under no customer";
       EXPECT_EQ(item::customer_rec.get(it), owner->second) << "item " << n;
       EXPECT_EQ(by_ticket.count(used_part(item::ticket.get(it))), 0u) << "ticket " << item::ticket.get(it);
@@ -278,10 +297,16 @@ struct Office {
     }
     // Every line exactly once, for its customer.
     std::size_t lines = 0;
-    for (const Terminal& t : terminals)
+    for (const Terminal& t : terminals) {
+      bool cut_off = false;
       for (const Posted& p : t.lines) {
-        ++lines;
         const auto found = by_ticket.find(p.ticket);
+        if (&t == killed && (cut_off || found == by_ticket.end())) {
+          EXPECT_TRUE(found == by_ticket.end()) << p.ticket << " posted after a line that was not";
+          cut_off = true;
+          continue;
+        }
+        ++lines;
         ASSERT_NE(found, by_ticket.end()) << t.program << " line " << p.ticket << " was not posted";
         const int owner = item::customer_rec.get(ledger.item_bytes(found->second));
         if (p.customer)
@@ -289,23 +314,33 @@ struct Office {
         else
           EXPECT_EQ(name_of(owner), p.added_name) << p.ticket;
       }
+    }
     EXPECT_EQ(by_ticket.size(), lines);
     // The header's next_item is the file's.
     EXPECT_EQ(item_header::next_item.get(ledger.item_bytes(1)), next_item);
   }
 
+  bool killed_line(const std::string& ticket) const {
+    return std::any_of(killed->lines.begin(), killed->lines.end(),
+                       [&](const Posted& p) { return p.ticket == ticket; });
+  }
+
   void check_customers() const {
     std::set<std::string> added;
-    for (const Terminal& t : terminals) added.insert(t.added.begin(), t.added.end());
+    for (int r = customer_record(customers) + 1; r < next_customer(); ++r) added.insert(name_of(r));
     std::size_t added_count = 0;
-    for (const Terminal& t : terminals) added_count += t.added.size();
+    for (const Terminal& t : terminals)
+      for (const std::string& name : t.added)
+        if (&t != killed || added.count(name)) ++added_count;
     ASSERT_EQ(added.size(), added_count);
     // One customer for each addition, each its own record.
     EXPECT_EQ(next_customer(), customer_record(customers) + 1 + static_cast<int>(added_count));
     EXPECT_EQ(customer::header_next_record.get(master(1)), next_customer());
-    std::set<std::string> found;
-    for (int r = customer_record(customers) + 1; r < next_customer(); ++r) found.insert(name_of(r));
-    EXPECT_EQ(found, added);
+    for (const Terminal& t : terminals)
+      for (const std::string& name : t.added) {
+        if (&t == killed) continue;
+        EXPECT_TRUE(added.count(name)) << name << " was not added";
+      }
     // The balance is the sum of the items, to the cent.
     for (int r = 2; r < next_customer(); ++r) {
       double sum = 0;
@@ -386,6 +421,32 @@ TEST(SeveralTerminals, AnAgeingRunInTheMiddleSeesEachLineWholeOrNotAtAll) {
   // It did start in the middle: lines were posted after it.
   EXPECT_GT(office.ledger.next_item_record(), items_at_start);
   EXPECT_NE(read_all(office.scratch + "/9.prn").find("CUSTOMER 1"), std::string::npos);
+  office.check_items_and_links();
+  office.check_customers();
+  office.check_link_files();
+}
+
+// A terminal's program killed in the middle of its lines (inside a posting, as likely as
+// not) leaves the lock free: the others go on to the end. What it posted stands whole;
+// the ageing run then sets each balance from the items.
+TEST(SeveralTerminals, AProgramKilledWhilePostingLeavesTheLockFreeAndItsLinesWhole) {
+  Office office;
+  std::vector<Started> started = office.start_all();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (office.ledger.next_item_record() < 300 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ASSERT_EQ(::kill(started.front().pid, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(started.front().pid, &status, 0), started.front().pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  // Killed before its end: it left no screen.
+  EXPECT_FALSE(std::ifstream(started.front().screen).good());
+  started.erase(started.begin());
+  office.killed = &office.terminals.front();
+  expect_all_ended_at_the_menu(started);
+  testing::RunResult aged =
+      office.data.run(overdue_main, "01/31/91" + E + "P" + E + "N" + E + "1" + E + "9999" + E + "S" + E);
+  ASSERT_EQ(aged.chained_to(), "HUBMENU") << aged.screen();
   office.check_items_and_links();
   office.check_customers();
   office.check_link_files();
