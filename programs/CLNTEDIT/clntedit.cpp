@@ -135,6 +135,7 @@ struct Clntedit {
     ctx.normal_colours();
     bool written = false;
     step(ctx, [&] {
+      PostingLock held(ctx);
       append_order(ctx.files(), ctx.current_record, "FILL", 0, today_text(ctx));
       written = true;
     });
