@@ -73,10 +73,6 @@ namespace {
   throw FatalEnd{};
 }
 
-}  // namespace
-
-namespace {
-
 std::string lock_name(const Context& ctx) { return ctx.settings.data_drive + data_lock_file_name; }
 
 std::unique_ptr<FileLock> try_lock(Context& ctx, const std::string& name, bool wait) {
