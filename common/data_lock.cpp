@@ -73,7 +73,9 @@ namespace {
   throw FatalEnd{};
 }
 
-std::string lock_name(const Context& ctx) { return ctx.settings.data_drive + data_lock_file_name; }
+std::string lock_name(const Context& ctx) {
+  return ctx.settings.data_drive + data_lock_file_name;
+}
 
 std::unique_ptr<FileLock> try_lock(Context& ctx, const std::string& name, bool wait) {
   try {
@@ -97,12 +99,12 @@ void ask_to_wait(Context& ctx, const char* busy, const std::string& holder) {
   message_box(ctx);
   ctx.beep();
   const bool own_line = held_by_own_line(holder);
-  const std::size_t width = busy == data_lock::run_busy ? data_lock::run_holder_width : data_lock::holder_width;
-  const std::string answer =
-      line_input(ctx,
-                 std::string(busy) + holder.substr(0, width) + " " +
-                     (own_line ? data_lock::leave_only : data_lock::question),
-                 false);
+  const std::size_t width =
+      busy == data_lock::run_busy ? data_lock::run_holder_width : data_lock::holder_width;
+  const std::string answer = line_input(ctx,
+                                        std::string(busy) + holder.substr(0, width) + " " +
+                                            (own_line ? data_lock::leave_only : data_lock::question),
+                                        false);
   if (own_line || answer.empty() || (answer[0] != 'W' && answer[0] != 'w')) throw FatalEnd{};
 }
 
@@ -175,7 +177,9 @@ std::unique_ptr<FileLock> take_data_lock(Context& ctx) {
   return held;
 }
 
-void check_data_lock(Context& ctx) { wait_behind_postings(ctx, data_lock::busy, true); }
+void check_data_lock(Context& ctx) {
+  wait_behind_postings(ctx, data_lock::busy, true);
+}
 
 PostingLock::PostingLock(Context& ctx) : ctx_(ctx), active_(ctx.data_lock.per_posting) {
   if (!active_ || ctx_.data_lock.depth++ > 0) return;

@@ -429,7 +429,9 @@ void Clntedit::hot_key_line() {
 }  // namespace
 
 void clntedit_main(Context& ctx) {
-  run_dialogue<Clntedit>(ctx, {.own_name = "CLNTEDIT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<Clntedit>(
+      ctx,
+      {.own_name = "CLNTEDIT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

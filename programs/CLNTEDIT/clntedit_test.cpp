@@ -444,7 +444,8 @@ TEST_F(Clntedit, ACustomerChangedOnAnotherTerminalIsAskedAboutAndKeepsWhatPostin
   }
   // Unchanged since it was shown: saved without a question.
   data.pop_ups.order = [](Context&, const CustomerOnForm*) {};
-  auto run = data.run(clntedit_main, "1{Enter}#1{Enter}12{Enter}OTHERS{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
+  auto run =
+      data.run(clntedit_main, "1{Enter}#1{Enter}12{Enter}OTHERS{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
   EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
   EXPECT_EQ(used_part(customer::comments.get(master(RecordNo{2}))), "OTHERS");
 }

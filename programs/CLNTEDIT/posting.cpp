@@ -69,7 +69,9 @@ void merge_with_stored(CustomerFiles& files, int record, const ShownRecords& sho
 
 }  // namespace
 
-std::string stored_master(CustomerFiles& files, int record) { return stored_record(files.master(), record); }
+std::string stored_master(CustomerFiles& files, int record) {
+  return stored_record(files.master(), record);
+}
 
 bool post(Context& ctx, CustomerFiles& files, const Form& form, LinkedKeys& linked, int& next_free,
           const ShownRecords& shown) {

@@ -114,7 +114,9 @@ bool RouteEntry::line(int line_row) {
 }  // namespace paypost
 
 void paypost_main(Context& ctx) {
-  run_dialogue<paypost::RouteEntry>(ctx, {.own_name = "PAYPOST", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<paypost::RouteEntry>(
+      ctx,
+      {.own_name = "PAYPOST", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

@@ -294,7 +294,9 @@ int Tickent::add_customer() {
 }  // namespace tickent
 
 void tickent_main(Context& ctx) {
-  run_dialogue<tickent::Tickent>(ctx, {.own_name = "TICKENT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<tickent::Tickent>(
+      ctx,
+      {.own_name = "TICKENT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

@@ -70,9 +70,13 @@ std::string ticket_of(int terminal, int line) {
 }
 
 // The customers overlap: every terminal posts to all of them, in its own order.
-int customer_for(int terminal, int line) { return 1 + (line * 5 + terminal * 3) % customers; }
+int customer_for(int terminal, int line) {
+  return 1 + (line * 5 + terminal * 3) % customers;
+}
 
-std::string quick_name(int terminal, int line) { return "QUICK " + ticket_of(terminal, line); }
+std::string quick_name(int terminal, int line) {
+  return "QUICK " + ticket_of(terminal, line);
+}
 
 // Typed over a default: the text, then the rest of the field deleted.
 std::string over(const std::string& text, int width) {
@@ -98,7 +102,8 @@ Terminal ticket_entry(int t) {
       term.lines.push_back({ticket, c, ""});
     } else {
       const int c = customer_for(t, i);
-      term.keys += std::to_string(c) + E + E + E + std::to_string(100 + i) + E + E + ticket + E + E + E + E + E;
+      term.keys +=
+          std::to_string(c) + E + E + E + std::to_string(100 + i) + E + E + ticket + E + E + E + E + E;
       term.lines.push_back({ticket, c, ""});
     }
   }
@@ -113,8 +118,8 @@ Terminal route_entry(int t) {
     const std::string ticket = ticket_of(t, i);
     if (i % 60 == 45) {
       const std::string name = quick_name(t, i);
-      term.keys += "P" + ticket + E + "ADD" + E + name + E + "9 OAK ST" + E + "CITY" + E + "MA" + E + "01101" + E +
-                   "ID" + ticket + E + E + E;
+      term.keys += "P" + ticket + E + "ADD" + E + name + E + "9 OAK ST" + E + "CITY" + E + "MA" + E +
+                   "01101" + E + "ID" + ticket + E + E + E;
       term.keys += over("12", 7) + E + E;
       term.lines.push_back({ticket, 0, name});
       term.added.push_back(name);
@@ -267,12 +272,15 @@ struct Office {
   std::vector<Started> start_all() {
     std::vector<Started> started;
     for (std::size_t i = 0; i < terminals.size(); ++i)
-      started.push_back(start(data, scratch, static_cast<int>(i) + 1, terminals[i].program, terminals[i].keys));
+      started.push_back(
+          start(data, scratch, static_cast<int>(i) + 1, terminals[i].program, terminals[i].keys));
     return started;
   }
 
   int next_customer() const { return static_cast<int>(data.file_bytes(customer_file_name).size() / 256) + 1; }
-  std::string master(int record) const { return data.record(customer_file_name, customer::record_length, record); }
+  std::string master(int record) const {
+    return data.record(customer_file_name, customer::record_length, record);
+  }
   std::string name_of(int record) const { return used_part(customer::client_name.get(master(record))); }
 
   void check_items_and_links() const {

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <map>
 
+#include "common/screen_helpers.h"
+#include "common/trap.h"
 #include "outside/CAREMENU/caremenu.h"
 #include "outside/HUBMENU/hubmenu.h"
 #include "outside/JOINCLT/joinclt.h"
@@ -27,8 +29,6 @@
 #include "programs/ROSTER/roster.h"
 #include "programs/STREETIX/streetix.h"
 #include "programs/TICKENT/tickent.h"
-#include "common/screen_helpers.h"
-#include "common/trap.h"
 #include "records/open_items.h"
 #include "records/sort_files.h"
 #include "testing/fixture.h"
@@ -399,9 +399,10 @@ TEST_F(LockedDir, APostingInTheWayIsWaitedForWithoutAQuestion) {
     ProgramEntry entry;
     const char* keys;
     const char* menu;
-  } cases[] = {{"TICKENT", tickent_main,
-                "1{Enter}{Enter}{Enter}150{Enter}{Enter}7001{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}", "HUBMENU"},
-               {"NAMEIDX", nameidx_main, "", "CAREMENU"}};
+  } cases[] = {
+      {"TICKENT", tickent_main,
+       "1{Enter}{Enter}{Enter}150{Enter}{Enter}7001{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}", "HUBMENU"},
+      {"NAMEIDX", nameidx_main, "", "CAREMENU"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OtherHolder other(data.dir(), "PAYPOST USER ann PID 4242 POSTING");
