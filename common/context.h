@@ -7,6 +7,7 @@
 // (a box's rectangle, a date check's refusal, a lookup's record, a link's key).
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/output.h"
@@ -63,6 +64,14 @@ struct Context {
     for (int m = 1; m <= 12; ++m) d[m] = month_lengths[m - 1];
     return d;
   }();
+
+  // The data lock as a program that locks per posting holds it (common/data_lock.h):
+  // taken by the outermost PostingLock, given back when it ends.
+  struct DataLockHold {
+    bool per_posting = false;
+    int depth = 0;
+    std::unique_ptr<FileLock> held;
+  } data_lock;
 
   // What the hot keys Ctrl+O and Ctrl+P open.
   PopUps pop_ups;

@@ -12,7 +12,9 @@
 // error trap; a failure there ends the program with the trap's message. run() ends by
 // exit_to_menu or chain_to, which close every file and hand the chain to main.
 // A program that writes the data files says so in its start-up description; it takes the
-// data directory's lock at start-up (common/data_lock.h) and keeps it until it ends.
+// data directory's lock at start-up (common/data_lock.h) and keeps it until it ends. An
+// entry program that locks per posting only looks at the lock at start-up (a run in the
+// way is asked about) and takes it around each write sequence (PostingLock).
 #include <optional>
 #include <string>
 
@@ -32,6 +34,7 @@ enum class StartUp {
 struct ProgramStart {
   std::string own_name;
   bool writes_data = false;  // runs under the data lock
+  bool locks_per_posting = false;  // the lock only around each posting (PostingLock)
   StartUp how = StartUp::frame;
   PopUps pop_ups{};  // its own pop-ups, where the run was given none
 };
@@ -48,7 +51,14 @@ void run_dialogue(Context& ctx, const ProgramStart& start) {
       ctx.own_program = start.own_name;
       read_control(ctx);
     }
-    if (start.writes_data && !lock) lock = take_data_lock(ctx);
+    if (start.locks_per_posting) {
+      // A writer's start looks at the lock (a run in the way is asked about); a reader
+      // that only appends now and then asks nothing before it is needed.
+      if (start.writes_data) check_data_lock(ctx);
+      ctx.data_lock.per_posting = true;
+    } else if (start.writes_data && !lock) {
+      lock = take_data_lock(ctx);
+    }
     finish_interrupted_close(ctx, lock != nullptr);
     ctx.pop_ups.fill_from(start.pop_ups);
     dialogue.emplace(ctx);

@@ -1,6 +1,9 @@
 #include "ledger/posting.h"
 
+#include <optional>
+
 #include "common/ageing.h"
+#include "common/data_lock.h"
 #include "common/dates.h"
 #include "common/screen_helpers.h"
 #include "platform/failure.h"
@@ -65,6 +68,8 @@ void Posting::observe(WriteObserver observer) {
 
 double Posting::update_customer(const CustomerChange& c, double total_change) {
   if (c.customer_record < 2) return 0;
+  std::optional<PostingLock> held;
+  if (lock_ctx_) held.emplace(*lock_ctx_);
   auto notify = [&](WriteStep s) {
     if (observer_) observer_(s);
   };
@@ -91,6 +96,15 @@ double Posting::update_customer(const CustomerChange& c, double total_change) {
 
 PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
                                const HeaderUpdate& header, const CustomerChange& change) {
+  std::optional<PostingLock> held;
+  if (lock_ctx_) {
+    held.emplace(*lock_ctx_);
+    // Others may have posted since: the file and the link record are the truth.
+    if (lock_ctx_->data_lock.per_posting) {
+      items_.recount();
+      if (link_record >= 2) links = items_.read_customer_links(link_record);
+    }
+  }
   PostResult r;
   const double total = line_total(items);
   r.refusal = refusal_for_balance(change, total);
@@ -128,6 +142,11 @@ PostResult Posting::post_items(const std::vector<std::string>& items, ItemLinks&
 }
 
 PostResult Posting::post_unlisted_load(const std::string& item, const HeaderUpdate& header) {
+  std::optional<PostingLock> held;
+  if (lock_ctx_) {
+    held.emplace(*lock_ctx_);
+    if (lock_ctx_->data_lock.per_posting) items_.recount();  // others may have posted since
+  }
   const AppendResult a = items_.append_load(item, header);
   PostResult r;
   r.refusal = a.refusal;
@@ -136,6 +155,8 @@ PostResult Posting::post_unlisted_load(const std::string& item, const HeaderUpda
 }
 
 PostResult Posting::change_item(int item_record, const std::string& item, const CustomerChange& change) {
+  std::optional<PostingLock> held;
+  if (lock_ctx_) held.emplace(*lock_ctx_);
   const double before = balance_total(items_.read_item(item_record));
   const double after = balance_total(item);
   const double diff = after - before;

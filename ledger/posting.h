@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/context.h"
 #include "ledger/open_item_files.h"
 #include "records/customer.h"
 
@@ -63,9 +64,17 @@ std::string balance_text(double value);
 // Whether that text keeps `value` (balance_text_keeps).
 bool balance_fits(double value);
 
+// With the program's Context, a posting holds the data lock while it writes (PostingLock:
+// a program that locks per posting; nothing for one holding it for its whole run), and
+// under it re-reads what other terminals may have changed since the customer was shown:
+// the next free item (from the file's length) and the link record. The header (with
+// the remembered prices), the customer's dates and the annex balance are always read
+// where they are written, so a balance moves by the line's total from the value read
+// under the lock.
 class Posting {
  public:
-  Posting(CustomerFiles& customers, OpenItemFiles& items) : customers_(customers), items_(items) {}
+  Posting(CustomerFiles& customers, OpenItemFiles& items, Context* lock_ctx = nullptr)
+      : customers_(customers), items_(items), lock_ctx_(lock_ctx) {}
 
   // New items of one line, listed under link record `link_record` (a load is listed
   // under the record of the vendor's number). Refused as a whole when the item file or
@@ -73,6 +82,9 @@ class Posting {
   // is written. A file failure after the link record is written is `unfinished`.
   [[nodiscard]] PostResult post_items(const std::vector<std::string>& items, ItemLinks& links, int link_record,
                                       const HeaderUpdate& header, const CustomerChange& change);
+
+  // The Context whose data lock the posting holds while it writes, if any.
+  Context* lock_context() const { return lock_ctx_; }
 
   // A truck load listed under no link record (route entry): its item, then the header.
   // No customer is touched. (Ticket entry lists a load under the vendor's link record
@@ -99,6 +111,7 @@ class Posting {
  private:
   CustomerFiles& customers_;
   OpenItemFiles& items_;
+  Context* lock_ctx_;
   WriteObserver observer_;
 };
 

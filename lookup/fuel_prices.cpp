@@ -53,4 +53,16 @@ double remembered_cost(const RememberedPrices& prices, Fuel fuel) {
   return remembered_cost(copy, fuel);
 }
 
+void store_remembered_prices(std::string& header, RememberedPrices& mine, RememberedPrices& seen) {
+  RememberedPrices stored = read_remembered_prices(header);
+  for (double RememberedPrices::*price :
+       {&RememberedPrices::last_cost_kero, &RememberedPrices::last_price_fuel,
+        &RememberedPrices::last_cost_fuel, &RememberedPrices::last_cost_diesel,
+        &RememberedPrices::last_price_diesel, &RememberedPrices::last_price_kero,
+        &RememberedPrices::last_in_tank})
+    if (mine.*price != seen.*price) stored.*price = mine.*price;
+  write_remembered_prices(header, stored);
+  mine = seen = stored;
+}
+
 }  // namespace fd

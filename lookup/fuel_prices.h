@@ -2,6 +2,7 @@
 // The prices the item header remembers, by the fuel they are for: what an entry line
 // offers as its price or cost, and where a new one is kept.
 #include <optional>
+#include <string>
 
 #include "records/open_items.h"
 
@@ -31,5 +32,11 @@ double& remembered_price(RememberedPrices& prices, Fuel fuel);
 double& remembered_cost(RememberedPrices& prices, Fuel fuel);
 double remembered_price(const RememberedPrices& prices, Fuel fuel);
 double remembered_cost(const RememberedPrices& prices, Fuel fuel);
+
+// The prices a terminal keeps (`mine`) and those it last read from the header (`seen`):
+// stored into `header` as read under the data lock, each price this terminal changed
+// since its own, every other as the header has it, so two terminals never put back each
+// other's old prices. Afterwards both are what the header holds.
+void store_remembered_prices(std::string& header, RememberedPrices& mine, RememberedPrices& seen);
 
 }  // namespace fd

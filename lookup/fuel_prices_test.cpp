@@ -58,5 +58,34 @@ TEST(FuelPrices, LineTypesAndTheirRememberedFigures) {
   EXPECT_EQ(p.last_price_diesel, 8);
 }
 
+// Two terminals each keep the prices they were offered: one storing its new fuel price
+// must not put back its old diesel price over the one the other terminal stored since.
+TEST(RememberedPrices, OnlyThePricesThisTerminalChangedGoBackToTheHeader) {
+  std::string header = new_item_header(2);
+  RememberedPrices start{.last_price_fuel = 1.25, .last_price_diesel = 1.5, .last_in_tank = 40};
+  write_remembered_prices(header, start);
+  RememberedPrices mine = start, seen = start;
+  // Another terminal stores a diesel price; this one changes its fuel price and in-tank.
+  RememberedPrices theirs = start;
+  theirs.last_price_diesel = 1.75;
+  write_remembered_prices(header, theirs);
+  mine.last_price_fuel = 1.375;
+  mine.last_in_tank = 80;
+  store_remembered_prices(header, mine, seen);
+  const RememberedPrices stored = read_remembered_prices(header);
+  EXPECT_EQ(stored.last_price_fuel, 1.375);
+  EXPECT_EQ(stored.last_price_diesel, 1.75);
+  EXPECT_EQ(stored.last_in_tank, 80);
+  // This terminal is offered the other's price from now on, and stores nothing of its own
+  // again until it changes one.
+  EXPECT_EQ(mine.last_price_diesel, 1.75);
+  EXPECT_EQ(seen.last_price_diesel, 1.75);
+  theirs = stored;
+  theirs.last_price_fuel = 2;
+  write_remembered_prices(header, theirs);
+  store_remembered_prices(header, mine, seen);
+  EXPECT_EQ(read_remembered_prices(header).last_price_fuel, 2);
+}
+
 }  // namespace
 }  // namespace fd

@@ -1,13 +1,19 @@
 #include "lookup/truck_load.h"
 
+#include <optional>
 #include <stdexcept>
 
+#include "common/data_lock.h"
 #include "records/tables.h"
 
 namespace fd {
 
 PostResult post_truck_load(FileSystem& fs, Posting& posting, const TruckLoadPosting& load,
                            const std::function<void(const PostResult&)>& item_posted) {
+  // Item and payable under one hold of the lock the posting takes (nothing for a program
+  // holding it for its whole run), so no other terminal sees the load without its payable.
+  std::optional<PostingLock> held;
+  if (Context* ctx = posting.lock_context()) held.emplace(*ctx);
   PostResult r;
   if (load.vendor_links) {
     r = posting.post_items(load.items, *load.vendor_links, load.vendor_record, load.header, {});

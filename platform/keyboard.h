@@ -48,6 +48,8 @@ class Keyboard {
   // `milliseconds`, or at once when a key is typed (that key stays for the next read).
   // A keyboard that cannot wait, such as a script's, returns at once and keeps its keys.
   virtual void hold(int milliseconds) { (void)milliseconds; }
+  // Keys from a key script (a headless run), not a person at the keyboard.
+  virtual bool scripted() const { return false; }
 };
 
 // One item of a key script: a key, or {Hit} (a key for a check that only polls).
@@ -64,6 +66,7 @@ class ScriptKeyboard : public Keyboard {
  public:
   explicit ScriptKeyboard(std::string_view script) : items_(parse_key_script(script)) {}
   std::string read_key(bool wait) override;
+  bool scripted() const override { return true; }
   bool exhausted() const { return items_.empty(); }
   std::size_t remaining() const { return items_.size(); }
 

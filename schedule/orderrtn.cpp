@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/data_lock.h"
 #include "common/dates.h"
 #include "common/editor.h"
 #include "common/frame.h"
@@ -138,6 +139,7 @@ struct OrderPopUp {
     const float price = static_cast<float>(text_to_number(typed));
     bool written = false;
     step(ctx, [&] {
+      PostingLock held(ctx);
       append_order(ctx.files(), record, order, price, today_text(ctx));
       written = true;
     });

@@ -61,6 +61,7 @@ struct Clntedit {
   bool form_dirty = false;
   std::optional<Form> form;  // the customer on the form, shown or being added
   LinkedKeys linked;         // as filed for current_record
+  ShownRecords shown;        // the customer's records when they were shown
 
   explicit Clntedit(Context& c);
   HotKeys bound_hot_keys();
@@ -136,6 +137,7 @@ struct Clntedit {
     ctx.normal_colours();
     bool written = false;
     step(ctx, [&] {
+      PostingLock held(ctx);
       append_order(ctx.files(), ctx.current_record, "FILL", 0, today_text(ctx));
       written = true;
     });
@@ -306,7 +308,10 @@ struct Clntedit {
       next_free = static_cast<int>(std::nearbyint(value));
       // Additions still go by the file: a raised limit leaves no gap of unwritten
       // records, a lowered one never writes over a customer.
-      step(ctx, [&] { write_header(*files, next_free); });
+      step(ctx, [&] {
+        PostingLock held(ctx);
+        write_header(*files, next_free);
+      });
     }
     draw_form();
   }
@@ -318,6 +323,7 @@ struct Clntedit {
   void add_customer() {
     int record = 0;
     step(ctx, [&] {
+      PostingLock held(ctx);
       record = files->next_customer_record();
       if (record < 2) {
         write_header(*files, 2);
@@ -352,6 +358,7 @@ struct Clntedit {
   }
 
   void show_customer() {
+    shown = {files->record(), files->annex_record(), files->record()};
     start_form(false);
     show_number();
     items.show(*form);
@@ -371,10 +378,30 @@ struct Clntedit {
       abandon();
   }
 
+  // Other terminals post to the customer and may save it: asked about before its
+  // records go over theirs, and again should it change once more before the lock is had.
   void save() {
-    step(ctx, [&] { post(ctx, *files, *form, linked, next_free); });
+    bool saved = false;
+    while (!saved && may_save_over_stored()) {
+      saved = true;
+      step(ctx, [&] {
+        PostingLock held(ctx);
+        saved = post(ctx, *files, *form, linked, next_free, shown);
+      });
+    }
     form.reset();
     draw_form();
+  }
+
+  bool may_save_over_stored() {
+    if (form->adding) return true;
+    std::string stored;
+    step(ctx, [&] { stored = stored_master(*files, ctx.current_record); });
+    if (stored == shown.save_over) return true;
+    const std::string answer = line_input(ctx, changed_question);
+    if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return false;
+    shown.save_over = stored;
+    return true;
   }
 };
 
@@ -411,7 +438,9 @@ void Clntedit::hot_key_line() {
 }  // namespace
 
 void clntedit_main(Context& ctx) {
-  run_dialogue<Clntedit>(ctx, {.own_name = "CLNTEDIT", .writes_data = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<Clntedit>(
+      ctx,
+      {.own_name = "CLNTEDIT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

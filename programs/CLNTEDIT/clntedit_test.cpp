@@ -427,6 +427,41 @@ TEST_F(Clntedit, HotKeysKeepTheCustomerOnScreenAndReopenTheField) {
   EXPECT_EQ(used_part(customer::client_name.get(master(RecordNo{2}))), "ZORRO");
 }
 
+// Another terminal writes the customer while it is on the form (here from the order
+// pop-up, standing in for it): a posting's dates and balance, a clerk's comment. Saving
+// asks; Y saves the form over it but keeps the dates and the balance the posting wrote,
+// N leaves the file as the other terminal left it.
+TEST_F(Clntedit, ACustomerChangedOnAnotherTerminalIsAskedAboutAndKeepsWhatPostingsWrote) {
+  for (bool save_mine : {true, false}) {
+    SCOPED_TRACE(save_mine ? "Y" : "N");
+    two_customers();
+    data.pop_ups.order = [&](Context&, const CustomerOnForm*) {
+      std::string m = master(RecordNo{2});
+      customer::last_delivery.set(m, "01/14/91");
+      customer::comments.set(m, "THEIRS");
+      data.write_record(customer_file_name, customer::record_length, 2, m);
+      std::string a = annex(RecordNo{2});
+      annex::open_balance.set(a, "  123.45");
+      data.write_record(annex_file_name, annex::record_length, 2, a);
+    };
+    auto run = data.run(clntedit_main, std::string("1{Enter}#1{Enter}12{Enter}MINE{Enter}22{Enter}3%{Enter}"
+                                                   "{Ctrl+O}0{Enter}") +
+                                           (save_mine ? "Y" : "N") + "{Enter}END{Enter}0{Enter}");
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+    const std::string m = master(RecordNo{2}), a = annex(RecordNo{2});
+    EXPECT_EQ(used_part(customer::comments.get(m)), save_mine ? "MINE" : "THEIRS");
+    EXPECT_EQ(used_part(annex::discount_terms.get(a)), save_mine ? "3%" : "");
+    EXPECT_EQ(customer::last_delivery.get(m), "01/14/91");
+    EXPECT_EQ(annex::open_balance.get(a), "  123.45");
+  }
+  // Unchanged since it was shown: saved without a question.
+  data.pop_ups.order = [](Context&, const CustomerOnForm*) {};
+  auto run =
+      data.run(clntedit_main, "1{Enter}#1{Enter}12{Enter}OTHERS{Enter}{Ctrl+O}0{Enter}END{Enter}0{Enter}");
+  EXPECT_EQ(run.chained_to(), "HUBMENU") << run.screen();
+  EXPECT_EQ(used_part(customer::comments.get(master(RecordNo{2}))), "OTHERS");
+}
+
 // Each hot key over each kind of field: the field comes back with the screen exactly as
 // it was, hint and typed text included, and takes the next key.
 TEST_F(Clntedit, HotKeysFromEveryFieldGiveItBack) {

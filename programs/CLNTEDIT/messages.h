@@ -13,6 +13,8 @@ inline constexpr const char* item_prompt =
 inline constexpr const char* bill_to_hint = "If BILL TO ADDRESS is different, enter CUSTOMER # FOR BILLING";
 // Asked only when there is no customer file: a new data set is never started unasked.
 inline constexpr const char* new_file_question = "START A NEW CUSTOMER FILE (Y/N)";
+// Saving a customer whose master record another terminal wrote since it was shown.
+inline constexpr const char* changed_question = "CHANGED ON ANOTHER TERMINAL: SAVE YOURS (Y/N)";
 
 // Row 25: the labels of the hot keys every field takes, in their order on the row.
 inline constexpr std::array<const char*, 7> hot_key_labels = {
@@ -84,6 +86,7 @@ inline std::vector<std::string> messages() {
                                   item_prompt,
                                   bill_to_hint,
                                   new_file_question,
+                                  changed_question,
                                   scheduling_ticket_written(9998),
                                   ticket_needs_customer,
                                   ticket_needs_saved_customer,

@@ -1,5 +1,6 @@
 #include "programs/CLNTEDIT/posting.h"
 
+#include "common/keep.h"
 #include "lookup/customer_add.h"
 #include "lookup/namrtn.h"
 #include "records/links.h"
@@ -41,8 +42,41 @@ void write_header(CustomerFiles& files, int next_free) {
   files.master().write(1, customer_header_record(next_free));
 }
 
-void post(Context& ctx, CustomerFiles& files, const Form& form, LinkedKeys& linked, int& next_free) {
+namespace {
+
+std::string stored_record(DataFile& file, int record) {
+  const Keep<std::string> mine(file.buffer());
+  file.read(record);
+  return file.buffer();
+}
+
+// The form's own annex fields; the rest of the annex is the postings' and the ageing's.
+constexpr TextField form_annex_fields[] = {annex::comments_2, annex::comments_3, annex::discount_terms,
+                                           annex::discount_days, annex::contract_expiry};
+
+// Written over the stored records: the form's changes to what was shown. Dates a posting
+// moved since are kept; the annex takes only the fields the form keys, where changed.
+void merge_with_stored(CustomerFiles& files, int record, const ShownRecords& shown) {
+  const std::string stored = stored_record(files.master(), record);
+  std::string& master = files.record();
+  for (const TextField& date : {customer::last_delivery, customer::last_paid})
+    if (date.get(stored) != date.get(shown.master)) date.set(master, date.get(stored));
+  std::string annex = stored_record(files.annex(), record);
+  for (const TextField& f : form_annex_fields)
+    if (f.get(files.annex_record()) != f.get(shown.annex)) f.set(annex, f.get(files.annex_record()));
+  files.annex_record() = annex;
+}
+
+}  // namespace
+
+std::string stored_master(CustomerFiles& files, int record) {
+  return stored_record(files.master(), record);
+}
+
+bool post(Context& ctx, CustomerFiles& files, const Form& form, LinkedKeys& linked, int& next_free,
+          const ShownRecords& shown) {
   const std::string& master = form.master;
+  if (!form.adding && stored_master(files, ctx.current_record) != shown.save_over) return false;
   if (form.adding) {
     // The file's next record, written now for the first time and counted by its last
     // write, when everything else of it is in place (append_customer). Every program
@@ -53,10 +87,12 @@ void post(Context& ctx, CustomerFiles& files, const Form& form, LinkedKeys& link
     linked.id = customer::customer_id.get(master);
     linked.address = customer::address_1.get(master);
   } else {
+    merge_with_stored(files, ctx.current_record, shown);
     files.write_customer(ctx.current_record);
     if (form.name_edited) sync_name(ctx, master, linked);
     sync_id(ctx, master, linked), sync_address(ctx, master, linked);
   }
+  return true;
 }
 
 }  // namespace fd::clntedit

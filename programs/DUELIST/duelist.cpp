@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/data_lock.h"
 #include "common/dates.h"
 #include "common/editor.h"
 #include "common/frame.h"
@@ -274,7 +275,10 @@ struct Duelist {
       const forecast::DegreeDays days(files.degree_days, today());
       const duelist::DueList list = duelist::make_due_list(files, days, *due_by, sort_order());
       report = duelist::due_list_report(list, days, *due_by, stamp());
-      if (write_orders) written = append_orders(ctx.files(), list.to_write, "FILL", 0, today_text(ctx));
+      if (write_orders) {
+        PostingLock held(ctx);  // an append as the order pop-up's, under the data lock
+        written = append_orders(ctx.files(), list.to_write, "FILL", 0, today_text(ctx));
+      }
     });
     if (!report) return;
     if (written >= 0) report->body.push_back(duelist::orders_written(written));
@@ -324,7 +328,7 @@ struct Duelist {
 }  // namespace
 
 void duelist_main(Context& ctx) {
-  run_dialogue<Duelist>(ctx, {.own_name = "DUELIST"});
+  run_dialogue<Duelist>(ctx, {.own_name = "DUELIST", .locks_per_posting = true});
 }
 
 }  // namespace fd

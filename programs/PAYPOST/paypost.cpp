@@ -36,7 +36,7 @@ RouteEntry::RouteEntry(Context& c)
     : ctx(c),
       customers(open_customer_files(c)),
       items(c.files(), c.settings.data_drive + aropen_file_name, arolink_file_name),
-      posting(customers, items),
+      posting(customers, items, &c),
       keys{{edit::ctrl('O'), [this] { ctx.pop_ups.open_order(ctx); }},
            {edit::ctrl('P'), [this] { ctx.pop_ups.open_tools(ctx); }}},
       line_steps(ctx, prompter, keys, line_table()) {
@@ -51,6 +51,9 @@ RouteEntry::RouteEntry(Context& c)
        {&prices.last_price_fuel, &prices.last_cost_fuel, &prices.last_cost_diesel, &prices.last_price_diesel})
     if (*p < 0 || *p > 100) *p = 0;
   show_start_note(ctx, year_end::item_file_warning(items.next_item()));
+  // Unless changed, each price goes back as the header has it then; a price taken as
+  // none goes back as none.
+  prices_seen = read_remembered_prices(header);
 }
 
 // A field outside the line's table (the date, the truck, the quick add's): Esc restarts
@@ -112,7 +115,9 @@ bool RouteEntry::line(int line_row) {
 }  // namespace paypost
 
 void paypost_main(Context& ctx) {
-  run_dialogue<paypost::RouteEntry>(ctx, {.own_name = "PAYPOST", .writes_data = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<paypost::RouteEntry>(
+      ctx,
+      {.own_name = "PAYPOST", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

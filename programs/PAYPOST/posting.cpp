@@ -1,7 +1,9 @@
 // Posting a route line: its charge and its payment in one posting (items, the link
 // record once, the header with the remembered prices the line leaves, then the
 // customer's dates and balance).
+#include "common/data_lock.h"
 #include "common/trap.h"
+#include "lookup/fuel_prices.h"
 #include "programs/PAYPOST/route_entry.h"
 
 namespace fd::paypost {
@@ -49,27 +51,23 @@ PostResult RouteEntry::post(const Line& l) {
   if (!payment_only) remembered = remembered_prices_update(l.prices);
   PostResult result;
   step(ctx, [&] {
+    PostingLock held(ctx);
     items.recount();
     ItemLinks links = items.read_customer_links(l.customer);
     result = posting.post_items(line_items, links, l.customer, remembered, change);
   });
-  if (result.ok()) {
-    if (!payment_only) prices = l.prices;
-    ctx.at(21, 1, grid_row);
-  }
+  if (result.ok()) ctx.at(21, 1, grid_row);
   return result;
 }
 
-// The header's remembered prices and costs as `prices` has them (the in-tank figure is
-// not route entry's to change).
-HeaderUpdate remembered_prices_update(const RememberedPrices& prices) {
-  return [prices](std::string& h) {
-    item_header::last_cost_kero.set(h, prices.last_cost_kero);
-    item_header::last_price_fuel.set(h, prices.last_price_fuel);
-    item_header::last_cost_fuel.set(h, prices.last_cost_fuel);
-    item_header::last_cost_diesel.set(h, prices.last_cost_diesel);
-    item_header::last_price_diesel.set(h, prices.last_price_diesel);
-    item_header::last_price_kero.set(h, prices.last_price_kero);
+// The header's remembered prices and costs as this terminal leaves them (`mine`): read
+// under the lock where they are written, each one this terminal changed since it last
+// read them goes in, every other stays as another terminal may have left it. The entry
+// then holds what the header holds.
+HeaderUpdate RouteEntry::remembered_prices_update(const RememberedPrices& mine) {
+  return [this, mine](std::string& h) {
+    prices = mine;
+    store_remembered_prices(h, prices, prices_seen);
   };
 }
 

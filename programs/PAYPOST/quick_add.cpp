@@ -3,6 +3,7 @@
 // line goes on with it. Esc gives the add up before anything is written.
 #include <array>
 
+#include "common/data_lock.h"
 #include "common/screen_helpers.h"
 #include "common/screen_save.h"
 #include "common/trap.h"
@@ -86,7 +87,10 @@ int RouteEntry::quick_add() {
     annex.discount_terms = typed[6];
     annex.discount_days = typed[7].substr(0, 2);
 
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), added, annex); });
+    step(ctx, [&] {
+      PostingLock held(ctx);
+      record = append_customer(ctx, customers, items.links(), added, annex);
+    });
   }
   ctx.at(25, 2, std::string(7, ' '));
   return record;

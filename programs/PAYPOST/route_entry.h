@@ -141,6 +141,7 @@ class RouteEntry {
   std::string charge_item(const Line& l);
   std::string payment_item(const Line& l);
   PostResult post(const Line& l);
+  HeaderUpdate remembered_prices_update(const RememberedPrices& mine);
 
   // truck_load.cpp
   void truck_load(const Line& l, const std::string& vendor_text);
@@ -156,17 +157,15 @@ class RouteEntry {
   HotKeys keys;
   Prompter prompter{ctx};
 
-  RememberedPrices prices;  // what the lines posted so far leave in the header
-  double diesel_rate = 0;   // the last "DI" rate read; kept from line to line
+  RememberedPrices prices;       // what the lines posted so far leave in the header
+  RememberedPrices prices_seen;  // as last read from the header
+  double diesel_rate = 0;        // the last "DI" rate read; kept from line to line
   std::string entry_date;
   std::string truck = "1 ";
   int row = 6;  // the row of the line being keyed
 
   FieldSteps<Line, Step> line_steps;
 };
-
-// What a posting writes into the header's remembered prices and costs (posting.cpp).
-HeaderUpdate remembered_prices_update(const RememberedPrices& prices);
 
 // Every step's Esc: the page starts again.
 template <class Line, class Id>

@@ -165,10 +165,7 @@ void RouteEntry::truck_load(const Line& l, const std::string& vendor_text) {
                               .amount = load.amount,
                               .header = remembered_prices_update(with_cost)});
   });
-  if (posted.ok())
-    prices = with_cost;
-  else
-    prompter.refuse(posted.refusal);
+  if (!posted.ok()) prompter.refuse(posted.refusal);
   ctx.at(21, 1, grid_row);
 }
 

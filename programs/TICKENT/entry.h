@@ -95,9 +95,10 @@ struct Tickent {
   Context& ctx;
   CustomerFiles customers;
   OpenItemFiles items;
-  Posting posting{customers, items};
+  Posting posting{customers, items, &ctx};
   std::vector<Product> products;
   RememberedPrices prices;
+  RememberedPrices prices_seen;  // as last read from the header
   HotKeys keys;
   Prompter prompter{ctx};
   FieldSteps<Line, Step> steps;

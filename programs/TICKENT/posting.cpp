@@ -1,6 +1,7 @@
 // A ticket line's posting: its item (or the changed row's), the discount and payment
 // that go with it, the remembered prices in the header, and for a truck load the
 // vendor's payable after the load item.
+#include "common/data_lock.h"
 #include "common/trap.h"
 #include "lookup/fuel_prices.h"
 #include "lookup/truck_load.h"
@@ -10,10 +11,14 @@
 namespace fd::tickent {
 
 // False when the posting was refused (nothing written). One step, so a failure of any
-// of its writes is named by it in the error box.
+// of its writes is named by it in the error box; under the data lock as a whole, so the
+// line, its discount and a load's payable go in together.
 bool Tickent::post(Line& l) {
   Posted posted;
-  step(ctx, [&] { post_line(l, posted); });
+  step(ctx, [&] {
+    PostingLock held(ctx);
+    post_line(l, posted);
+  });
   if (posted.extras_written) {
     l.discount.clear();
     l.received = 0;
@@ -137,10 +142,10 @@ std::optional<Tickent::Written> Tickent::post_new_line(const Line& l, const std:
     line_items.insert(line_items.begin(), with.begin(), with.end());
   else
     line_items.insert(line_items.end(), with.begin(), with.end());
+  // The prices this terminal changed go in; the others stay as the header has them.
   const HeaderUpdate header = [&](std::string& h) {
-    RememberedPrices p = prices;
-    p.last_in_tank = in_tank;
-    write_remembered_prices(h, p);
+    prices.last_in_tank = in_tank;
+    store_remembered_prices(h, prices, prices_seen);
   };
   // A load's failed write after its item is said before its payable is written.
   const auto load_posted = [&](const PostResult& item) {

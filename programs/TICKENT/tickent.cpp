@@ -75,7 +75,7 @@ Tickent::Tickent(Context& c)
   next_customer = std::max(2, customers.next_customer_record());
   products = load_products(ctx.files());
   items.ensure_header();
-  prices = read_remembered_prices(items.read_header());
+  prices = prices_seen = read_remembered_prices(items.read_header());
   draw_screen();
   // A full item file has no next item (32,768 is no item number): the title says so,
   // in the columns before the maker's name.
@@ -183,6 +183,8 @@ Go Tickent::take_customer(Line& l, const Answer& a) {
     chosen = quick_add();
     if (chosen == 0) return Go::leave();
   } else {
+    // Other terminals add customers too.
+    next_customer = std::max(2, customers.next_customer_record());
     LookupVars v;
     v.customer_handle = &customers;
     v.hot_keys = keys;
@@ -297,7 +299,10 @@ int Tickent::add_customer() {
       added.*a.field = std::move(read.text);  // stored padded to its field
       ++i;
     }
-    step(ctx, [&] { record = append_customer(ctx, customers, items.links(), added, Annex{}); });
+    step(ctx, [&] {
+      PostingLock held(ctx);
+      record = append_customer(ctx, customers, items.links(), added, Annex{});
+    });
     if (record == 0) return 0;
     next_customer = record + 1;
     ctx.at(23, 3, number_to_text(i16(record - 1)));
@@ -308,7 +313,9 @@ int Tickent::add_customer() {
 }  // namespace tickent
 
 void tickent_main(Context& ctx) {
-  run_dialogue<tickent::Tickent>(ctx, {.own_name = "TICKENT", .writes_data = true, .pop_ups = desk_pop_ups()});
+  run_dialogue<tickent::Tickent>(
+      ctx,
+      {.own_name = "TICKENT", .writes_data = true, .locks_per_posting = true, .pop_ups = desk_pop_ups()});
 }
 
 }  // namespace fd

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <map>
 
+#include "common/screen_helpers.h"
+#include "common/trap.h"
 #include "outside/CAREMENU/caremenu.h"
 #include "outside/HUBMENU/hubmenu.h"
 #include "outside/JOINCLT/joinclt.h"
@@ -27,6 +29,7 @@
 #include "programs/ROSTER/roster.h"
 #include "programs/STREETIX/streetix.h"
 #include "programs/TICKENT/tickent.h"
+#include "records/open_items.h"
 #include "records/sort_files.h"
 #include "testing/fixture.h"
 #include "testing/ledger.h"
@@ -141,19 +144,26 @@ testing::ChildOutcome run_as(const testing::OtherUser& who, Fixture& data, Progr
 TEST_F(LockedDir, EveryMemberOfTheOfficeGroupRunsTheWritersInTurn) {
   if (!testing::can_switch_users()) GTEST_SKIP() << "needs root to act as the office's users";
   share_with_group(data.dir());
+  // Ticket entry takes the lock to post a line, and names itself.
   const std::string who_b = "TICKENT USER " + std::to_string(testing::user_b.uid) + " PID ";
+  int ticket = 1000;
+  // A new ticket number each time: the same one again would be asked about as a duplicate.
+  auto a_line = [&] {
+    return "1{Enter}{Enter}{Enter}150{Enter}{Enter}" + std::to_string(++ticket) +
+           "{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}";
+  };
   for (bool root_first : {false, true}) {
     SCOPED_TRACE(root_first ? "root first" : "a member first");
     std::filesystem::remove(data.path(data_lock_file_name));
     if (root_first) {
       const mode_t saved = ::umask(022);
-      EXPECT_EQ(data.run(tickent_main, "END{Enter}").chained_to(), "HUBMENU");
+      EXPECT_EQ(data.run(tickent_main, a_line()).chained_to(), "HUBMENU");
       ::umask(saved);
     } else {
-      auto a = run_as(testing::user_a, data, tickent_main, "END{Enter}");
+      auto a = run_as(testing::user_a, data, tickent_main, a_line());
       EXPECT_EQ(a.status, 0) << a.said;
     }
-    auto b = run_as(testing::user_b, data, tickent_main, "END{Enter}");
+    auto b = run_as(testing::user_b, data, tickent_main, a_line());
     EXPECT_EQ(b.status, 0) << b.said;
     EXPECT_EQ(b.said.find("AT LINE"), std::string::npos) << b.said;
     // Root's lock file is read-only to the others: taken, but left with root's name.
@@ -307,7 +317,9 @@ TEST_F(LockedDir, AnotherProcessHoldingTheLockIsWaitedForOnW) {
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(data.file_bytes(data_lock_file_name).find("TICKENT USER "), std::string::npos);
+  // Ticket entry only waited for the run to end: it takes the lock when it posts.
+  PosixFileSystem fs(data.dir());
+  EXPECT_TRUE(fs.lock(data_lock_file_name, false));
 }
 
 TEST(DataLockHolder, OnlyThisProcessAndThoseThatStartedItAreItsOwnLine) {
@@ -377,6 +389,105 @@ TEST_F(LockedDir, TheMenuStartedByThePrintedAgeingRunRunsUnderItsLock) {
   EXPECT_NE(report.printer.find("BAKER"), std::string::npos);
   PosixFileSystem fs(data.dir());
   EXPECT_TRUE(fs.lock(data_lock_file_name, false));
+}
+
+// An entry program posting holds the lock a moment: another program, an entry program or
+// a run, waits for it without a question.
+TEST_F(LockedDir, APostingInTheWayIsWaitedForWithoutAQuestion) {
+  const struct {
+    const char* name;
+    ProgramEntry entry;
+    const char* keys;
+    const char* menu;
+  } cases[] = {
+      {"TICKENT", tickent_main,
+       "1{Enter}{Enter}{Enter}150{Enter}{Enter}7001{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}", "HUBMENU"},
+      {"NAMEIDX", nameidx_main, "", "CAREMENU"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OtherHolder other(data.dir(), "PAYPOST USER ann PID 4242 POSTING");
+    ASSERT_TRUE(other.holding());
+    other.release();  // held a moment more
+    testing::RunResult r = data.run(c.entry, c.keys);
+    EXPECT_EQ(r.chained_to(), c.menu) << r.screen();
+    EXPECT_FALSE(r.shows("DATA IN USE")) << r.screen();
+    EXPECT_EQ(other.finish(), 0);
+  }
+  testing::Ledger ledger(data);
+  EXPECT_EQ(item::ticket.get(ledger.item_bytes(ledger.next_item_record() - 1)), fit("7001", 8));
+}
+
+// A keyboard with a person at it (a terminal), for the questions a script never meets.
+class PersonKeyboard : public ScriptKeyboard {
+ public:
+  using ScriptKeyboard::ScriptKeyboard;
+  bool scripted() const override { return !person_; }
+  bool person_ = true;
+};
+
+struct Desk {
+  Screen screen;
+  PersonKeyboard keyboard;
+  MemoryPrinter printer;
+  PosixFileSystem files;
+  FixedClock clock{{1991, 1, 15, 10, 30, 0}};
+  RecordingPrograms programs;
+  Platform platform{screen, keyboard, printer, files, clock, programs};
+  Context ctx{platform};
+  Desk(const std::string& dir, std::string_view keys, bool person) : keyboard(keys), files(dir) {
+    keyboard.person_ = person;
+    ctx.own_program = "TICKENT";
+    ctx.data_lock.per_posting = true;
+  }
+  std::string row(int r) const {
+    std::string out;
+    for (int c = 1; c <= 80; ++c) out += static_cast<char>(screen.cell(r, c).ch);
+    return out;
+  }
+};
+
+// A run holding the lock when a line is to be posted: a clerk is asked, as at start-up,
+// and leaves or waits; a headless run, whose script cannot know when a month end starts,
+// waits without a question.
+TEST_F(LockedDir, ARunInTheWayOfAPostingIsAskedAboutAtATerminalAndWaitedForHeadless) {
+  {
+    OtherHolder other(data.dir(), "OVERDUE USER ann PID 4242");
+    ASSERT_TRUE(other.holding());
+    Desk left(data.dir(), "{Enter}", true);
+    EXPECT_THROW(PostingLock held(left.ctx), FatalEnd);
+    EXPECT_NE(left.row(23).find("MONTH END RUNNING: OVERDUE USER ann PID 4242 W TO WAIT, ENTER TO LEAVE"),
+              std::string::npos)
+        << left.row(23);
+    Desk waits(data.dir(), "W{Enter}", true);
+    other.release();
+    {
+      PostingLock held(waits.ctx);
+      EXPECT_NE(data.file_bytes(data_lock_file_name).find("TICKENT USER "), std::string::npos);
+      EXPECT_NE(data.file_bytes(data_lock_file_name).find(" POSTING\r\n"), std::string::npos);
+      // Nested holds share the one lock.
+      PostingLock inner(waits.ctx);
+      EXPECT_FALSE(PosixFileSystem(data.dir()).lock(data_lock_file_name, false));
+    }
+    EXPECT_TRUE(PosixFileSystem(data.dir()).lock(data_lock_file_name, false));
+    EXPECT_EQ(other.finish(), 0);
+  }
+  OtherHolder other(data.dir(), "OVERDUE USER ann PID 4242");
+  ASSERT_TRUE(other.holding());
+  Desk headless(data.dir(), "", false);
+  other.release();
+  { PostingLock held(headless.ctx); }
+  EXPECT_EQ(headless.row(23).find("MONTH END"), std::string::npos);
+  EXPECT_EQ(other.finish(), 0);
+}
+
+TEST(DataLockHolder, TheLockFileSaysWhetherARunOrAPostingHoldsIt) {
+  EXPECT_EQ(lock_holder_kind(lock_holder_text("TICKENT", LockHolder::posting)), LockHolder::posting);
+  EXPECT_EQ(lock_holder_kind(lock_holder_text("TICKENT", LockHolder::posting) + "\r\n"), LockHolder::posting);
+  EXPECT_EQ(lock_holder_kind(lock_holder_text("OVERDUE")), LockHolder::run);
+  // An older program's text, or none: a run, asked about.
+  EXPECT_EQ(lock_holder_kind("PAYPOST USER ann PID 4242"), LockHolder::run);
+  EXPECT_EQ(lock_holder_kind(""), LockHolder::run);
+  EXPECT_TRUE(held_by_own_line(lock_holder_text("TICKENT", LockHolder::posting)));
 }
 
 }  // namespace

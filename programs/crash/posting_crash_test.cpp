@@ -4,17 +4,18 @@
 // not at all, and an ageing run afterwards must give the balance of what landed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/ageing.h"
+#include "common/data_lock.h"
 #include "ledger/open_item_files.h"
 #include "ledger/posting.h"
 #include "programs/CLNTEDIT/clntedit.h"
@@ -336,6 +337,10 @@ TEST(PostingCrash, EveryLineLandsWholeOrNotAtAllAtEveryWrite) {
 
       const Landed l = read_back(data, c.link_customer);
       std::string why = l.problem;
+      // An entry program holds the data lock only while it posts: a stop inside the
+      // posting leaves it free for the next program.
+      if (!PosixFileSystem(data.dir()).lock(data_lock_file_name, false))
+        why += " the data lock is still held";
       // The line as a whole (its items, or the item it changed), then a load's payable.
       bool line_whole = false, line_absent = false;
       if (c.link_customer > 0) {
