@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "common/data_lock.h"
 #include "common/dates.h"
 #include "common/editor.h"
 #include "common/help.h"
@@ -32,6 +33,7 @@ struct Heatlog {
 
   int month = 0, day = 0, year = 0;
   heatlog::MonthDays shown;
+  std::array<int, 31> as_read{};  // the month's days as read, before they were keyed
   int season = 0;
 
   explicit Heatlog(Context& c) : ctx(c), days(c.files(), degdays_file_name, degdays::record_length) {
@@ -77,7 +79,10 @@ struct Heatlog {
       refusal = heatlog::zap_refusal;
       return;
     }
-    step(ctx, [&] { heatlog::zap_season(days, yy); });
+    step(ctx, [&] {
+      PostingLock held(ctx);
+      heatlog::zap_season(days, yy);
+    });
   }
 
   // The date typed, checked; false sends the user back to the date prompt.
@@ -180,7 +185,12 @@ struct Heatlog {
   }
 
   void store() {
-    step(ctx, [&] { heatlog::write_month(days, month, year, shown.day); });
+    // Under the lock, over the month as it is on file then: another terminal's days stay.
+    step(ctx, [&] {
+      PostingLock held(ctx);
+      const heatlog::MonthDays stored = heatlog::read_month(days, month, year);
+      heatlog::write_month(days, month, year, heatlog::merged_days(stored.day, as_read, shown.day));
+    });
   }
 
   void run() {
@@ -194,6 +204,7 @@ struct Heatlog {
       if (!take_date(t)) continue;
       step(ctx, [&] {
         shown = heatlog::read_month(days, month, year);
+        as_read = shown.day;
         season = heatlog::season_total(days, month, year);
       });
       show_month();
@@ -207,7 +218,7 @@ struct Heatlog {
 }  // namespace
 
 void heatlog_main(Context& ctx) {
-  run_dialogue<Heatlog>(ctx, {.own_name = "HEATLOG", .writes_data = true});
+  run_dialogue<Heatlog>(ctx, {.own_name = "HEATLOG", .writes_data = true, .locks_per_posting = true});
 }
 
 }  // namespace fd

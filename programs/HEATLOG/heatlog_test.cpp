@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "programs/HEATLOG/season.h"
 #include "platform/cp437.h"
 #include "records/degdays.h"
 #include "testing/fixture.h"
@@ -45,6 +46,23 @@ TEST(Heatlog, StoresMonthPaddedWithSpaces) {
   EXPECT_EQ(rec, expected);
   EXPECT_EQ(data.file_bytes(degdays_file_name).size(),
             static_cast<std::size_t>(degdays::record_of(2, 91)) * 32);
+}
+
+// The month is written over what the file holds when it is stored: days another
+// terminal logged meanwhile stay, the days keyed here go in (a day put back to what it
+// was read as is not this terminal's change).
+TEST(Heatlog, StoringAMonthKeepsDaysLoggedElsewhereMeanwhile) {
+  std::array<int, 31> as_read{}, edited{}, stored{};
+  as_read[0] = edited[0] = 10;
+  edited[4] = 33;              // keyed here
+  stored = as_read;
+  stored[9] = 21;              // logged at another terminal since
+  stored[4] = 7;               // and one day both logged: the later store wins
+  const std::array<int, 31> out = heatlog::merged_days(stored, as_read, edited);
+  EXPECT_EQ(out[0], 10);
+  EXPECT_EQ(out[4], 33);
+  EXPECT_EQ(out[9], 21);
+  for (int d : {1, 2, 3, 5, 6, 7, 8, 10, 30}) EXPECT_EQ(out[static_cast<std::size_t>(d)], 0) << d;
 }
 
 TEST(Heatlog, ShowsMonthAndSeasonTotals) {

@@ -28,6 +28,14 @@ void write_month(DataFile& file, int month, int year, const std::array<int, 31>&
   file.write(degdays::record_of(month, year), degdays::month_record(days, month));
 }
 
+std::array<int, 31> merged_days(const std::array<int, 31>& stored, const std::array<int, 31>& as_read,
+                                const std::array<int, 31>& edited) {
+  std::array<int, 31> out = stored;
+  for (std::size_t d = 0; d < out.size(); ++d)
+    if (edited[d] != as_read[d]) out[d] = edited[d];
+  return out;
+}
+
 int season_total(DataFile& file, int month, int year) {
   int total = 0;
   if (month < 9) {

@@ -14,6 +14,10 @@ struct MonthDays {
 
 MonthDays read_month(DataFile& file, int month, int year);
 void write_month(DataFile& file, int month, int year, const std::array<int, 31>& days);
+// The month to write when another terminal may have logged days of it since it was read
+// (`as_read`): the days changed here (`edited`) over what the file holds now (`stored`).
+std::array<int, 31> merged_days(const std::array<int, 31>& stored, const std::array<int, 31>& as_read,
+                                const std::array<int, 31>& edited);
 
 // The season total through the whole of month/year; the season of a month before
 // September began in September of the year before (1999 for 2000).

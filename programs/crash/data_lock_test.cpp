@@ -402,7 +402,8 @@ TEST_F(LockedDir, APostingInTheWayIsWaitedForWithoutAQuestion) {
   } cases[] = {
       {"TICKENT", tickent_main,
        "1{Enter}{Enter}{Enter}150{Enter}{Enter}7001{Enter}{Enter}{Enter}{Enter}{Enter}END{Enter}", "HUBMENU"},
-      {"NAMEIDX", nameidx_main, "", "CAREMENU"}};
+      {"NAMEIDX", nameidx_main, "", "CAREMENU"},
+      {"HEATLOG", heatlog_main, "011591{Enter}40{Enter}25{Enter}END{Enter}", "HUBMENU"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OtherHolder other(data.dir(), "PAYPOST USER ann PID 4242 POSTING");
