@@ -449,8 +449,10 @@ FileLock::~FileLock() {
 bool FileLock::write_holder(std::string_view text) {
   if (!writable_) return false;
   // The holder's name is a courtesy, not data: a failed write changes nothing else.
-  if (::ftruncate(fd_, 0) != 0) return false;
-  return ::pwrite(fd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+  // Written over the last holder and then cut to its length: a file emptied and written
+  // again is pushed to the disk when closed (ext4), a wait at every start on a busy disk.
+  if (::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return false;
+  return ::ftruncate(fd_, static_cast<off_t>(text.size())) == 0;
 }
 
 namespace {
