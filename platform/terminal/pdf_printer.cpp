@@ -95,9 +95,8 @@ class PdfOnDemand : public Printer {
   void check(int answer) {
     if (answer == 0) return;
     if (answer == fd_pdf_clock_failed && clock_error_) std::rethrow_exception(std::exchange(clock_error_, nullptr));
-    if (answer < 0 && answer != fd_pdf_out_of_memory)
-      throw Failure(failure::device_fault, "printer: " + path_ + ": the PDF could not be made");
     if (answer == fd_pdf_out_of_memory) throw std::bad_alloc();
+    if (answer < 0) throw Failure(failure::device_fault, "printer: " + path_ + ": the PDF could not be made");
     throw Failure(answer, std::string(message_.data()));
   }
 
