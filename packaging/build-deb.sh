@@ -29,7 +29,8 @@ echo "built $deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libc6 libncursesw6 libstdc++6; do
+# The C++ runtime comes in with the PDF printer module and cairo; the programs carry theirs.
+for lib in libc6 libncursesw6 libstdc++6 libcairo2; do
   grep -q "$lib" <<<"$depends" || { echo "FAIL: the package does not depend on $lib" >&2; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
@@ -42,6 +43,12 @@ done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
+for exe in "$root"/usr/libexec/fueldesk/* "$root"/usr/bin/*; do
+  [[ $exe == *.so ]] && continue
+  needed=$(readelf -d "$exe" | grep NEEDED)
+  grep -qE 'libstdc\+\+|libgcc_s' <<<"$needed" &&
+    { echo "FAIL: ${exe#"$root"} loads the shared C++ runtime: $needed" >&2; exit 1; }
+done
 bash packaging/installed_test.sh --prefix "$root/usr"
 
 if [[ ${1:-} == --install ]]; then

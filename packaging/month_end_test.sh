@@ -43,6 +43,19 @@ last=$(tail -n 1 <<<"$owing" | cut -c6-25 | sed 's/ *$//')
 statement_part=${report#"$ageing"}
 grep -qF -- "$last" <<<"$statement_part" || fail "no statement for the last customer who owes, $last"
 
+# To a PDF folder: each step's program hands its printing to the PDF module, a PDF a step.
+mkdir -p "$work/pdfs"
+FUELDESK_PRINTER=pdf:$work/pdfs/ "$examples/month-end.sh" "$work/demo" 01/31/91 >"$work/out" 2>&1 ||
+  fail "month-end.sh to a PDF folder exited $?: $(cat "$work/out")"
+for step in OVERDUE MONBILL; do
+  pdf=$work/pdfs/$step-19910131-220000.pdf
+  [[ $(head -c 5 "$pdf" 2>/dev/null) == %PDF- ]] || fail "no PDF of $step: $(ls "$work/pdfs")"
+done
+if command -v pdftotext >/dev/null; then
+  pdftotext "$work/pdfs/OVERDUE-19910131-220000.pdf" - 2>/dev/null | grep -q "AGED ACCOUNTS RECEIVABLE" ||
+    fail "the ageing PDF does not read back as the report"
+fi
+
 # A step that fails stops the month end with its status and says which it was.
 mkdir -p "$work/empty"
 "$examples/month-end.sh" "$work/empty" 01/31/91 >"$work/out" 2>&1

@@ -102,6 +102,19 @@ TEST(FileLock, AnotherUsersReadOnlyLockFileIsTakenWithoutWritingIt) {
   EXPECT_EQ(contents(lock), "ROOT\r\n");
 }
 
+// Each holder's text replaces the last one's whole, a shorter one too.
+TEST(FileLock, TheHolderReplacesTheLastOnesText) {
+  testing::TempDir d;
+  PosixFileSystem fs(d.path());
+  for (const char* holder : {"OVERDUE USER SOMEBODY PID 4242\r\n", "A\r\n"}) {
+    auto held = fs.lock(lock_name, false);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->write_holder(holder));
+    held.reset();
+    EXPECT_EQ(contents(d.path() + "/" + lock_name), holder);
+  }
+}
+
 // A folder the user may not write, without a lock file: refused as such, not as a
 // failure of some file.
 TEST(FileLock, AReadOnlyFolderWithoutALockFileIsRefusedAsSuch) {

@@ -453,7 +453,8 @@ bool FileLock::write_holder(std::string_view text) {
   if (!writable_) return false;
   // The holder's name is a courtesy, not data: a failed write changes nothing else. Written
   // over the old one and then cut to length, so a program reading it meanwhile finds a
-  // whole name on the first line, never an empty file.
+  // whole name on the first line, never an empty file (and a file emptied and written
+  // again is pushed to the disk when closed on ext4: a wait at every start).
   if (::pwrite(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return false;
   return ::ftruncate(fd_, static_cast<off_t>(text.size())) == 0;
 }

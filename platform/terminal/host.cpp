@@ -1,8 +1,11 @@
 #include "platform/host.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,13 +97,28 @@ struct Devices {
       ended_well = false;
     }
     std::string dump_path = setting("FUELDESK_SCREEN");
-    if (!dump_path.empty()) {
-      std::ofstream out(dump_path, std::ios::binary | std::ios::trunc);
-      out << screen_dump(screen);
-      out.close();
-      if (!out) report("cannot write the screen to FUELDESK_SCREEN=" + dump_path);
-    }
+    if (!dump_path.empty() && !write_screen(dump_path, screen_dump(screen)))
+      report("cannot write the screen to FUELDESK_SCREEN=" + dump_path);
     return ended_well;
+  }
+
+  // Written over the last run's screen and then cut to its length: a file emptied by
+  // O_TRUNC and written again is pushed to the disk at close (ext4's guard for files
+  // replaced that way), a wait on a busy disk that outweighed the rest of a start.
+  static bool write_screen(const std::string& path, const std::string& dump) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < dump.size();) {
+      const ssize_t n = ::write(fd, dump.data() + done, dump.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+    struct stat st {};
+    if (ok && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+      ok = ::ftruncate(fd, static_cast<off_t>(dump.size())) == 0;
+    return ::close(fd) == 0 && ok;
   }
 
   Screen screen;

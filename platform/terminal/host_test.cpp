@@ -122,6 +122,7 @@ TEST_F(HeadlessHost, RunsOnTheScriptAndTheEnvironment) {
   set("FUELDESK_SCREEN", dir + "/screen.txt");
   set("FUELDESK_PRINTER", dir + "/printer.txt");
   set("FUELDESK_CLOCK", "1991-01-15 08:30:00");
+  std::ofstream(dir + "/screen.txt") << std::string(5000, 'x');  // a longer screen of an earlier run
   auto host = make_host("HEATLOG");
   ASSERT_TRUE(host);
   EXPECT_TRUE(host->headless());
@@ -148,6 +149,17 @@ TEST_F(HeadlessHost, RunsOnTheScriptAndTheEnvironment) {
   EXPECT_EQ(contents(dir + "/printer.txt"), "LINE\r\n");
   EXPECT_EQ(contents(dir + "/screen.txt"), screen_dump(p.screen));
   EXPECT_EQ(contents(dir + "/screen.txt").substr(81 * 2 + 33, 1), "D");
+}
+
+// The screen may go to a device as well as to a file.
+TEST_F(HeadlessHost, TheScreenGoesToADevice) {
+  set("FUELDESK_KEYS", keys_file(""));
+  set("FUELDESK_SCREEN", "/dev/null");
+  auto host = make_host("HEATLOG");
+  ASSERT_TRUE(host);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(host->finish());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(HeadlessHost, WithoutAClockSettingTheSystemClockRuns) {

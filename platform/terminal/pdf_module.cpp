@@ -10,9 +10,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/terminal/page_layout.h"
 
@@ -143,34 +148,33 @@ class Renderer {
   std::vector<cairo_text_cluster_t> clusters_;
 };
 
-class PdfPrinter : public Printer {
- public:
-  PdfPrinter(std::string path, bool folder, std::string program, std::function<DateTime()> now)
-      : path_(std::move(path)), folder_(folder), program_(std::move(program)), now_(std::move(now)) {}
-  ~PdfPrinter() override {
-    try {
-      finish();
-    } catch (const Failure&) {
-      // The run has reported a failed PDF already; nobody is left to tell.
-    }
-  }
+// The program's clock failed; the program has the reason.
+struct ClockFailed {};
 
-  void write(std::string_view bytes) override {
+class PdfPrinter {
+ public:
+  PdfPrinter(std::string path, std::string program, fd_pdf_clock now, void* clock_context)
+      : path_(std::move(path)), folder_(!path_.empty() && path_.back() == '/'), program_(std::move(program)), now_(now),
+        clock_context_(clock_context) {}
+
+  void write(std::string_view bytes) {
     if (!started_) {
+      fd_pdf_time t{};
+      if (now_(clock_context_, &t) != 0) throw ClockFailed{};
+      began_ = DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
       started_ = true;
-      began_ = now_();
     }
     layout_.feed(bytes);
   }
 
   // On a fault the run's pages are kept, so a repeated finish() tries again.
-  void finish() override {
+  void finish() {
     if (!started_) return;
     if (layout_.inked()) write_pdf();
     drop();
   }
 
-  void drop() override {
+  void drop() {
     layout_ = PageLayout();
     started_ = false;
   }
@@ -223,16 +227,67 @@ class PdfPrinter : public Printer {
   std::string path_;  // the file, or the folder ending in "/"
   bool folder_;
   std::string program_;
-  std::function<DateTime()> now_;
+  fd_pdf_clock now_;
+  void* clock_context_;
   PageLayout layout_;
   bool started_ = false;
   DateTime began_;
 };
 
-std::unique_ptr<Printer> make_cairo_printer(const std::string& path, const std::string& program,
-                                            std::function<DateTime()> now) {
-  const bool folder = path.back() == '/';
-  return std::make_unique<PdfPrinter>(path, folder, program, std::move(now));
+// Every call answers with a number and a message: nothing thrown leaves the module.
+template <class F>
+int answer(char* message, std::size_t message_size, F&& call) {
+  auto say = [&](const char* text) {
+    if (message_size == 0) return;
+    const std::size_t n = std::min(std::strlen(text), message_size - 1);
+    std::memcpy(message, text, n);
+    message[n] = '\0';
+  };
+  say("");
+  try {
+    call();
+    return 0;
+  } catch (const Failure& f) {
+    say(f.what());
+    return f.number;
+  } catch (const ClockFailed&) {
+    return fd_pdf_clock_failed;
+  } catch (const std::bad_alloc&) {
+    return fd_pdf_out_of_memory;
+  } catch (const std::exception& e) {
+    say(e.what());
+    return failure::device_fault;
+  }
+}
+
+PdfPrinter* printer_of(fd_pdf* pdf) { return reinterpret_cast<PdfPrinter*>(pdf); }
+
+fd_pdf* module_open(const char* path, std::size_t path_size, const char* program, std::size_t program_size,
+                 fd_pdf_clock now, void* clock_context) {
+  try {
+    return reinterpret_cast<fd_pdf*>(
+        new PdfPrinter(std::string(path, path_size), std::string(program, program_size), now, clock_context));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int module_write(fd_pdf* pdf, const char* bytes, std::size_t size, char* message, std::size_t message_size) {
+  return answer(message, message_size, [&] { printer_of(pdf)->write(std::string_view(bytes, size)); });
+}
+
+int module_finish(fd_pdf* pdf, char* message, std::size_t message_size) {
+  return answer(message, message_size, [&] { printer_of(pdf)->finish(); });
+}
+
+int module_drop(fd_pdf* pdf, char* message, std::size_t message_size) {
+  return answer(message, message_size, [&] { printer_of(pdf)->drop(); });
+}
+
+void module_close(fd_pdf* pdf) {
+  // The run has reported a failed PDF already; nobody is left to tell.
+  answer(nullptr, 0, [&] { printer_of(pdf)->finish(); });
+  delete printer_of(pdf);
 }
 
 }  // namespace
@@ -241,6 +296,7 @@ std::unique_ptr<Printer> make_cairo_printer(const std::string& path, const std::
 
 // The one symbol the module exports (it is built with hidden visibility).
 extern "C" {
-extern const fd::PdfModule fueldesk_pdf_module __attribute__((visibility("default")));
-const fd::PdfModule fueldesk_pdf_module{fd::pdf_module_version, &fd::make_cairo_printer};
+extern const fd_pdf_module fueldesk_pdf_module __attribute__((visibility("default")));
+const fd_pdf_module fueldesk_pdf_module{fd::pdf_module_version, &fd::module_open, &fd::module_write,
+                                        &fd::module_finish, &fd::module_drop, &fd::module_close};
 }

@@ -236,6 +236,18 @@ TEST_F(PdfPrinterTest, AnUnwritablePdfIsADeviceFaultAndARetryWritesIt) {
   EXPECT_EQ(pdf_reading::pdf_text(dir + "/later/MONBILL-20261224-101500.pdf", pitch_for(80)),
             (Pages{{"KEPT FOR THE RETRY"}}));
 
+  // The message names the file however long its path.
+  const std::string deep = dir + "/" + std::string(3000, 'd') + "/";
+  auto lost = make_pdf_printer(deep, dir, "MONBILL", [this] { return now; });
+  lost->write("X\r\n");
+  try {
+    lost->finish();
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, failure::device_fault);
+    EXPECT_EQ(std::string(f.what()).find("printer: " + deep + "MONBILL-20261224-101500.pdf: "), 0u) << f.what();
+  }
+
   // A full disk: cairo's write fails part way, and no half PDF is left behind.
   if (fs::exists("/dev/full")) {
     auto full = make_pdf_printer("/dev/full", dir, "MONBILL", [this] { return now; });
@@ -247,6 +259,30 @@ TEST_F(PdfPrinterTest, AnUnwritablePdfIsADeviceFaultAndARetryWritesIt) {
       EXPECT_EQ(f.number, failure::device_fault);
     }
   }
+}
+
+// The clock is the program's: what it throws reaches the run as thrown, and the job's
+// next byte asks the clock again.
+TEST_F(PdfPrinterTest, AFailingClockIsTheProgramsOwnFailure) {
+  need_poppler();
+  int asked = 0;
+  auto p = make_pdf_printer("clock/", dir, "MONBILL", [&] {
+    if (++asked == 1) throw Failure(failure::device_timeout, "the clock stopped");
+    return now;
+  });
+  fs::create_directory(dir + "/clock");
+  try {
+    p->write("LOST\r\n");
+    FAIL() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number, failure::device_timeout);
+    EXPECT_STREQ(f.what(), "the clock stopped");
+  }
+  now.minute = 16;
+  p->write("PRINTED\r\n");
+  p->finish();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(pdf_reading::pdf_text(dir + "/clock/MONBILL-20261224-101600.pdf", pitch_for(80)), (Pages{{"PRINTED"}}));
 }
 
 TEST(PrinterFromSetting, OtherSettingsAreTheFileAndPipeSinks) {
@@ -286,6 +322,11 @@ TEST(PdfModule, OnlyARunThatPrintsToPdfLoadsCairo) {
   EXPECT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
   EXPECT_EQ(loaded.find("libcairo"), std::string::npos) << loaded;
   EXPECT_EQ(loaded.find("libfontconfig"), std::string::npos) << loaded;
+#ifdef FUELDESK_STATIC_RUNTIME
+  // The C++ runtime is linked in: the loader resolves none of it at start.
+  EXPECT_EQ(loaded.find("libstdc++"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("libgcc_s"), std::string::npos) << loaded;
+#endif
 
   std::string tmpl = (fs::temp_directory_path() / "fdpdfXXXXXX").string();
   ASSERT_TRUE(mkdtemp(tmpl.data()));
