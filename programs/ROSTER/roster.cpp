@@ -91,8 +91,10 @@ struct Roster {
   bool screen_kind() const { return output_kind == 'S'; }
 
   // ---- output stream ----
-  void put(const PrintList& items) { print_items(*out, items); }
-  void put_using(std::string_view picture, const PrintList& items) { print_using(*out, picture, items); }
+  void put(std::initializer_list<PrintItem> items) { print_items(*out, items); }
+  void put_using(std::string_view picture, std::initializer_list<PrintItem> items) {
+    print_using(*out, picture, items);
+  }
   // On the screen a form feed is a fresh page.
   void form_feed() {
     if (to_console)
