@@ -1,5 +1,6 @@
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +31,17 @@ bool is_digit(char c) {
 }  // namespace
 
 std::string number_to_text(Number n) {
+  // A whole number of at most six digits shows all of them in every kind: its digits are
+  // written straight from the integer (counters, record and page numbers).
+  if (n.value != 0 && std::fabs(n.value) < 1e6 && n.value == std::trunc(n.value)) {
+    char buf[8];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (auto w = static_cast<long>(std::fabs(n.value)); w > 0; w /= 10)
+      *--p = static_cast<char>('0' + w % 10);
+    *--p = n.value < 0 ? '-' : ' ';
+    return std::string(p, end);
+  }
   DecimalDigits d = decimal_digits(n);
   std::string out = d.negative ? "-" : " ";
   if (d.digits.empty()) return out + "0";

@@ -1,6 +1,7 @@
 #include "records/open_items.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fd {
 
@@ -56,6 +57,11 @@ ItemLinks read_links(std::string_view record) {
     const auto* b = reinterpret_cast<const unsigned char*>(half.data());
     const int first_slot = h * item_link::half;
     for (int k = 1; k <= item_link::half; ++k, b += 2) {
+      // Most of a record is empty slots: four of them are passed at once.
+      if ((k - 1) % 4 == 0 && std::memcmp(b, "        ", 8) == 0) {
+        k += 3, b += 6;
+        continue;
+      }
       if (b[0] == ' ' && b[1] == ' ') continue;
       const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
       if (v <= 0) continue;
