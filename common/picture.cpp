@@ -128,6 +128,17 @@ void scale(const NumericField& f, Number n, Scaled& s) {
     s.integer = std::string_view(start, static_cast<std::size_t>(end - 2 - start));
     return;
   }
+  // A whole number of at most six digits in a field without decimals: its own digits in
+  // every kind (the chart scales, counts).
+  const double v = n.value;
+  if (f.decimals == 0 && v != 0 && std::fabs(v) < 1e6 && v == std::trunc(v)) {
+    s.negative = v < 0;
+    char* end = s.buf + sizeof s.buf;
+    char* start = integer_digits(static_cast<unsigned long long>(std::fabs(v)), end);
+    s.integer = std::string_view(start, static_cast<std::size_t>(end - start));
+    s.fraction = {};
+    return;
+  }
   // Round the decimal digits of the value at its own precision, not the binary value:
   // a single 2.675 is 2.675000 to its user and must round up.
   DecimalDigits dd = decimal_digits(n);

@@ -260,5 +260,30 @@ TEST(FormatNumericField, CentsAndDigitsAgree) {
   }
 }
 
+// Whole numbers in a field without decimals are written from their integer; halves and
+// fractions from their digits. Both must show what the digits show.
+TEST(FormatNumericField, WholeNumbersAndDigitsAgreeWithoutDecimals) {
+  std::vector<Number> values;
+  for (double v : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 999999.0, -999999.0, 1e6, 999999.5, 12345678.0})
+    values.insert(values.end(), {dbl(v), sng(v), i16(static_cast<int>(v))});
+  std::uint64_t seed = 26;
+  auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+  for (int i = 0; i < 100000; ++i) {
+    const auto r = next();
+    const double whole = static_cast<double>(static_cast<std::int64_t>(r >> 24) % 4000000 - 2000000);
+    const double v = i % 3 == 0 ? whole : i % 3 == 1 ? whole / 10 : whole + 0.5;
+    values.insert(values.end(), {dbl(v), sng(v), i16(static_cast<int>(whole))});
+  }
+  for (const Number& n : values) {
+    std::string want = by_digits(n, 0);
+    want.pop_back();  // the point of a field without decimals
+    ASSERT_EQ(format_numeric_field("##############", n), want.substr(1))
+        << n.value
+        << (n.kind == NumKind::Single  ? " single"
+            : n.kind == NumKind::Int16 ? " int16"
+                                       : " double");
+  }
+}
+
 }  // namespace
 }  // namespace fd
