@@ -243,8 +243,26 @@ std::string by_digits(Number n, int decimals) {
 // digits. Both must show what the digits show, at the edges of halves and of precision.
 TEST(FormatNumericField, CentsAndDigitsAgree) {
   std::vector<Number> values;
-  for (double v : {0.0, -0.0, 0.005, 0.015, 1.005, 2.675, 9.87, -9.85, 0.125, -0.125, 1234567.895, 99999999999.99,
-                   100000000000.01, 0.1 + 0.2, 1e-9, -0.004999, 4503599627370.49, 12345.675})
+  for (double v : {0.0,
+                   -0.0,
+                   0.005,
+                   0.015,
+                   1.005,
+                   2.675,
+                   9.87,
+                   -9.85,
+                   0.125,
+                   -0.125,
+                   1234567.895,
+                   99999999999.99,
+                   100000000000.01,
+                   0.1 + 0.2,
+                   1e-9,
+                   -1e-9,
+                   -1e-7,
+                   -0.004999,
+                   4503599627370.49,
+                   12345.675})
     values.insert(values.end(), {dbl(v), sng(v)});
   std::uint64_t seed = 1991;
   auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
@@ -253,6 +271,11 @@ TEST(FormatNumericField, CentsAndDigitsAgree) {
     const double cents = static_cast<double>(static_cast<std::int64_t>(r >> 20) % 2000000000000LL - 1000000000000LL);
     const double v = i % 4 == 0 ? cents / 100 : i % 4 == 1 ? cents / 1000 : i % 4 == 2 ? cents / 1e8 : cents / 100 / 3;
     values.insert(values.end(), {dbl(v), sng(v / 1e6)});
+    // Amounts a unit or a few off their cents: rounded in two parts, or summed.
+    const double h = std::floor(std::fabs(cents) / 1e6);
+    values.insert(values.end(),
+                  {dbl(h * 10000 + std::fmod(std::fabs(cents), 1e6) / 100), dbl(v + v / 3 - v / 3),
+                   dbl(std::nextafter(cents / 100, 0.0)), dbl(std::nextafter(cents / 100, 1e12))});
   }
   for (const Number& n : values) {
     ASSERT_EQ(format_numeric_field("#############.##", n), by_digits(n, 2))
