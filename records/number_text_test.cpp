@@ -56,6 +56,23 @@ TEST(NumberToText, WholeNumbersMatchTheDigitPathInEveryKind) {
     EXPECT_EQ(number_to_text(x), reference_text(x)) << x.value;
 }
 
+// Singles of whole cents (balances) are written from their cents; they must read as
+// their seven digits do, up to where the field's numbers end.
+TEST(NumberToText, SingleCentsMatchTheDigitPath) {
+  std::mt19937 rng(879);
+  std::vector<double> values{0.01,    -0.01,    0.1,       0.5,      0.05,    879.19,
+                             -879.19, 99999.99, -99999.99, 100000.0, 8192.01, 1024.1};
+  for (int n = 0; n < 200000; ++n) {
+    const long long cents = static_cast<long long>(rng() % 10000000) >> (rng() % 20);
+    values.push_back(static_cast<double>(rng() % 2 ? cents : -cents) / 100);
+  }
+  for (int c = 0; c < 20000; ++c) values.push_back(static_cast<double>(c) / 100);  // every small amount
+  for (double v : values) {
+    const Number x = sng(v);
+    EXPECT_EQ(number_to_text(x), reference_text(x)) << v;
+  }
+}
+
 TEST(NumberToText, Int16IsExact) {
   expect_texts({{i16(5), " 5"},
                 {i16(-3), "-3"},
