@@ -94,20 +94,34 @@ bool is_charge(char type, double total) {
 
 AgedCustomer age_customer(const std::vector<std::string>& items, const std::vector<std::string>& dates,
                           int report_month, int report_day, int report_year) {
+  std::vector<std::string_view> views(items.begin(), items.end());
+  std::vector<ItemDate> parts;
+  parts.reserve(dates.size());
+  for (const std::string& d : dates) parts.push_back(read_item_date(d));
+  return age_customer(views, parts, report_month, report_day, report_year);
+}
+
+ItemDate read_item_date(std::string_view date) {
+  return {date_month(date), date_day(date), date_year(date)};
+}
+
+AgedCustomer age_customer(std::span<const std::string_view> items, std::span<const ItemDate> dates,
+                          int report_month, int report_day, int report_year) {
   struct Listed {
     std::size_t index;
     long key;  // YYYYMMDD
   };
   AgedCustomer out;
   std::vector<Listed> listed;
+  listed.reserve(items.size());
   double test_balance = 0;
   const int report_full = full_year(report_year);
   for (std::size_t i = 0; i < items.size(); ++i) {
     test_balance += round_cents(item_total(items[i]));
-    const std::string& d = dates[i];
-    const int m = date_month(d), y = full_year(date_year(d));
-    if (y > report_full || (y == report_full && m > report_month)) continue;
-    listed.push_back({i, date_order_key(d)});
+    const ItemDate& d = dates[i];
+    const int y = full_year(d.year);
+    if (y > report_full || (y == report_full && d.month > report_month)) continue;
+    listed.push_back({i, static_cast<long>(y) * 10000 + d.month * 100 + d.day});
   }
   // Each item counted to the cent, as the customer total and the balance count it (an
   // item may hold a fraction of a cent); and their binary sum can fall a hair inside the
@@ -122,15 +136,16 @@ AgedCustomer age_customer(const std::vector<std::string>& items, const std::vect
   const std::array<int, 13> month_days = report_month_days(report_year);
   Buckets b{};
   double total_sum = 0;
+  out.lines.reserve(listed.size());
   for (const Listed& l : listed) {
-    const std::string& it = items[l.index];
+    const std::string_view it = items[l.index];
     const double total = item_total(it);
     const char type = item_type_of(it);
     if (total == 0 || type == 'L') continue;
     int column;
     if (is_charge(type, total)) {
-      const std::string& d = dates[l.index];
-      int m = date_month(d), dd = date_day(d), y = date_year(d);
+      const ItemDate& d = dates[l.index];
+      int m = d.month, dd = d.day, y = d.year;
       if (m > 12) m = 1;
       if (y > 99) y = 1;
       if (dd > 31) dd = 1;

@@ -4,6 +4,7 @@
 // customer's columns are settled into a balance and an age class. These boundaries are
 // the ageing run's own; statements age with others.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,17 @@ struct AgedCustomer {
 // only in the test whether anything is open); the rest are taken oldest first in the
 // exchange order of the ageing run; loads and items of total 0 are not listed.
 AgedCustomer age_customer(const std::vector<std::string>& items, const std::vector<std::string>& dates,
+                          int report_month, int report_day, int report_year);
+
+// An item's date read into its parts once (as date_month, date_day and date_year read it).
+struct ItemDate {
+  int month = 0, day = 0, year = 0;
+};
+ItemDate read_item_date(std::string_view date);
+
+// The same over the records where they lie (views into the file image) and their dates
+// read once.
+AgedCustomer age_customer(std::span<const std::string_view> items, std::span<const ItemDate> dates,
                           int report_month, int report_day, int report_year);
 
 }  // namespace fd::ageing

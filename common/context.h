@@ -95,8 +95,12 @@ struct Context {
     locate(row, col);
     screen_out.write_text(text);
   }
-  void print(const PrintList& items) { print_items(screen_out, items); }
-  void print_using(std::string_view picture, const PrintList& items) {
+  void print(std::initializer_list<PrintItem> items) { print_items(screen_out, items); }
+  void print(std::span<const PrintItem> items) { print_items(screen_out, items); }
+  void print_using(std::string_view picture, std::initializer_list<PrintItem> items) {
+    fd::print_using(screen_out, picture, items);
+  }
+  void print_using(std::string_view picture, std::span<const PrintItem> items) {
     fd::print_using(screen_out, picture, items);
   }
   void beep() { p.screen.beep(); }

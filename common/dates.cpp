@@ -101,6 +101,14 @@ DateCheck check_date(Context& ctx, std::string& d, bool dashes_to_slashes) {
   return check;
 }
 
+bool plain_checked_date(std::string_view d, DateParts& parts) {
+  if (d.size() != 8 || !two_digits(d, 0) || !two_digits(d, 3) || !two_digits(d, 6) || !is_separator(d[2]) ||
+      !is_separator(d[5]))
+    return false;
+  parts = {date_month(d), date_day(d), date_year(d)};
+  return parts.month == 0 || (parts.month <= 12 && parts.day >= 1 && parts.day <= 31);
+}
+
 DateCheck check_entry_date(Context& ctx, std::string& d, bool dashes_to_slashes) {
   add_separators(d);
   const DateFault fault = calendar_fault(d);

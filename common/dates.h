@@ -21,6 +21,14 @@ struct [[nodiscard]] DateCheck {
 // separators as typed.
 DateCheck check_date(Context& ctx, std::string& date, bool dashes_to_slashes = true);
 
+// The parts of a stored date that check_date passes as it stands (but for dashes, which
+// it makes slashes): eight characters "MM/DD/YY" of digits and separators, a month 1-12
+// with a day 1-31, or month 00. Anything else is false and goes through check_date.
+struct DateParts {
+  int month = 0, day = 0, year = 0;
+};
+bool plain_checked_date(std::string_view date, DateParts& parts);
+
 // A date typed for an item or a customer: normalised as check_date does, then held to a
 // real calendar date MM/DD/YY (a two-digit year; February 29 in the leap years of the
 // year window). Accepted: `date` is the date (eight characters). A refused date beeps

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/screen_helpers.h"
 #include "testing/machine.h"
 
@@ -52,6 +54,50 @@ TEST(CheckDate, InvalidDayOverwritesMonthMessage) {
 
 // A date typed for an item or a customer is a real date MM/DD/YY or is refused; what a
 // typed date becomes is check_date's normalisation.
+// A stored date read straight into its parts must be one the full check leaves as it is
+// (dashes made slashes), silently, with those parts; everything else goes to the check.
+TEST(PlainCheckedDate, AgreesWithTheCheckOnRandomDates) {
+  std::mt19937 rng(31);
+  const std::string alphabet = "0123456789/- .X";
+  testing::Machine m;
+  int plain = 0, checked = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string d(8, ' ');
+    for (char& c : d) c = alphabet[rng() % alphabet.size()];
+    if (n % 2 == 0) {  // most stored dates have the shape: digits with separators in place
+      for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
+        d[i] = static_cast<char>('0' + rng() % (i == 0 || i == 3 ? 4 : 10));
+      d[2] = rng() % 4 ? '/' : '-';
+      d[5] = rng() % 4 ? '/' : '-';
+    }
+    DateParts parts;
+    if (!plain_checked_date(d, parts)) {
+      ++checked;
+      continue;
+    }
+    ++plain;
+    std::string full = d;
+    const long beeps = m.vp.screen.beeps();
+    const DateCheck check = check_date(m.ctx, full);
+    std::string slashes = d;
+    slashes[2] = '/';
+    slashes[5] = '/';
+    EXPECT_TRUE(check.accepted()) << d;
+    EXPECT_EQ(m.vp.screen.beeps(), beeps) << d;
+    EXPECT_EQ(full, slashes) << d;
+    EXPECT_EQ(parts.month, date_month(full)) << d;
+    EXPECT_EQ(parts.day, date_day(full)) << d;
+    EXPECT_EQ(parts.year, date_year(full)) << d;
+  }
+  // Both ways were taken.
+  EXPECT_GT(plain, 1000);
+  EXPECT_GT(checked, 1000);
+  // The refused and the unusual go to the check.
+  DateParts parts;
+  for (const char* d : {"13/01/91", "01/32/91", "01/00/91", "1/5/91  ", "010591  ", "01/05/9 ", "01.05.91"})
+    EXPECT_FALSE(plain_checked_date(d, parts)) << d;
+}
+
 TEST(CheckEntryDate, RealCalendarDatesOnly) {
   struct Case {
     std::string typed;

@@ -1,6 +1,7 @@
 #include "common/output.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "common/picture.h"
@@ -144,26 +145,40 @@ void write_plain_number(Channel& ch, Number n) {
   ch.write_text(t);
 }
 
+// `n` spaces, written from one run of them.
+void write_spaces(Channel& ch, int n) {
+  static const std::string run(256, ' ');
+  for (; n > 0; n -= static_cast<int>(run.size()))
+    ch.write_text(std::string_view(run).substr(0, static_cast<std::size_t>(std::min<int>(n, run.size()))));
+}
+
 void move_to_next_zone(Channel& ch) {
   if (ch.column() >= 71) {
     ch.line_end();
     return;
   }
   int next = ((ch.column() - 1) / 14 + 1) * 14 + 1;
-  ch.write_text(std::string(static_cast<std::size_t>(next - ch.column()), ' '));
+  write_spaces(ch, next - ch.column());
 }
 
 void move_to_tab(Channel& ch, int n) {
   if (n < 1) n = 1;
   if (ch.column() > n) {
     ch.line_end();
-    ch.write_text(std::string(static_cast<std::size_t>(n - 1), ' '));
+    write_spaces(ch, n - 1);
   } else if (ch.column() < n) {
-    ch.write_text(std::string(static_cast<std::size_t>(n - ch.column()), ' '));
+    write_spaces(ch, n - ch.column());
   }
 }
 
-bool leaves_line_open(const PrintList& items) {
+// The formatted text of one statement, built in room kept from the last (a statement
+// never formats inside another).
+std::string& scratch_line() {
+  static std::string line;
+  return line;
+}
+
+bool leaves_line_open(std::span<const PrintItem> items) {
   return !items.empty() &&
          (std::holds_alternative<SemiSep>(items.back()) || std::holds_alternative<CommaSep>(items.back()));
 }
@@ -176,10 +191,10 @@ std::unique_ptr<Channel> StreamChannel::open(std::string_view name, Platform& p,
   return std::make_unique<FileStream>(p.files.open_text_out(name));
 }
 
-void print_items(Channel& ch, const PrintList& items) {
+void print_items(Channel& ch, std::span<const PrintItem> items) {
   StatementScope statement(ch);
   for (const PrintItem& item : items) {
-    if (auto* s = std::get_if<std::string>(&item))
+    if (auto* s = std::get_if<std::string_view>(&item))
       ch.write_text(*s);
     else if (auto* n = std::get_if<Number>(&item))
       write_plain_number(ch, *n);
@@ -192,20 +207,26 @@ void print_items(Channel& ch, const PrintList& items) {
   statement.end();
 }
 
-void print_using(Channel& ch, std::string_view picture, const PrintList& items) {
-  std::vector<PrintRef> values;
-  values.reserve(items.size());
+void print_using(Channel& ch, std::string_view picture, std::span<const PrintItem> items) {
+  // A statement's values sit on the stack; only a very long list takes room of its own.
+  constexpr std::size_t on_stack = 16;
+  std::array<PrintRef, on_stack> few;
+  std::vector<PrintRef> many;
+  if (items.size() > on_stack) many.resize(items.size());
+  PrintRef* values = items.size() > on_stack ? many.data() : few.data();
+  std::size_t count = 0;
   for (const PrintItem& item : items) {
-    if (auto* s = std::get_if<std::string>(&item))
-      values.emplace_back(std::string_view(*s));
+    if (auto* s = std::get_if<std::string_view>(&item))
+      values[count++] = *s;
     else if (auto* n = std::get_if<Number>(&item))
-      values.emplace_back(*n);
+      values[count++] = *n;
     else if (std::holds_alternative<Tab>(item))
       throw Failure(failure::invalid_argument, "tab in a formatted print");
   }
   StatementScope statement(ch);
-  std::string text;
-  append_picture(text, picture, values);
+  std::string& text = scratch_line();
+  text.clear();
+  append_picture(text, picture, std::span<const PrintRef>(values, count));
   ch.write_text(text);
   if (!leaves_line_open(items)) ch.line_end();
   statement.end();

@@ -3,6 +3,7 @@
 // printer, or a named output stream), plainly or through a picture.
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,7 +26,12 @@ inline constexpr CommaSep comma{};
 inline constexpr SemiSep semi{};
 
 // Items follow each other as with ";"; a trailing `semi` or `comma` leaves the line open.
-using PrintItem = std::variant<std::string, Number, Tab, CommaSep, SemiSep>;
+// A text item refers to its bytes, which are not copied: a braced list of items lives as
+// long as the statement it is given to, so a text made on the spot for it is sound. A
+// list kept in a variable (PrintList) must hold texts that outlive it.
+// (A number is the first alternative: with the view first, GCC 12 leaves the view's
+// default constructor unemitted in some units that build aggregates holding views.)
+using PrintItem = std::variant<Number, std::string_view, Tab, CommaSep, SemiSep>;
 using PrintList = std::vector<PrintItem>;
 
 class Channel {
@@ -146,7 +152,14 @@ class StreamChannel : public Channel {
 // The statement run widens the printer to 96 columns so its widest lines are not broken.
 inline void set_printer_width(PrinterChannel& printer, int n) { printer.set_width(n); }
 
-void print_items(Channel& ch, const PrintList& items);
-void print_using(Channel& ch, std::string_view picture, const PrintList& items);
+// One print statement: a braced list of items at the call, or a list kept by the caller.
+void print_items(Channel& ch, std::span<const PrintItem> items);
+inline void print_items(Channel& ch, std::initializer_list<PrintItem> items) {
+  print_items(ch, std::span<const PrintItem>(items.begin(), items.size()));
+}
+void print_using(Channel& ch, std::string_view picture, std::span<const PrintItem> items);
+inline void print_using(Channel& ch, std::string_view picture, std::initializer_list<PrintItem> items) {
+  print_using(ch, picture, std::span<const PrintItem>(items.begin(), items.size()));
+}
 
 }  // namespace fd

@@ -96,14 +96,19 @@ struct Scaled {
 // A value that is the nearest double (or single) to a whole number of cents prints as
 // those cents: its digits at the kind's precision lie within a unit of their last place of
 // the cents, far inside half a cent for the magnitudes allowed here, so rounding them to
-// two decimals gives the cents back. Most figures of the reports are such amounts.
+// two decimals gives the cents back. Most figures of the reports are such amounts. A
+// double a few units of its last place off the cents (a sum, or cents rounded in two
+// parts above 10,000) is within a millionth of them: its 16 digits (a unit of at most
+// 0.00001 here) still round to the cents. Not a value that rounds to no cents at all:
+// a negative one keeps its sign ("-0.00") as its digits give it.
 bool exact_cents(Number n, long long& cents) {
   const double v = n.value;
   if (!(std::fabs(v) < (n.kind == NumKind::Single ? 1e4 : 1e11))) return false;
   cents = std::llround(v * 100);
   if (n.kind == NumKind::Single)
     return static_cast<double>(static_cast<float>(cents) / 100.0f) == v;
-  return static_cast<double>(cents) / 100.0 == v;
+  const double off = std::fabs(static_cast<double>(cents) / 100.0 - v);
+  return off == 0 || (cents != 0 && off < 1e-6);
 }
 
 // Digits of the integer part of `whole` (> 0) written backwards from `end`.
@@ -126,6 +131,17 @@ void scale(const NumericField& f, Number n, Scaled& s) {
     s.fraction = std::string_view(end - 2, 2);
     char* start = c >= 100 ? integer_digits(c / 100, end - 2) : end - 2;
     s.integer = std::string_view(start, static_cast<std::size_t>(end - 2 - start));
+    return;
+  }
+  // A whole number of at most six digits in a field without decimals: its own digits in
+  // every kind (the chart scales, counts).
+  const double v = n.value;
+  if (f.decimals == 0 && v != 0 && std::fabs(v) < 1e6 && v == std::trunc(v)) {
+    s.negative = v < 0;
+    char* end = s.buf + sizeof s.buf;
+    char* start = integer_digits(static_cast<unsigned long long>(std::fabs(v)), end);
+    s.integer = std::string_view(start, static_cast<std::size_t>(end - start));
+    s.fraction = {};
     return;
   }
   // Round the decimal digits of the value at its own precision, not the binary value:

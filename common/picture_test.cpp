@@ -243,8 +243,26 @@ std::string by_digits(Number n, int decimals) {
 // digits. Both must show what the digits show, at the edges of halves and of precision.
 TEST(FormatNumericField, CentsAndDigitsAgree) {
   std::vector<Number> values;
-  for (double v : {0.0, -0.0, 0.005, 0.015, 1.005, 2.675, 9.87, -9.85, 0.125, -0.125, 1234567.895, 99999999999.99,
-                   100000000000.01, 0.1 + 0.2, 1e-9, -0.004999, 4503599627370.49, 12345.675})
+  for (double v : {0.0,
+                   -0.0,
+                   0.005,
+                   0.015,
+                   1.005,
+                   2.675,
+                   9.87,
+                   -9.85,
+                   0.125,
+                   -0.125,
+                   1234567.895,
+                   99999999999.99,
+                   100000000000.01,
+                   0.1 + 0.2,
+                   1e-9,
+                   -1e-9,
+                   -1e-7,
+                   -0.004999,
+                   4503599627370.49,
+                   12345.675})
     values.insert(values.end(), {dbl(v), sng(v)});
   std::uint64_t seed = 1991;
   auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
@@ -253,10 +271,40 @@ TEST(FormatNumericField, CentsAndDigitsAgree) {
     const double cents = static_cast<double>(static_cast<std::int64_t>(r >> 20) % 2000000000000LL - 1000000000000LL);
     const double v = i % 4 == 0 ? cents / 100 : i % 4 == 1 ? cents / 1000 : i % 4 == 2 ? cents / 1e8 : cents / 100 / 3;
     values.insert(values.end(), {dbl(v), sng(v / 1e6)});
+    // Amounts a unit or a few off their cents: rounded in two parts, or summed.
+    const double h = std::floor(std::fabs(cents) / 1e6);
+    values.insert(values.end(),
+                  {dbl(h * 10000 + std::fmod(std::fabs(cents), 1e6) / 100), dbl(v + v / 3 - v / 3),
+                   dbl(std::nextafter(cents / 100, 0.0)), dbl(std::nextafter(cents / 100, 1e12))});
   }
   for (const Number& n : values) {
     ASSERT_EQ(format_numeric_field("#############.##", n), by_digits(n, 2))
         << n.value << (n.kind == NumKind::Single ? " single" : " double");
+  }
+}
+
+// Whole numbers in a field without decimals are written from their integer; halves and
+// fractions from their digits. Both must show what the digits show.
+TEST(FormatNumericField, WholeNumbersAndDigitsAgreeWithoutDecimals) {
+  std::vector<Number> values;
+  for (double v : {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, 999999.0, -999999.0, 1e6, 999999.5, 12345678.0})
+    values.insert(values.end(), {dbl(v), sng(v), i16(static_cast<int>(v))});
+  std::uint64_t seed = 26;
+  auto next = [&] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+  for (int i = 0; i < 100000; ++i) {
+    const auto r = next();
+    const double whole = static_cast<double>(static_cast<std::int64_t>(r >> 24) % 4000000 - 2000000);
+    const double v = i % 3 == 0 ? whole : i % 3 == 1 ? whole / 10 : whole + 0.5;
+    values.insert(values.end(), {dbl(v), sng(v), i16(static_cast<int>(whole))});
+  }
+  for (const Number& n : values) {
+    std::string want = by_digits(n, 0);
+    want.pop_back();  // the point of a field without decimals
+    ASSERT_EQ(format_numeric_field("##############", n), want.substr(1))
+        << n.value
+        << (n.kind == NumKind::Single  ? " single"
+            : n.kind == NumKind::Int16 ? " int16"
+                                       : " double");
   }
 }
 

@@ -19,7 +19,7 @@ std::string fit(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::int16_t Int16Field::get(const std::string& buf) const {
+std::int16_t Int16Field::get(std::string_view buf) const {
   auto lo = static_cast<unsigned char>(buf[offset]);
   auto hi = static_cast<unsigned char>(buf[offset + 1]);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
@@ -37,7 +37,7 @@ void Int16Field::set(std::string& buf, double value) const {
   buf[offset + 1] = static_cast<char>(v >> 8);
 }
 
-double SingleField::get(const std::string& buf) const {
+double SingleField::get(std::string_view buf) const {
   return mbf_single_to_double(reinterpret_cast<const unsigned char*>(buf.data() + offset));
 }
 
@@ -45,7 +45,7 @@ void SingleField::set(std::string& buf, double value) const {
   double_to_mbf_single(value, reinterpret_cast<unsigned char*>(buf.data() + offset));
 }
 
-double DoubleField::get(const std::string& buf) const {
+double DoubleField::get(std::string_view buf) const {
   return mbf_double_to_double(reinterpret_cast<const unsigned char*>(buf.data() + offset));
 }
 
@@ -55,8 +55,8 @@ void DoubleField::set(std::string& buf, double value) const {
 
 namespace {
 template <int Bytes>
-Mbf<Bytes> stored_at(const std::string& buf, int offset) {
-  return Mbf<Bytes>::of_bytes(std::string_view(buf).substr(static_cast<std::size_t>(offset), Bytes));
+Mbf<Bytes> stored_at(std::string_view buf, int offset) {
+  return Mbf<Bytes>::of_bytes(buf.substr(static_cast<std::size_t>(offset), Bytes));
 }
 template <int Bytes>
 void store_at(std::string& buf, int offset, const Mbf<Bytes>& value) {
@@ -64,13 +64,13 @@ void store_at(std::string& buf, int offset, const Mbf<Bytes>& value) {
 }
 }  // namespace
 
-MbfSingle SingleField::stored(const std::string& buf) const {
+MbfSingle SingleField::stored(std::string_view buf) const {
   return stored_at<4>(buf, offset);
 }
 void SingleField::store(std::string& buf, const MbfSingle& value) const {
   store_at(buf, offset, value);
 }
-MbfDouble DoubleField::stored(const std::string& buf) const {
+MbfDouble DoubleField::stored(std::string_view buf) const {
   return stored_at<8>(buf, offset);
 }
 void DoubleField::store(std::string& buf, const MbfDouble& value) const {

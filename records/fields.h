@@ -1,5 +1,6 @@
 #pragma once
-// Field views over a record buffer. A layout is a table of these, written once per
+// Field views over a record buffer (read from any view of its bytes: a record, or its
+// place in a whole-file image). A layout is a table of these, written once per
 // file format; several tables may cut the same buffer differently.
 #include <array>
 #include <cstdint>
@@ -52,7 +53,9 @@ using MbfDouble = Mbf<8>;
 struct TextField {
   int offset;
   int width;
-  std::string get(const std::string& buf) const { return buf.substr(offset, width); }
+  std::string get(std::string_view buf) const { return std::string(buf.substr(offset, width)); }
+  // The field's bytes in place (valid while `buf` is).
+  std::string_view view(std::string_view buf) const { return buf.substr(offset, width); }
   void set(std::string& buf, std::string_view value) const { buf.replace(offset, width, fit(value, width)); }
 };
 
@@ -62,32 +65,32 @@ std::int16_t int16_of(double value);
 
 struct Int16Field {
   int offset;
-  std::int16_t get(const std::string& buf) const;
+  std::int16_t get(std::string_view buf) const;
   // A value outside -32768..32767 is an overflow (failure 6); the field keeps its bytes.
   void set(std::string& buf, double value) const;
 };
 
 struct SingleField {
   int offset;
-  double get(const std::string& buf) const;
+  double get(std::string_view buf) const;
   void set(std::string& buf, double value) const;  // overflow: failure 6, bytes unchanged
   // The stored bytes themselves (records as values).
-  MbfSingle stored(const std::string& buf) const;
+  MbfSingle stored(std::string_view buf) const;
   void store(std::string& buf, const MbfSingle& value) const;
 };
 
 struct DoubleField {
   int offset;
-  double get(const std::string& buf) const;
+  double get(std::string_view buf) const;
   void set(std::string& buf, double value) const;
-  MbfDouble stored(const std::string& buf) const;
+  MbfDouble stored(std::string_view buf) const;
   void store(std::string& buf, const MbfDouble& value) const;
 };
 
 // An unsigned byte (degree days).
 struct ByteField {
   int offset;
-  int get(const std::string& buf) const { return static_cast<unsigned char>(buf[offset]); }
+  int get(std::string_view buf) const { return static_cast<unsigned char>(buf[offset]); }
   void set(std::string& buf, int v) const { buf[offset] = static_cast<char>(v); }
 };
 

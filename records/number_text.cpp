@@ -1,5 +1,6 @@
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +31,38 @@ bool is_digit(char c) {
 }  // namespace
 
 std::string number_to_text(Number n) {
+  // A whole number of at most six digits shows all of them in every kind: its digits are
+  // written straight from the integer (counters, record and page numbers).
+  if (n.value != 0 && std::fabs(n.value) < 1e6 && n.value == std::trunc(n.value)) {
+    char buf[8];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (auto w = static_cast<long>(std::fabs(n.value)); w > 0; w /= 10)
+      *--p = static_cast<char>('0' + w % 10);
+    *--p = n.value < 0 ? '-' : ' ';
+    return std::string(p, end);
+  }
+  // A single nearest to a whole number of cents below 100,000 (a balance) shows those
+  // cents: float spacing there is under half a unit of its seventh digit, so its seven
+  // digits are the cents' own, trailing zeros dropped.
+  if (n.kind == NumKind::Single && std::fabs(n.value) < 1e5) {
+    const long long cents = std::llround(n.value * 100);
+    if (cents != 0 && static_cast<double>(static_cast<float>(cents) / 100.0f) == n.value) {
+      char buf[16];
+      char* end = buf + sizeof buf;
+      long long c = cents < 0 ? -cents : cents;
+      char* p = end;
+      if (c % 100 != 0) {
+        const bool tenths_only = c % 10 == 0;
+        if (!tenths_only) *--p = static_cast<char>('0' + c % 10);
+        *--p = static_cast<char>('0' + c / 10 % 10);
+        *--p = '.';
+      }
+      for (long long w = c / 100; w > 0; w /= 10) *--p = static_cast<char>('0' + w % 10);
+      *--p = cents < 0 ? '-' : ' ';
+      return std::string(p, end);
+    }
+  }
   DecimalDigits d = decimal_digits(n);
   std::string out = d.negative ? "-" : " ";
   if (d.digits.empty()) return out + "0";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,56 @@ struct TextCase {
 void expect_texts(const std::vector<TextCase>& cases) {
   for (const auto& c : cases) {
     EXPECT_EQ(number_to_text(c.number), c.text) << c.number.value;
+  }
+}
+
+// Plain number text as built from the decimal digits of every value: the reference for
+// the whole numbers written straight from their integer.
+std::string reference_text(Number n) {
+  const DecimalDigits d = decimal_digits(n);
+  std::string out = d.negative ? "-" : " ";
+  if (d.digits.empty()) return out + "0";
+  const int count = static_cast<int>(d.digits.size());
+  const int limit = n.kind == NumKind::Single ? 7 : n.kind == NumKind::Double ? 16 : 1 << 30;
+  if (d.exponent >= 1 ? d.exponent > limit : count - d.exponent > limit) return "exponent form";
+  if (d.exponent >= count)
+    return out + d.digits + std::string(static_cast<std::size_t>(d.exponent - count), '0');
+  if (d.exponent >= 1)
+    return out + d.digits.substr(0, static_cast<std::size_t>(d.exponent)) + "." +
+           d.digits.substr(static_cast<std::size_t>(d.exponent));
+  return out + "." + std::string(static_cast<std::size_t>(-d.exponent), '0') + d.digits;
+}
+
+TEST(NumberToText, WholeNumbersMatchTheDigitPathInEveryKind) {
+  std::mt19937 rng(16);
+  for (int n = 0; n < 30000; ++n) {
+    const int magnitude = static_cast<int>(rng() % 7);  // 1 to 7 digits
+    long v = static_cast<long>(rng() % 10000000) % static_cast<long>(std::pow(10, magnitude + 1));
+    if (rng() % 2) v = -v;
+    for (Number x : {i16(static_cast<int>(v)), sng(static_cast<double>(v)), dbl(static_cast<double>(v)),
+                     dbl(static_cast<double>(v) + 0.5)}) {
+      EXPECT_EQ(number_to_text(x), reference_text(x)) << x.value;
+    }
+  }
+  for (Number x :
+       {dbl(-0.0), sng(-0.0), dbl(999999), dbl(-999999), sng(1e6), dbl(1e6), dbl(1e15), sng(1234567)})
+    EXPECT_EQ(number_to_text(x), reference_text(x)) << x.value;
+}
+
+// Singles of whole cents (balances) are written from their cents; they must read as
+// their seven digits do, up to where the field's numbers end.
+TEST(NumberToText, SingleCentsMatchTheDigitPath) {
+  std::mt19937 rng(879);
+  std::vector<double> values{0.01,    -0.01,    0.1,       0.5,      0.05,    879.19,
+                             -879.19, 99999.99, -99999.99, 100000.0, 8192.01, 1024.1};
+  for (int n = 0; n < 200000; ++n) {
+    const long long cents = static_cast<long long>(rng() % 10000000) >> (rng() % 20);
+    values.push_back(static_cast<double>(rng() % 2 ? cents : -cents) / 100);
+  }
+  for (int c = 0; c < 20000; ++c) values.push_back(static_cast<double>(c) / 100);  // every small amount
+  for (double v : values) {
+    const Number x = sng(v);
+    EXPECT_EQ(number_to_text(x), reference_text(x)) << v;
   }
 }
 

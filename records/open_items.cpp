@@ -1,16 +1,11 @@
 #include "records/open_items.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fd {
 
 namespace {
-
-std::int16_t int16_at(const std::string& r, std::size_t p) {
-  auto lo = static_cast<unsigned char>(r[p]);
-  auto hi = static_cast<unsigned char>(r[p + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-}
 
 void append_int16(std::string& out, int v) {
   auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
@@ -47,26 +42,32 @@ bool is_blanked_half(std::string_view half) {
 }  // namespace
 
 ItemLinks read_links(std::string_view record) {
-  std::string r(record.substr(0, item_link::record_length));
-  r.resize(item_link::record_length, '\0');
+  // A short record reads as if padded with NULs; a whole one is read where it lies.
+  std::string padded;
+  if (record.size() < static_cast<std::size_t>(item_link::record_length)) {
+    padded.assign(record);
+    padded.resize(item_link::record_length, '\0');
+    record = padded;
+  }
   const std::size_t half_bytes = 2 * item_link::half;
-  const bool blanked[2] = {is_blanked_half(std::string_view(r).substr(0, half_bytes)),
-                           is_blanked_half(std::string_view(r).substr(half_bytes, half_bytes))};
-  auto slot_value = [&](std::size_t p) -> std::int16_t {
-    if (blanked[p / half_bytes]) return 0;
-    if (r[p] == ' ' && r[p + 1] == ' ') return 0;
-    std::int16_t v = int16_at(r, p);
-    return v > 0 ? v : 0;
-  };
   ItemLinks links;
-  for (int k = 1; k <= item_link::half; ++k) {
-    std::size_t p = static_cast<std::size_t>(2 * (k - 1));
-    std::int16_t first = slot_value(p);
-    std::int16_t second = slot_value(half_bytes + p);
-    links.item_slots[k] = first;
-    links.item_slots[item_link::half + k] = second;
-    if (first > 0 && k > links.last_slot) links.last_slot = k;
-    if (second > 0) links.last_slot = item_link::half + k;
+  for (int h = 0; h < 2; ++h) {
+    const std::string_view half = record.substr(static_cast<std::size_t>(h) * half_bytes, half_bytes);
+    if (is_blanked_half(half)) continue;
+    const auto* b = reinterpret_cast<const unsigned char*>(half.data());
+    const int first_slot = h * item_link::half;
+    for (int k = 1; k <= item_link::half; ++k, b += 2) {
+      // Most of a record is empty slots: four of them are passed at once.
+      if ((k - 1) % 4 == 0 && std::memcmp(b, "        ", 8) == 0) {
+        k += 3, b += 6;
+        continue;
+      }
+      if (b[0] == ' ' && b[1] == ' ') continue;
+      const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
+      if (v <= 0) continue;
+      links.item_slots[static_cast<std::size_t>(first_slot + k)] = v;
+      links.last_slot = first_slot + k;
+    }
   }
   return links;
 }
@@ -158,7 +159,7 @@ Item decode_item(std::string_view record) {
           .unused_57 = f::unused_57.get(r)};
 }
 
-char item_type_of(const std::string& item) {
+char item_type_of(std::string_view item) {
   return type_letter(item[static_cast<std::size_t>(item::item_type.offset)]);
 }
 
@@ -166,7 +167,7 @@ char item_type_of(const Item& item) {
   return type_letter(item.item_type);
 }
 
-bool is_payment(const std::string& item) {
+bool is_payment(std::string_view item) {
   const char t = item_type_of(item);
   return t == 'P' || t == 'p';
 }
@@ -181,7 +182,7 @@ double item_total(const Item& item, Arithmetic arithmetic) {
                   arithmetic);
 }
 
-double item_total(const std::string& item, Arithmetic arithmetic) {
+double item_total(std::string_view item, Arithmetic arithmetic) {
   return total_of(item[static_cast<std::size_t>(item::item_type.offset)], item::amount.get(item),
                   item::state_tax.get(item), item::diesel_tax.get(item), arithmetic);
 }
@@ -190,9 +191,11 @@ bool is_kill_ticket(std::string_view ticket) {
   return ticket.starts_with("KILL") || ticket.starts_with("kill");
 }
 
-bool is_killed(const std::string& item) { return is_kill_ticket(item::ticket.get(item)); }
+bool is_killed(std::string_view item) {
+  return is_kill_ticket(item::ticket.view(item));
+}
 
-bool is_deleted(const std::string& item, int owner_record) {
+bool is_deleted(std::string_view item, int owner_record) {
   return item::customer_rec.get(item) != owner_record || is_killed(item);
 }
 

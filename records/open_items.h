@@ -127,10 +127,10 @@ bool usable_item_slot(int value, int next_item);
 std::vector<int> listed_items(const ItemLinks& links, int next_item);
 
 // The type letter as readers take it: a blank (or anything up to the space) is "I".
-char item_type_of(const std::string& item);
+char item_type_of(std::string_view item);
 char item_type_of(const Item& item);
 // A payment, "P" or "p" (older files hold both).
-bool is_payment(const std::string& item);
+bool is_payment(std::string_view item);
 bool is_payment(const Item& item);
 
 // How a total is added: in doubles, as the month-end runs sum items, or in singles, as
@@ -142,14 +142,14 @@ enum class Arithmetic { single, double_precision };
 // since tax fields a hand edit left on a payment are not money. Every type counts here,
 // loads too; what a customer's balance leaves out is the ledger's (ledger/posting.h).
 double item_total(const Item& item, Arithmetic arithmetic = Arithmetic::double_precision);
-double item_total(const std::string& item, Arithmetic arithmetic = Arithmetic::double_precision);
+double item_total(std::string_view item, Arithmetic arithmetic = Arithmetic::double_precision);
 // A ticket beginning with "KILL" or "kill" marks its item deleted for every reader; only
 // the open-item editor writes one, when it deletes.
 bool is_kill_ticket(std::string_view ticket);
 // Marked deleted: its ticket is a KILL ticket.
-bool is_killed(const std::string& item);
+bool is_killed(std::string_view item);
 // Not the owner's item any more, or killed. Every reader of a customer's items skips these.
-bool is_deleted(const std::string& item, int owner_record);
+bool is_deleted(std::string_view item, int owner_record);
 
 // An item record before its fields are set: spaces, the numbers 0.
 std::string new_item_record();

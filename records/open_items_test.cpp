@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <tuple>
 
 #include "testing/ledger.h"
@@ -20,6 +21,66 @@ std::string int16_bytes(int v) {
 
 ItemLinks links_of(std::vector<int> first, std::vector<int> second = {}) {
   return read_links(link_record_bytes({std::move(first), std::move(second)}));
+}
+
+// The reading of a link record as it was first written, copy and all: the reference the
+// in-place reading is held to.
+ItemLinks reference_read_links(std::string_view record) {
+  std::string r(record.substr(0, item_link::record_length));
+  r.resize(item_link::record_length, '\0');
+  auto blanked_half = [](std::string_view half) {
+    const std::size_t last = half.size() - 2;
+    if (half[last] != '\0' || half[last + 1] != ' ') return false;
+    for (std::size_t p = 0; p < last; p += 2)
+      if (!(half[p] == '\0' && half[p + 1] == '\0') && !(half[p] == ' ' && half[p + 1] == ' ')) return false;
+    return true;
+  };
+  const std::size_t half_bytes = 2 * item_link::half;
+  const bool blanked[2] = {blanked_half(std::string_view(r).substr(0, half_bytes)),
+                           blanked_half(std::string_view(r).substr(half_bytes, half_bytes))};
+  auto slot_value = [&](std::size_t p) -> std::int16_t {
+    if (blanked[p / half_bytes]) return 0;
+    if (r[p] == ' ' && r[p + 1] == ' ') return 0;
+    const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+        static_cast<unsigned char>(r[p]) | (static_cast<unsigned char>(r[p + 1]) << 8)));
+    return v > 0 ? v : 0;
+  };
+  ItemLinks links;
+  for (int k = 1; k <= item_link::half; ++k) {
+    const auto p = static_cast<std::size_t>(2 * (k - 1));
+    const std::int16_t first = slot_value(p), second = slot_value(half_bytes + p);
+    links.item_slots[static_cast<std::size_t>(k)] = first;
+    links.item_slots[static_cast<std::size_t>(item_link::half + k)] = second;
+    if (first > 0 && k > links.last_slot) links.last_slot = k;
+    if (second > 0) links.last_slot = item_link::half + k;
+  }
+  return links;
+}
+
+TEST(ReadLinks, InPlaceReadingMatchesTheReferenceOnRandomRecords) {
+  std::mt19937 rng(24);
+  const char bytes[] = {' ', '\0', '\x01', '\x20', '\x7f', '\x80', '\xff', 'A'};
+  for (int n = 0; n < 5000; ++n) {
+    std::string r;
+    const int shape = n % 5;
+    const std::size_t size = shape == 4 ? rng() % 600 : 512;  // short and long records too
+    for (std::size_t p = 0; p + 1 < size + 1; p += 2) {
+      if (shape == 0) {  // written slots: items, then spaces
+        r += rng() % 3 ? int16_bytes(static_cast<int>(rng() % 32767) + 1) : std::string("  ");
+      } else {
+        r += bytes[rng() % sizeof bytes];
+        r += bytes[rng() % sizeof bytes];
+      }
+    }
+    r.resize(size, ' ');
+    if (shape == 3) {  // a half blanked by an older quick add, the other half random
+      const std::size_t at = rng() % 2 ? 0 : 256;
+      r.replace(at, 256, std::string(255, '\0') + " ");
+    }
+    const ItemLinks want = reference_read_links(r), got = read_links(r);
+    EXPECT_EQ(got.last_slot, want.last_slot) << "record " << n;
+    EXPECT_EQ(got.item_slots, want.item_slots) << "record " << n;
+  }
 }
 
 TEST(ReadLinks, SpacesAndZeroFillerAreEmpty) {

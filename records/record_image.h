@@ -39,6 +39,9 @@ class RecordImage {
     return beyond_;
   }
 
+  // Whether record r lies wholly in the image (its view stays put until the image changes).
+  bool holds(int r) const { return offset(r) + length_ <= bytes_.size(); }
+
   // Changes record r in memory; flush() writes it.
   void set(int r, const std::string& bytes) {
     const std::size_t at = offset(r);

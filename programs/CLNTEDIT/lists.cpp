@@ -98,7 +98,7 @@ struct Listing {
 
   explicit Listing(Context& c) : ctx(c) {}
 
-  void print_line(std::string_view picture, const PrintList& items) {
+  void print_line(std::string_view picture, std::initializer_list<PrintItem> items) {
     step(ctx, [&] { print_using(ctx.printer_out, picture, items); });
   }
 

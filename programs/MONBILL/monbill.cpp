@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include "common/dates.h"
@@ -20,6 +21,7 @@
 #include "programs/MONBILL/message_step.h"
 #include "programs/MONBILL/messages.h"
 #include "programs/MONBILL/statement.h"
+#include "records/calendar.h"
 #include "records/customer.h"
 #include "records/number.h"
 #include "records/record_image.h"
@@ -189,12 +191,19 @@ struct Monbill {
     if (!items) return list;
     const ItemLinks slots = read_links(links->view(r));
     for (int record : listed_items(slots, items->next_item())) {
-      const std::string item = item_image->record(record);
+      const std::string_view item = item_image->view(record);
       if (is_deleted(item, r)) continue;
       const double t = round_cents(item_total(item));
       balance = round_cents(balance + t);
       ctx.current_record = r;
-      std::string date = item::item_date.get(item);
+      // The usual stored date passes the check as it stands: read once.
+      const std::string_view stored = item::item_date.view(item);
+      DateParts p;
+      if (plain_checked_date(stored, p)) {
+        list.push_back({record, static_cast<long>(full_year(p.year)) * 10000 + p.month * 100 + p.day});
+        continue;
+      }
+      std::string date(stored);
       (void)check_date(ctx, date);
       list.push_back({record, date_order_key(date)});
     }
@@ -240,9 +249,9 @@ struct Monbill {
   }
 
   // The balance forwards of the listed items, which open the statement.
-  static double opening_balance(const std::vector<std::string>& read) {
+  static double opening_balance(const std::vector<std::string_view>& read) {
     double opening = 0;
-    for (const std::string& item : read)
+    for (const std::string_view item : read)
       if (item::ticket.get(item) == "BALFWD  " || item_type_of(item) == 'B')
         opening = static_cast<float>(opening + round_cents(item_total(item)));
     return opening;
@@ -250,7 +259,7 @@ struct Monbill {
 
   // One item on the sheet (a balance forward only counts), aged into `age`; what it adds
   // to the balance, 0 for an item left off.
-  double statement_item(monbill::StatementLayout& sheet, Ages& age, const std::string& item) {
+  double statement_item(monbill::StatementLayout& sheet, Ages& age, std::string_view item) {
     double t = item_total(item);
     if (t == 0) return 0;
     const char type = item_type_of(item);
@@ -279,9 +288,14 @@ struct Monbill {
   }
 
   void statement(int r, const std::vector<Collected>& list) {
-    std::vector<std::string> read;
+    // The items where they lie in the image; one the file cuts short, padded, in room of its own.
+    std::vector<std::string_view> read;
+    std::deque<std::string> cut;
     read.reserve(list.size());
-    for (const Collected& c : list) read.push_back(item_image->record(c.record));
+    for (const Collected& c : list)
+      read.push_back(item_image->holds(c.record)
+                         ? item_image->view(c.record)
+                         : std::string_view(cut.emplace_back(item_image->record(c.record))));
     const double opening = opening_balance(read);
     monbill::StatementLayout sheet(ctx, settings, messages, paper);
     sheet.begin(r, master->record(r));
@@ -289,7 +303,7 @@ struct Monbill {
 
     Ages age{};
     double balance = 0;
-    for (const std::string& item : read) balance += statement_item(sheet, age, item);
+    for (const std::string_view item : read) balance += statement_item(sheet, age, item);
     const int dunning_level = monbill::settle_ages(age);
     sheet.footer(age, balance, dunning_level);
     if (paper.bytes.size() >= printer_piece) send_paper();

@@ -7,20 +7,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <vector>
 
+#include "common/ageing.h"
 #include "common/dates.h"
 #include "common/input_line.h"
 #include "common/output.h"
 #include "common/program.h"
 #include "common/screen_helpers.h"
+#include "ledger/open_item_files.h"
 #include "lookup/namrtn.h"
-#include "common/ageing.h"
 #include "programs/OVERDUE/messages.h"
 #include "records/customer.h"
 #include "records/number.h"
-#include "ledger/open_item_files.h"
 #include "records/record_image.h"
 #include "records/sort_files.h"
 
@@ -65,6 +66,11 @@ struct Overdue {
   GatherChannel paper;
   bool child_started = false;
   Buckets grand{};
+  // One customer's items (views into the item image) and their dates, kept between
+  // customers for their room.
+  std::vector<std::string_view> own;
+  std::vector<ageing::ItemDate> dates;
+  std::deque<std::string> cut_items;
 
   explicit Overdue(Context& c) : ctx(c), paper(c.printer_out.width()) {
     ctx.at(3, 28, "AGED ACCOUNTS RECEIVABLE ");
@@ -238,7 +244,7 @@ struct Overdue {
     ctx.print({std::string("INVOICE/CHECK TYPE DATE      CURRENT     30-60      60-90     OVER 90     TOTAL")});
   }
 
-  void detail_line(const Customer& c, const std::string& item, char type, int column, double total) {
+  void detail_line(const Customer& c, std::string_view item, char type, int column, double total) {
     if (!printer && lines >= 22) {
       wait_for_enter();
       lines = 0;
@@ -291,28 +297,35 @@ struct Overdue {
 
   // --- One customer ----------------------------------------------------------------
 
-  // The item's date as the date check leaves it (its message shows for a bad one).
-  std::string checked_date(const std::string& item) {
-    std::string date = item::item_date.get(item);
+  // The item's date as the date check leaves it (its message shows for a bad one), read
+  // into its parts once; the usual date passes the check as it stands.
+  ageing::ItemDate checked_date(std::string_view item) {
+    const std::string_view stored = item::item_date.view(item);
+    DateParts p;
+    if (plain_checked_date(stored, p)) return {p.month, p.day, p.year};
+    std::string date(stored);
     (void)check_date(ctx, date);
-    return date;
+    return ageing::read_item_date(date);
   }
 
   void age_customer(int r) {
     const ItemLinks slots = read_links(links->view(r));
     if (slots.last_slot == 0) return;
     ctx.current_record = r;
-    std::vector<std::string> own, dates;
+    own.clear();
+    dates.clear();
+    cut_items.clear();
     for (int n : listed_items(slots, next_item)) {
-      std::string it = items->record(n);
+      // A record the file cuts short is read as padded with zeros, into room of its own.
+      const std::string_view it = items->holds(n) ? items->view(n) : cut_items.emplace_back(items->record(n));
       if (is_deleted(it, r)) continue;
       dates.push_back(checked_date(it));
-      own.push_back(std::move(it));
+      own.push_back(it);
     }
     const ageing::AgedCustomer aged = ageing::age_customer(own, dates, report_month, report_day, report_year);
     if (!aged.listed) return;
 
-    const std::string master_rec = master->record(r);
+    const std::string_view master_rec = master->view(r);
     std::string annex_rec = annex->record(r);
     Customer c;
     c.record = r;

@@ -91,8 +91,10 @@ struct Roster {
   bool screen_kind() const { return output_kind == 'S'; }
 
   // ---- output stream ----
-  void put(const PrintList& items) { print_items(*out, items); }
-  void put_using(std::string_view picture, const PrintList& items) { print_using(*out, picture, items); }
+  void put(std::initializer_list<PrintItem> items) { print_items(*out, items); }
+  void put_using(std::string_view picture, std::initializer_list<PrintItem> items) {
+    print_using(*out, picture, items);
+  }
   // On the screen a form feed is a fresh page.
   void form_feed() {
     if (to_console)
@@ -341,20 +343,23 @@ struct Roster {
   }
 
   void add_label(const std::string& c) {
-    std::array<std::string, 6> label;
-    int n = 0;
-    label[n++] = roster::label_name(c);
-    label[n++] = customer::address_1.get(c).substr(0, 26);
-    const std::string second = customer::address_2.get(c);
+    // Each line of the label goes straight onto its row of labels, control bytes as spaces.
+    std::size_t n = 0;
+    auto add = [&](std::string_view text) {
+      std::string& line = label_lines[n++];
+      const std::size_t from = line.size();
+      line += text;
+      for (std::size_t i = from; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) < ' ') line[i] = ' ';
+    };
+    add(roster::label_name(c));
+    add(customer::address_1.view(c).substr(0, 26));
+    const std::string_view second = customer::address_2.view(c);
     const unsigned char f = static_cast<unsigned char>(second[0]);
-    if (f > ' ' && f < '~') label[n++] = second.substr(0, 26);
-    label[n++] = fit(roster::label_city_line(c), 26);
-    while (n < 6) label[n++] = std::string(26, ' ');
-    for (std::size_t i = 0; i < 6; ++i) {
-      for (char& ch : label[i])
-        if (static_cast<unsigned char>(ch) < ' ') ch = ' ';
-      label_lines[i] += label[i];
-    }
+    if (f > ' ' && f < '~') add(second.substr(0, 26));
+    add(fit(roster::label_city_line(c), 26));
+    static const std::string blank(26, ' ');
+    while (n < label_lines.size()) add(blank);
     if (++labels_in_row == 3) print_label_row();
   }
 
