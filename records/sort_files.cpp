@@ -82,6 +82,20 @@ std::string sort_file_cut_message(std::string_view name) {
   return "*** " + std::string(name) + " IS CUT SHORT - RUN THE SORT AGAIN";
 }
 
+NamedSortFile open_named_sort_file(const FileSystem& fs, const std::string& name) {
+  NamedSortFile out;
+  try {
+    out.file = open_sort_file(fs, name + ".SRT");
+  } catch (const SortFileCut&) {
+    out.refusal = sort_file_cut_message(name + ".SRT");
+    return out;
+  } catch (const Failure&) {
+    out.file.reset();  // a name no file can have is not found either
+  }
+  if (!out.file) out.refusal = " " + name + " NOT FOUND";
+  return out;
+}
+
 std::optional<InputFields> open_sort_file(const FileSystem& fs, std::string_view name) {
   auto text = fs.read_text(name);
   if (!text) return std::nullopt;

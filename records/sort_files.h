@@ -48,6 +48,14 @@ struct SortFileCut : Failure {
 };
 // What a reader says of such a file; fits the message box whatever the name.
 std::string sort_file_cut_message(std::string_view name);
+// The sort file a report was told to read (`name` as typed, without ".SRT"): opened, or
+// nullopt with what the report says instead in `refusal` (" NAME NOT FOUND", also for a
+// name no file can have, or the cut-short message).
+struct NamedSortFile {
+  std::optional<InputFields> file;
+  std::string refusal;
+};
+NamedSortFile open_named_sort_file(const FileSystem& fs, const std::string& name);
 // Whether a sort file's text ends in the middle of a line.
 bool sort_text_cut(std::string_view text);
 // The customer record number of the next entry (its key is read and ignored), or

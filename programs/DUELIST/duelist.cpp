@@ -150,15 +150,10 @@ struct Duelist {
       ctx.locate(13, 44);
       std::string name = line_input(ctx, "ENTER THE SORTED FILE NAME ", false);
       if (name.empty()) name = default_sort_name;
-      std::string refusal = " " + name + " NOT FOUND";
-      try {
-        sort_file = open_sort_file(ctx.files(), name + ".SRT");
-      } catch (const SortFileCut&) {
-        refusal = sort_file_cut_message(name + ".SRT");
-      } catch (const Failure&) {
-        sort_file.reset();  // a name no file can have is not found either
-      }
+      NamedSortFile opened = open_named_sort_file(ctx.files(), name);
+      sort_file = std::move(opened.file);
       if (sort_file) return;
+      const std::string refusal = std::move(opened.refusal);
       ctx.at(14, 2, std::string(76, ' '));
       ctx.at(14, 2, refusal.substr(0, 76));
     }

@@ -145,15 +145,10 @@ struct Overdue {
       if (first_upper(ask(9, 3, "DO YOU WANT TO PRINT FROM A SORTED FILE "), 'N') != 'Y') return;
       std::string name = ask(9, 44, "ENTER THE SORTED FILE NAME ");
       if (name.empty()) name = default_sort_name;
-      std::string refusal = " " + name + " NOT FOUND";
-      try {
-        sort_file = open_sort_file(ctx.files(), name + ".SRT");
-      } catch (const SortFileCut&) {
-        refusal = sort_file_cut_message(name + ".SRT");
-      } catch (const Failure&) {
-        sort_file.reset();  // a name no file can have is not found either
-      }
+      NamedSortFile opened = open_named_sort_file(ctx.files(), name);
+      sort_file = std::move(opened.file);
       if (sort_file) return;
+      const std::string refusal = std::move(opened.refusal);
       ctx.at(10, 2, std::string(76, ' '));
       ctx.at(10, 2, refusal);
     }
