@@ -1,6 +1,7 @@
 #include "lookup/link_rebuild.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,29 +21,62 @@ void put_int16(std::string& out, int v) {
   out += static_cast<char>(u >> 8);
 }
 
-// Indices of `keys` (each `width` bytes at a given offset of its record) in ascending
-// byte order, equal keys in their original order.
+// Indices 0..count-1 of keys (each `width` bytes, key_of(i) their first) in ascending
+// byte order, equal keys in their original order. Each key's first sixteen bytes are
+// taken once as two numbers, so most comparisons are of numbers; the index breaks ties,
+// which makes the order total and the same as a stable sort's.
 template <class KeyOf>
 std::vector<int> stable_order(int count, KeyOf key_of, std::size_t width) {
+  struct Entry {
+    std::uint64_t head[2];
+    int index;
+  };
+  constexpr std::size_t head_width = sizeof(Entry::head);
+  const std::size_t in_head = std::min(width, head_width);
+  std::vector<Entry> entries(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const auto* key = reinterpret_cast<const unsigned char*>(key_of(i));
+    Entry& e = entries[static_cast<std::size_t>(i)];
+    for (std::size_t w = 0; w < 2; ++w) {
+      std::uint64_t v = 0;
+      for (std::size_t b = w * 8; b < w * 8 + 8; ++b) v = (v << 8) | (b < in_head ? key[b] : 0u);
+      e.head[w] = v;
+    }
+    e.index = i;
+  }
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+    if (width > head_width) {
+      const int rest = std::memcmp(key_of(a.index) + head_width, key_of(b.index) + head_width, width - head_width);
+      if (rest != 0) return rest < 0;
+    }
+    return a.index < b.index;
+  });
   std::vector<int> order(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return std::memcmp(key_of(a), key_of(b), width) < 0; });
+  for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].index;
   return order;
+}
+
+// Record r's bytes without the checks of a view: r is 2..last_record here.
+const char* record_at(const CustomerBlock& customers, int r) {
+  return customers.bytes.get() + static_cast<std::size_t>(r - 2) * customer_length;
 }
 
 }  // namespace
 
 std::string_view CustomerBlock::record(int r) const {
-  return std::string_view(bytes).substr(static_cast<std::size_t>(r - 2) * customer_length, customer_length);
+  return std::string_view(bytes.get() + static_cast<std::size_t>(r - 2) * customer_length, customer_length);
 }
 
 CustomerBlock read_customer_block(DataFile& master) {
   CustomerBlock block;
   block.last_record = static_cast<int>(master.length() / customer_length);
   if (block.count() > 0) {
-    block.bytes.resize(static_cast<std::size_t>(block.count()) * customer_length);
-    master.file().read_at(customer_length, block.bytes.data(), block.bytes.size());
+    // Not cleared first: the read fills every byte, or fails.
+    const std::size_t size = static_cast<std::size_t>(block.count()) * customer_length;
+    block.bytes.reset(new char[size]);
+    master.file().read_at(customer_length, block.bytes.get(), size);
   }
   return block;
 }
@@ -59,15 +93,14 @@ NameLinkFiles build_name_link(const CustomerBlock& customers) {
   const auto key_width = static_cast<std::size_t>(name_link::key_width);
   std::array<std::vector<int>, 10> members;  // customer records per work file, in record order
   for (int r = 2; r <= customers.last_record; ++r)
-    members[static_cast<std::size_t>(
-                name_work_file(static_cast<unsigned char>(customers.record(r)[name_at])))]
+    members[static_cast<std::size_t>(name_work_file(static_cast<unsigned char>(record_at(customers, r)[name_at])))]
         .push_back(r);
 
   NameLinkFiles out;
   std::size_t entries = 0;
   for (int k = 1; k <= 9; ++k) {
     const std::vector<int>& recs = members[static_cast<std::size_t>(k)];
-    auto key_of = [&](int i) { return customers.record(recs[static_cast<std::size_t>(i)]).data() + name_at; };
+    auto key_of = [&](int i) { return record_at(customers, recs[static_cast<std::size_t>(i)]) + name_at; };
     std::string& work = out.work[static_cast<std::size_t>(k)];
     work.reserve(recs.size() * entry_length);
     for (int i : stable_order(static_cast<int>(recs.size()), key_of, key_width)) {
@@ -87,7 +120,7 @@ std::string build_address_link(const CustomerBlock& customers) {
   constexpr std::size_t short_key = 10;
   const auto address_at = static_cast<std::size_t>(customer::address_1.offset);
   const int count = customers.count();
-  auto key_of = [&](int i) { return customers.record(i + 2).data() + address_at; };
+  auto key_of = [&](int i) { return record_at(customers, i + 2) + address_at; };
   std::string link;
   link.reserve(static_cast<std::size_t>(count + 1) * entry_length);
   std::string header;

@@ -3,6 +3,7 @@
 // sorted on disk one record at a time; the files here are the same bytes, computed in
 // memory with stable sorts (equal keys keep customer record order).
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,8 @@ namespace fd {
 
 // Customer records 2 to the last whole record of the master, read in one piece.
 struct CustomerBlock {
-  std::string bytes;
-  int last_record = 1;  // whole records in the file; 1 or less: no customers
+  std::unique_ptr<char[]> bytes;  // count() records
+  int last_record = 1;            // whole records in the file; 1 or less: no customers
   int count() const { return last_record < 2 ? 0 : last_record - 1; }
   // Record r (2..last_record).
   std::string_view record(int r) const;

@@ -29,8 +29,9 @@ echo "built $deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# The C++ runtime comes in with the PDF printer module and cairo; the programs carry theirs.
-for lib in libc6 libncursesw6 libstdc++6 libcairo2; do
+# The C++ runtime comes in with the PDF printer module and cairo; the programs carry theirs
+# and ncursesw's (the terminfo database they read is Debian's essential ncurses-base).
+for lib in libc6 libstdc++6 libcairo2; do
   grep -q "$lib" <<<"$depends" || { echo "FAIL: the package does not depend on $lib" >&2; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
@@ -46,8 +47,8 @@ dpkg -x "$deb" "$root"
 for exe in "$root"/usr/libexec/fueldesk/* "$root"/usr/bin/*; do
   [[ $exe == *.so ]] && continue
   needed=$(readelf -d "$exe" | grep NEEDED)
-  grep -qE 'libstdc\+\+|libgcc_s' <<<"$needed" &&
-    { echo "FAIL: ${exe#"$root"} loads the shared C++ runtime: $needed" >&2; exit 1; }
+  grep -qE 'libstdc\+\+|libgcc_s|libncursesw|libtinfo' <<<"$needed" &&
+    { echo "FAIL: ${exe#"$root"} loads the shared C++ runtime or ncursesw: $needed" >&2; exit 1; }
 done
 bash packaging/installed_test.sh --prefix "$root/usr"
 

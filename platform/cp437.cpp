@@ -54,15 +54,49 @@ std::string cp437_char_to_utf8(unsigned char b, bool glyphs) {
   return out;
 }
 
+namespace {
+// Each byte's UTF-8, made at compile time: the screen dump converts 2,000 cells at every
+// end of a run. Every glyph of the code page lies below U+10000, so three bytes hold it.
+struct Utf8Of {
+  char bytes[3];
+  unsigned char size;
+};
+constexpr std::array<Utf8Of, 256> utf8_table = [] {
+  std::array<Utf8Of, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t u = b == 0 ? U' ' : cp437_unicode[static_cast<std::size_t>(b)];
+    Utf8Of& e = t[static_cast<std::size_t>(b)];
+    if (u < 0x80) {
+      e = {{static_cast<char>(u), 0, 0}, 1};
+    } else if (u < 0x800) {
+      e = {{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}, 2};
+    } else {
+      e = {{static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (u & 0x3F))},
+           3};
+    }
+  }
+  return t;
+}();
+}  // namespace
+
+void append_cp437_as_utf8(std::string& out, std::string_view cp437) {
+  std::size_t at = out.size();
+  out.resize(at + 3 * cp437.size());
+  char* p = out.data();
+  for (unsigned char b : cp437) {
+    const Utf8Of& e = utf8_table[b];
+    p[at] = e.bytes[0];
+    p[at + 1] = e.bytes[1];
+    p[at + 2] = e.bytes[2];
+    at += e.size;
+  }
+  out.resize(at);
+}
+
 std::string cp437_to_utf8(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size());
-  for (unsigned char b : cp437) {
-    if (b == 0)
-      out += ' ';
-    else
-      append_utf8(out, cp437_unicode[b]);
-  }
+  append_cp437_as_utf8(out, cp437);
   return out;
 }
 

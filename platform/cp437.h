@@ -54,6 +54,8 @@ std::string upper_case(std::string_view text);
 std::string cp437_char_to_utf8(unsigned char b, bool glyphs = true);
 // CP437 text as UTF-8 (every byte as its glyph, NUL as a space).
 std::string cp437_to_utf8(std::string_view cp437);
+// The same, appended to `out`.
+void append_cp437_as_utf8(std::string& out, std::string_view cp437);
 // UTF-8 text to CP437; characters the code page lacks become "?".
 std::string utf8_to_cp437(std::string_view utf8);
 

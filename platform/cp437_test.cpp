@@ -28,6 +28,20 @@ TEST(Cp437, RoundTripsEveryByte) {
   EXPECT_EQ(utf8_to_cp437(utf8), all);
 }
 
+// The whole-text conversion (a table) against the one-byte one (an encoder), appended
+// after text already there.
+TEST(Cp437, TextConvertsAsItsBytesDo) {
+  std::string all, expected = "row\n";
+  for (int b = 0; b < 256; ++b) {
+    all += static_cast<char>(b);
+    expected += cp437_char_to_utf8(static_cast<unsigned char>(b == 0 ? ' ' : b));
+  }
+  std::string out = "row\n";
+  append_cp437_as_utf8(out, all);
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(cp437_to_utf8(all), expected.substr(4));
+}
+
 TEST(Cp437, LiteralConvertsAtCompileTime) {
   constexpr auto box = "╔═╗║é"_cp437;
   static_assert(box.view().size() == 5);

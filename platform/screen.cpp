@@ -45,7 +45,9 @@ void Screen::put_text(int row, int col, std::string_view bytes) {
 }
 
 void Screen::clear() {
-  for (auto& r : cells_) r.fill({' ', attr()});
+  // One row filled, the others copied from it: a cell at a time was most of a clear.
+  cells_[0].fill({' ', attr()});
+  for (std::size_t r = 1; r < cells_.size(); ++r) cells_[r] = cells_[0];
   cursor_row_ = cursor_col_ = 1;
   changed();
 }
@@ -67,8 +69,11 @@ std::string Screen::row_text(int row) const {
 }
 
 std::string Screen::text(int row, int col, int len) const {
-  std::string out;
-  for (int c = col; c < col + len; ++c) out += static_cast<char>(cell(row, c).ch);
+  std::string out(static_cast<std::size_t>(std::max(len, 0)), ' ');
+  if (row < 1 || row > screen_rows) return out;
+  const auto& cells = cells_[static_cast<std::size_t>(row - 1)];
+  for (int c = std::max(col, 1); c < col + len && c <= screen_cols; ++c)
+    out[static_cast<std::size_t>(c - col)] = static_cast<char>(cells[static_cast<std::size_t>(c - 1)].ch);
   return out;
 }
 

@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -24,7 +22,11 @@ namespace fd {
 
 std::string screen_dump(const Screen& screen) {
   std::string out;
-  for (int r = 1; r <= screen_rows; ++r) out += cp437_to_utf8(screen.row_text(r)) + "\n";
+  out.reserve(screen_rows * (3 * screen_cols + 1));
+  for (int r = 1; r <= screen_rows; ++r) {
+    append_cp437_as_utf8(out, screen.row_text(r));
+    out += '\n';
+  }
   return out;
 }
 
@@ -56,12 +58,22 @@ std::unique_ptr<Clock> clock_from_environment() {
   return std::make_unique<FixedClock>(*t);
 }
 
+// Read with the system calls: a stream would set up the C++ locales, a tenth of a start.
 std::string read_key_script(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw std::runtime_error("cannot read the key script FUELDESK_KEYS=" + path);
-  return text.str();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string text;
+  bool ok = fd >= 0;
+  char buf[8192];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n >= 0;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  if (!ok) throw std::runtime_error("cannot read the key script FUELDESK_KEYS=" + path);
+  return text;
 }
 
 std::string program_name = "fueldesk";

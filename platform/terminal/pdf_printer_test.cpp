@@ -327,6 +327,10 @@ TEST(PdfModule, OnlyARunThatPrintsToPdfLoadsCairo) {
   EXPECT_EQ(loaded.find("libstdc++"), std::string::npos) << loaded;
   EXPECT_EQ(loaded.find("libgcc_s"), std::string::npos) << loaded;
 #endif
+#ifdef FUELDESK_STATIC_CURSES
+  EXPECT_EQ(loaded.find("libncursesw"), std::string::npos) << loaded;
+  EXPECT_EQ(loaded.find("libtinfo"), std::string::npos) << loaded;
+#endif
 
   std::string tmpl = (fs::temp_directory_path() / "fdpdfXXXXXX").string();
   ASSERT_TRUE(mkdtemp(tmpl.data()));

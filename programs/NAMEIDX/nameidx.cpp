@@ -45,8 +45,9 @@ std::vector<std::size_t> uncovered(const std::vector<int>& values) {
   std::vector<std::size_t> keep;
   int widest = 0;
   for (std::size_t i = values.size(); i-- > 0;) {
-    if (digits(values[i]) > widest) keep.push_back(i);
-    widest = std::max(widest, digits(values[i]));
+    const int d = digits(values[i]);
+    if (d > widest) keep.push_back(i);
+    widest = std::max(widest, d);
   }
   return {keep.rbegin(), keep.rend()};
 }
@@ -55,6 +56,8 @@ std::vector<std::size_t> uncovered(const std::vector<int>& values) {
 // goes to with the place it takes there (row 5).
 void show_loading(Context& ctx, const CustomerBlock& customers) {
   std::vector<int> work_file, place;
+  work_file.reserve(static_cast<std::size_t>(customers.count()));
+  place.reserve(static_cast<std::size_t>(customers.count()));
   std::array<int, 10> in_file{};
   const auto name_at = static_cast<std::size_t>(customer::client_name.offset);
   for (int r = 2; r <= customers.last_record; ++r) {
@@ -77,13 +80,14 @@ void show_loading(Context& ctx, const CustomerBlock& customers) {
 // Each entry as it is copied into the name link, on the row of its work file.
 void show_copying(Context& ctx, const NameLinkFiles& files) {
   for (int k = 1; k <= 9; ++k) {
-    const std::string& work = files.work[static_cast<std::size_t>(k)];
+    const std::string_view work = files.work[static_cast<std::size_t>(k)];
     std::vector<int> records;
+    records.reserve(work.size() / name_link::record_length);
     for (std::size_t at = 0; at < work.size(); at += name_link::record_length)
       records.push_back(name_link::record.get(work.substr(at, name_link::record_length)));
     for (std::size_t i : uncovered(records)) {
       ctx.locate(k + 4, 2);
-      ctx.print({name_link::key.get(work.substr(i * name_link::record_length, name_link::record_length)),
+      ctx.print({name_link::key.view(work.substr(i * name_link::record_length, name_link::record_length)),
                  comma, i16(records[i])});
     }
   }
