@@ -80,6 +80,7 @@ void PrinterChannel::flush() {
   if (gathering_) {
     piece_ += pending_;
     piece_ends_.push_back(piece_.size());
+    if (tag_) piece_tags_.push_back(*tag_);
     pending_.clear();
     statement_column_ = column_;
     return;
@@ -101,8 +102,11 @@ Printer::PartsTaken PrinterChannel::send_piece() {
   gathering_ = false;
   Printer::PartsTaken taken;
   if (!piece_ends_.empty()) taken = printer_.write_parts(piece_, piece_ends_);
+  refused_tag_ = taken.fault && taken.parts < piece_tags_.size() ? piece_tags_[taken.parts] : 0;
   piece_.clear();
   piece_ends_.clear();
+  piece_tags_.clear();
+  tag_ = nullptr;
   return taken;
 }
 

@@ -125,9 +125,16 @@ class PrinterChannel : public Channel {
   // repeats its work with replay(): the parts already on paper are not sent again, the
   // refused one fails as its lone write would have, and from there each statement is
   // written again; so the paper and the run end as with a write per statement.
-  void gather() { gathering_ = true; }
+  // `tag`, when given, is noted at each part's end: refused_tag() then gives the one of
+  // the part refused (a run's step, to report the fault where its lone write would have).
+  void gather(const int* tag = nullptr) {
+    gathering_ = true;
+    tag_ = tag;
+  }
+  bool gathering() const { return gathering_; }
   std::size_t gathered() const { return piece_.size(); }
   Printer::PartsTaken send_piece();
+  int refused_tag() const { return refused_tag_; }
   void replay(std::size_t taken, Failure fault);
   bool replaying() const { return refused_.has_value(); }
   void end_replay() { refused_.reset(); }
@@ -146,6 +153,9 @@ class PrinterChannel : public Channel {
   bool gathering_ = false;
   std::string piece_;
   std::vector<std::size_t> piece_ends_;
+  const int* tag_ = nullptr;
+  std::vector<int> piece_tags_;
+  int refused_tag_ = 0;
   std::size_t to_skip_ = 0;          // of a replay: parts on paper already
   std::optional<Failure> refused_;  // of a replay: the failure of the part after them
 };
