@@ -82,10 +82,7 @@ class FilePrinter : public Printer {
   ~FilePrinter() override { finish(); }
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) {
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      if (fd_ < 0) throw device_fault(path_);
-    }
+    open_file();
     if (!write_all(fd_, bytes)) {
       Failure f = device_fault(path_);
       finish();  // the repeated step opens it afresh
@@ -95,9 +92,14 @@ class FilePrinter : public Printer {
 
   // One write; a fault falls on the part holding the first byte the file did not take.
   PartsTaken write_parts(std::string_view bytes, std::span<const std::size_t> ends) override {
-    if (fd_ < 0) return Printer::write_parts(bytes, ends);  // the first part opens it
+    if (ends.empty()) return {};
+    try {
+      open_file();
+    } catch (const Failure& f) {
+      return {0, f};
+    }
     std::size_t written = 0;
-    if (write_all(fd_, bytes.substr(0, ends.empty() ? 0 : ends.back()), &written)) return {ends.size(), {}};
+    if (write_all(fd_, bytes.substr(0, ends.back()), &written)) return {ends.size(), {}};
     Failure f = device_fault(path_);
     finish();
     return {parts_within(ends, written), std::move(f)};
@@ -109,6 +111,12 @@ class FilePrinter : public Printer {
   }
 
  private:
+  void open_file() {
+    if (fd_ >= 0) return;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw device_fault(path_);
+  }
+
   std::string path_;
   int fd_ = -1;
 };
@@ -147,9 +155,16 @@ class PipePrinter : public Printer {
 
   // One write; the parts the command took go into the job, as lone writes would.
   PartsTaken write_parts(std::string_view bytes, std::span<const std::size_t> ends) override {
-    if (!pipe_) return Printer::write_parts(bytes, ends);  // the first part starts the command
+    if (ends.empty()) return {};
     IgnoreSigpipe guard;
-    bytes = bytes.substr(0, ends.empty() ? 0 : ends.back());
+    if (!pipe_) {
+      try {
+        start();  // the job so far goes to the new command first
+      } catch (const Failure& f) {
+        return {0, f};
+      }
+    }
+    bytes = bytes.substr(0, ends.back());
     std::size_t written = 0;
     if (write_all(fileno(pipe_), bytes, &written)) {
       job_.append(bytes);
