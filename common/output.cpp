@@ -64,6 +64,27 @@ void PrinterChannel::statement_abandoned() {
 
 void PrinterChannel::flush() {
   if (pending_.empty()) return;
+  if (refused_ && to_skip_ > 0) {
+    --to_skip_;
+    pending_.clear();
+    statement_column_ = column_;
+    return;
+  }
+  if (refused_) {
+    pending_.clear();
+    column_ = statement_column_;
+    Failure f = std::move(*refused_);
+    refused_.reset();
+    throw f;
+  }
+  if (gathering_) {
+    piece_ += pending_;
+    piece_ends_.push_back(piece_.size());
+    if (tag_) piece_tags_.push_back(*tag_);
+    pending_.clear();
+    statement_column_ = column_;
+    return;
+  }
   std::string bytes;
   bytes.swap(pending_);
   const int start = statement_column_;
@@ -75,6 +96,23 @@ void PrinterChannel::flush() {
     statement_column_ = start;
     throw;
   }
+}
+
+Printer::PartsTaken PrinterChannel::send_piece() {
+  gathering_ = false;
+  Printer::PartsTaken taken;
+  if (!piece_ends_.empty()) taken = printer_.write_parts(piece_, piece_ends_);
+  refused_tag_ = taken.fault && taken.parts < piece_tags_.size() ? piece_tags_[taken.parts] : 0;
+  piece_.clear();
+  piece_ends_.clear();
+  piece_tags_.clear();
+  tag_ = nullptr;
+  return taken;
+}
+
+void PrinterChannel::replay(std::size_t taken, Failure fault) {
+  to_skip_ = taken;
+  refused_ = std::move(fault);
 }
 
 void PrinterChannel::put_char(char c) {

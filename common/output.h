@@ -3,6 +3,7 @@
 // printer, or a named output stream), plainly or through a picture.
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,6 +119,28 @@ class PrinterChannel : public Channel {
   // Hands on whatever is pending (nothing, between statements).
   void flush();
 
+  // A run that prints many lines gathers its statements into a piece, each statement a
+  // part of it, and hands the piece on in one go (send_piece, which ends the gathering).
+  // When the printer refuses a part, the run goes back to where the piece began and
+  // repeats its work with replay(): the parts already on paper are not sent again, the
+  // refused one fails as its lone write would have, and from there each statement is
+  // written again; so the paper and the run end as with a write per statement.
+  // `tag`, when given, is noted at each part's end: refused_tag() then gives the one of
+  // the part refused (a run's step, to report the fault where its lone write would have).
+  void gather(const int* tag = nullptr) {
+    gathering_ = true;
+    tag_ = tag;
+  }
+  bool gathering() const { return gathering_; }
+  std::size_t gathered() const { return piece_.size(); }
+  Printer::PartsTaken send_piece();
+  int refused_tag() const { return refused_tag_; }
+  void replay(std::size_t taken, Failure fault);
+  bool replaying() const { return refused_.has_value(); }
+  void end_replay() { refused_.reset(); }
+  // Where the line stood when the piece began, for the run's return to it.
+  void restore_column(int column) { column_ = statement_column_ = column; }
+
  private:
   void put_char(char c) override;
   void put_text(std::string_view text) override;
@@ -127,6 +150,14 @@ class PrinterChannel : public Channel {
   Printer& printer_;
   std::string pending_;
   int statement_column_ = 1;
+  bool gathering_ = false;
+  std::string piece_;
+  std::vector<std::size_t> piece_ends_;
+  const int* tag_ = nullptr;
+  std::vector<int> piece_tags_;
+  int refused_tag_ = 0;
+  std::size_t to_skip_ = 0;          // of a replay: parts on paper already
+  std::optional<Failure> refused_;  // of a replay: the failure of the part after them
 };
 
 // Printer output gathered in memory, for a run that hands the printer large pieces

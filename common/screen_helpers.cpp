@@ -47,8 +47,8 @@ void show_start_note(Context& ctx, std::string_view text) {
   ctx.keyboard().hold(4000);
 }
 
-double round_cents(double amount) {
-  if (amount < 0) return -round_cents(-amount);
+double round_cents_by_floors(double amount) {
+  if (amount < 0) return -round_cents_by_floors(-amount);
   double h = std::floor(amount / 10000);
   double c = std::floor((amount - h * 10000) * 100 + 0.5);
   return h * 10000 + c / 100;

@@ -29,7 +29,19 @@ void show_message(Context& ctx, std::string_view text);  // at row 23, column 2
 // is typed (the key stays for the program) or a few seconds pass. Nothing when empty.
 void show_start_note(Context& ctx, std::string_view text);
 int centre_col(std::string_view text);
-double round_cents(double amount);
+// To whole cents, a half away from zero; the ten-thousands are kept apart so large
+// amounts stay exact. Below 1e15 truncation is the floor (the common case, inline: the
+// month-end runs round every item); beyond that, NaN and infinities take the floors.
+double round_cents_by_floors(double amount);
+inline double round_cents(double amount) {
+  const bool negative = amount < 0;
+  const double a = negative ? -amount : amount;
+  if (!(a < 1e15)) return negative ? -round_cents_by_floors(a) : round_cents_by_floors(a);
+  const double h = static_cast<double>(static_cast<long long>(a / 10000));
+  const double c = static_cast<double>(static_cast<long long>((a - h * 10000) * 100 + 0.5));
+  const double r = h * 10000 + c / 100;
+  return negative ? -r : r;
+}
 // A typed number as a whole one: rounded to the nearest (a half to even), held to
 // -32768..32767.
 int whole_number(std::string_view text);

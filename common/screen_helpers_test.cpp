@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "testing/machine.h"
@@ -17,6 +22,27 @@ TEST(RoundCents, HalvesUpAndKeepsLargeAmountsExact) {
   EXPECT_DOUBLE_EQ(round_cents(0.004), 0);
   EXPECT_DOUBLE_EQ(round_cents(0.005), 0.01);
   EXPECT_DOUBLE_EQ(round_cents(1234567.895), 1234567.9);
+}
+
+// The inline path gives the very bits the floors give: halves, amounts read from singles,
+// negatives and zeros, and the edge where it hands over to the floors.
+TEST(RoundCents, SameBitsAsTheFloors) {
+  std::vector<double> amounts{0.0, -0.0, 0.005, 0.015, 2.675, 9999.995, 10000.005, 99999.995, 1e15 - 0.5,
+                              1e15, 1e15 + 2, 3e18, 1e300, std::numeric_limits<double>::infinity()};
+  std::uint64_t x = 88172645463325252u;
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const double cents = static_cast<double>(x % 2000000000) / 1000;  // up to 2,000,000 to a tenth cent
+    amounts.push_back(cents);
+    amounts.push_back(static_cast<float>(cents));
+    amounts.push_back(cents + 0.005);
+  }
+  for (double a : amounts)
+    for (double v : {a, -a}) {
+      const double want = round_cents_by_floors(v), got = round_cents(v);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << v;
+    }
+  EXPECT_TRUE(std::isnan(round_cents(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(BlankNuls, OnlyNulsBecomeBlanks) {

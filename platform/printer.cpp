@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -12,6 +14,22 @@
 #include "platform/failure.h"
 
 namespace fd {
+
+Printer::PartsTaken Printer::write_parts(std::string_view bytes, std::span<const std::size_t> ends) {
+  PartsTaken taken;
+  std::size_t from = 0;
+  for (std::size_t end : ends) {
+    try {
+      write(bytes.substr(from, end - from));
+    } catch (const Failure& f) {
+      taken.fault = f;
+      return taken;
+    }
+    ++taken.parts;
+    from = end;
+  }
+  return taken;
+}
 
 void MemoryPrinter::write(std::string_view bytes) {
   if (failures_left_ > 0) {
@@ -31,17 +49,26 @@ void MemoryPrinter::finish() {
 
 namespace {
 
-// Writes all of `bytes` to a descriptor; false when the device refused some of them.
-bool write_all(int fd, std::string_view bytes) {
+// Writes all of `bytes` to a descriptor; false when the device refused some of them,
+// `written` then saying how many it took.
+bool write_all(int fd, std::string_view bytes, std::size_t* written = nullptr) {
+  const std::size_t size = bytes.size();
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (written) *written = size - bytes.size();
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  if (written) *written = size;
   return true;
+}
+
+// The parts wholly within the first `written` bytes.
+std::size_t parts_within(std::span<const std::size_t> ends, std::size_t written) {
+  return static_cast<std::size_t>(std::upper_bound(ends.begin(), ends.end(), written) - ends.begin());
 }
 
 Failure device_fault(const std::string& what) {
@@ -55,15 +82,27 @@ class FilePrinter : public Printer {
   ~FilePrinter() override { finish(); }
 
   void write(std::string_view bytes) override {
-    if (fd_ < 0) {
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      if (fd_ < 0) throw device_fault(path_);
-    }
+    open_file();
     if (!write_all(fd_, bytes)) {
       Failure f = device_fault(path_);
       finish();  // the repeated step opens it afresh
       throw f;
     }
+  }
+
+  // One write; a fault falls on the part holding the first byte the file did not take.
+  PartsTaken write_parts(std::string_view bytes, std::span<const std::size_t> ends) override {
+    if (ends.empty()) return {};
+    try {
+      open_file();
+    } catch (const Failure& f) {
+      return {0, f};
+    }
+    std::size_t written = 0;
+    if (write_all(fd_, bytes.substr(0, ends.back()), &written)) return {ends.size(), {}};
+    Failure f = device_fault(path_);
+    finish();
+    return {parts_within(ends, written), std::move(f)};
   }
 
   void finish() override {
@@ -72,6 +111,12 @@ class FilePrinter : public Printer {
   }
 
  private:
+  void open_file() {
+    if (fd_ >= 0) return;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw device_fault(path_);
+  }
+
   std::string path_;
   int fd_ = -1;
 };
@@ -106,6 +151,32 @@ class PipePrinter : public Printer {
     if (!pipe_) start();  // the job so far goes to the new command first
     if (!write_all(fileno(pipe_), bytes)) broken();
     job_.append(bytes);
+  }
+
+  // One write; the parts the command took go into the job, as lone writes would.
+  PartsTaken write_parts(std::string_view bytes, std::span<const std::size_t> ends) override {
+    if (ends.empty()) return {};
+    IgnoreSigpipe guard;
+    if (!pipe_) {
+      try {
+        start();  // the job so far goes to the new command first
+      } catch (const Failure& f) {
+        return {0, f};
+      }
+    }
+    bytes = bytes.substr(0, ends.back());
+    std::size_t written = 0;
+    if (write_all(fileno(pipe_), bytes, &written)) {
+      job_.append(bytes);
+      return {ends.size(), {}};
+    }
+    const std::size_t parts = parts_within(ends, written);
+    job_.append(bytes.substr(0, parts == 0 ? 0 : ends[parts - 1]));
+    try {
+      broken();
+    } catch (const Failure& f) {
+      return {parts, f};
+    }
   }
 
   // Gives the command its end of input and waits for it; a command that failed is a fault.

@@ -1,9 +1,14 @@
 #pragma once
 // The printer on "LPT1:": a byte sink that can fail. A fault throws Failure 24-27;
 // the error trap shows the printer dialog and repeats the step.
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/failure.h"
 
 namespace fd {
 
@@ -11,6 +16,16 @@ class Printer {
  public:
   virtual ~Printer() = default;
   virtual void write(std::string_view bytes) = 0;
+  // Several writes handed on at once, `ends` marking where each ends in `bytes`: the same
+  // outcome as writing them one by one up to the first the printer refuses. Says how many
+  // it took whole and, when that is not all, the failure of the next (what of that one
+  // went out stays, as with a lone write); none after it is tried. By default they are
+  // written one by one; a printer that can tell how many bytes it took does it in one.
+  struct PartsTaken {
+    std::size_t parts = 0;
+    std::optional<Failure> fault;
+  };
+  virtual PartsTaken write_parts(std::string_view bytes, std::span<const std::size_t> ends);
   // End of the run's printing: a piped command gets its end of input here and a PDF is
   // written. A job the sink could not take throws and is kept, so finish() again sends
   // the whole run's output again.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +169,50 @@ TEST_F(PrinterTest, CommandDyingMidJobGetsTheWholeJobAgain) {
   EXPECT_EQ(failure_of(*p, big()), 0);  // the trap's repeat of the step
   p->finish();
   EXPECT_EQ(contents(dir + "/out"), "FIRST\r\n" + big());
+}
+
+// Several writes in one: a file that stops taking bytes part way (here at its size limit)
+// has the fault fall on the part its last byte went into, that part's bytes staying as a
+// lone write's would; the parts before it are taken. Parts given to a command go into the
+// job, so a command that fails at its end gets them all again.
+TEST_F(PrinterTest, PartsInOneWriteTakeWhatTheDeviceTook) {
+  const std::string path = dir + "/limited";
+  const std::string piece = "AAAA\r\nBBBB\r\nCCCC\r\n";
+  const std::size_t ends[] = {6, 12, 18};
+  struct Case {
+    rlim_t limit;
+    int parts;  // taken whole; all three: no fault
+    std::string paper;
+  } cases[] = {{6 + 9, 1, "HEAD\r\nAAAA\r\nBBB"}, {6 + 12, 2, "HEAD\r\nAAAA\r\nBBBB\r\n"}, {100, 3, "HEAD\r\n" + piece}};
+  for (const Case& c : cases) {
+    fs::remove(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit r{};
+      getrlimit(RLIMIT_FSIZE, &r);
+      r.rlim_cur = c.limit;
+      setrlimit(RLIMIT_FSIZE, &r);
+      auto p = make_host_printer(path, dir);
+      p->write("HEAD\r\n");
+      const Printer::PartsTaken t = p->write_parts(piece, ends);
+      const bool faulted = t.fault && t.fault->number == failure::device_fault;
+      _exit(static_cast<int>(t.parts) * 10 + (faulted ? 1 : 0));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.parts * 10 + (c.parts < 3 ? 1 : 0)) << c.limit;
+    EXPECT_EQ(contents(path), c.paper) << c.limit;
+  }
+
+  auto p = make_host_printer(fails_once(dir, "cat >/dev/null; exit 1"), dir);
+  p->write("HEAD\r\n");
+  EXPECT_EQ(p->write_parts(piece, ends).parts, 3u);
+  EXPECT_THROW(p->finish(), Failure);
+  p->finish();
+  EXPECT_EQ(contents(dir + "/out"), "HEAD\r\n" + piece);
 }
 
 TEST(MemoryPrinter, FailsTheNextWritesWithoutTakingTheirBytes) {

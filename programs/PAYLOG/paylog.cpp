@@ -292,6 +292,46 @@ struct Paylog {
     receipts_total = round_cents(receipts_total + round_cents(amount));
   }
 
+  // The printed lines go in pieces of about 64 KiB, not a write each. A piece the printer
+  // refuses part of takes the listing back to the piece's first payment, and the payments
+  // from there are listed again with the printer's answers: what is on paper is not sent
+  // twice, the refused line is lost and reported as a lone write's fault would be, and the
+  // listing goes on from there as it would have.
+  template <class ListOne>
+  void print_in_pieces(ListOne& list_one, const std::string*& previous_key) {
+    constexpr std::size_t piece_size = 64 * 1024;
+    struct Mark {
+      int report_lines;
+      double group_total, receipts_total;
+      int failed_lines;
+      const std::string* previous_key;
+      int column;
+    };
+    std::size_t i = 0;
+    while (i < receipts.size()) {
+      const Mark from{report_lines, group_total, receipts_total, failed_lines, previous_key, ctx.printer_out.column()};
+      ctx.printer_out.gather();
+      std::size_t j = i;
+      while (j < receipts.size() && ctx.printer_out.gathered() < piece_size) list_one(receipts[j++]);
+      const Printer::PartsTaken taken = ctx.printer_out.send_piece();
+      if (!taken.fault) {
+        i = j;
+        continue;
+      }
+      report_lines = from.report_lines;
+      group_total = from.group_total;
+      receipts_total = from.receipts_total;
+      failed_lines = from.failed_lines;
+      previous_key = from.previous_key;
+      ctx.printer_out.restore_column(from.column);
+      ctx.printer_out.replay(taken.parts, *taken.fault);
+      j = i;
+      while (ctx.printer_out.replaying() && j < receipts.size()) list_one(receipts[j++]);
+      ctx.printer_out.end_replay();
+      i = j;
+    }
+  }
+
   void listing() {
     if (!printer()) {
       cls();
@@ -302,23 +342,28 @@ struct Paylog {
     group_total = 0;
     failed_lines = 0;
     const std::string* previous_key = nullptr;
-    try {
-      for (const Receipt& e : receipts) {
-        try {
-          list_entry(e, previous_key);
-        } catch (const Failure& f) {
-          ctx.locate(23, 3);
-          ctx.print({dbl(f.number), " AT LINE ", dbl(where), semi});
-          ++failed_lines;
-          // A D subtotal is two writes: when its figure is refused after its tab went out,
-          // that line is ended, so the next payment starts its own line.
-          if (printer() && ctx.printer_out.column() > 1) {
-            try {
-              ctx.printer_out.line_end();
-            } catch (const Failure&) {
-            }
+    auto list_one = [&](const Receipt& e) {
+      try {
+        list_entry(e, previous_key);
+      } catch (const Failure& f) {
+        ctx.locate(23, 3);
+        ctx.print({dbl(f.number), " AT LINE ", dbl(where), semi});
+        ++failed_lines;
+        // A D subtotal is two writes: when its figure is refused after its tab went out,
+        // that line is ended, so the next payment starts its own line.
+        if (printer() && ctx.printer_out.column() > 1) {
+          try {
+            ctx.printer_out.line_end();
+          } catch (const Failure&) {
           }
         }
+      }
+    };
+    try {
+      if (printer()) {
+        print_in_pieces(list_one, previous_key);
+      } else {
+        for (const Receipt& e : receipts) list_one(e);
       }
     } catch (const ListingLeft&) {
     }

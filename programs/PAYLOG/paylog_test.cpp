@@ -233,6 +233,83 @@ TEST(Paylog, PrinterFaultOutsideTheLinesShowsThePrinterDialog) {
   }
 }
 
+// A long month goes to the printer in pieces: a fault on a line anywhere, on the first or
+// last line of a piece or running over from one piece into the next, loses those lines
+// only, and the pages break as they would had the lines gone out one write each (a lost
+// line does not count on its page).
+TEST(Paylog, PrinterFaultInALongListingLosesThoseLinesOnly) {
+  struct Long : Fixture {
+    Long() {
+      for (int n = 1; n <= 30; ++n) {
+        CustomerSpec c;
+        c.name = "CUSTOMER " + std::to_string(n);
+        customer(n, c);
+      }
+      Ledger ledger(*this);
+      for (int i = 0; i < 2100; ++i) {
+        char date[9];
+        std::snprintf(date, sizeof date, "03/%02d/91", 1 + i % 28);
+        ledger.post({.customer = 1 + i % 30, .ticket = std::to_string(5000 + i), .date = date, .type = "P",
+                     .amount = 1.0 + i % 97});
+      }
+    }
+  };
+  const std::string keys = "P{Enter}03/15/91{Enter}N{Enter}S{Enter}END{Enter}";
+  const std::string heading = lines(printer_heading);
+  Long data;  // only read: every run uses it
+  const std::string clean = data.run(paylog_main, keys).printer;
+  // The listed lines, without the page breaks, and the closing total.
+  std::vector<std::string> listed;
+  std::vector<std::size_t> starts;  // where each listed line begins on the clean paper
+  std::size_t at = heading.size();
+  for (;;) {
+    const std::size_t end = clean.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = clean.substr(at, end - at);
+    if (line.rfind("\f", 0) == 0) {
+      if (line.size() == 1 && end + 2 == clean.size()) break;
+      at = end + 2 + heading.size();  // the next page's heading follows its form feed
+      continue;
+    }
+    if (line.rfind(std::string(46, ' '), 0) == 0) break;  // the closing total
+    listed.push_back(line);
+    starts.push_back(at);
+    at = end + 2;
+  }
+  ASSERT_EQ(listed.size(), 2100u);
+  ASSERT_GT(clean.size(), 2 * 64 * 1024u);
+  const std::string total = clean.substr(at);
+  // A page holds 53 lines under its heading.
+  auto paper_without = [&](std::size_t from, int lost) {
+    std::string p = heading;
+    int on_page = 0;
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+      if (k >= from && k < from + static_cast<std::size_t>(lost)) continue;
+      p += listed[k] + "\r\n";
+      if (++on_page == 53) {
+        p += "\f\r\n" + heading;
+        on_page = 0;
+      }
+    }
+    return p + total;
+  };
+  // The first line of the second piece: the first whose start is 64 KiB past the first's.
+  std::size_t second = 0;
+  while (starts[second] - starts[0] < 64 * 1024) ++second;
+  struct Case {
+    std::size_t line;
+    int failures;
+  } cases[] = {{0, 1}, {7, 1}, {second - 1, 1}, {second, 1}, {second - 1, 3}, {second + 40, 2}, {2099, 1}};
+  for (const Case& c : cases) {
+    data.printer_failures = c.failures;
+    data.printer_failures_after = starts[c.line];
+    auto run = data.run(paylog_main, keys);
+    EXPECT_EQ(run.printer, paper_without(c.line, c.failures)) << c.line << " " << c.failures;
+    EXPECT_FALSE(run.shows("PROBLEM WITH YOUR PRINTER")) << c.line;
+    EXPECT_EQ(run.chained_to(), "HUBMENU") << c.line;
+  }
+}
+
 TEST(Paylog, MonthOutsideTheYearIsAskedAgain) {
   March data;
   auto run = data.run(paylog_main, "P{Enter}13/01/91{Enter}");

@@ -408,19 +408,57 @@ struct Roster {
   }
 
   // ---- the run over the customers ----
+  // ---- printer output in pieces ----
+  // A list to the printer is gathered into pieces of about 64 KiB, not a write a line. A
+  // part the printer refuses ends the list as its own write's fault would have: at the
+  // step it was printed in, with what came before it on paper and nothing after it.
+  static constexpr std::size_t piece_size = 64 * 1024;
+
+  PrinterChannel* paper() { return screen_kind() ? nullptr : dynamic_cast<PrinterChannel*>(out.get()); }
+
+  void send_piece(PrinterChannel& p) {
+    const Printer::PartsTaken taken = p.send_piece();
+    if (!taken.fault) return;
+    where = p.refused_tag();
+    throw *taken.fault;
+  }
+
+  // What was gathered goes to the printer before the run waits or shows anything.
+  void send_gathered_and_go_on() {
+    PrinterChannel* p = paper();
+    if (!p || !p->gathering()) return;
+    send_piece(*p);
+    p->gather(&where);
+  }
+
   void key_check() {
     if (ctx.keyboard().read_key(false).empty()) return;
+    send_gathered_and_go_on();
     ctx.at(24, 1, "Press any key to continue, ESC to exit ");
     if (ctx.keyboard().read_key(true) == key::esc) throw ListLeft{};
     if (screen_kind()) cls();
   }
 
   void customer_loop() {
+    PrinterChannel* p = paper();
+    if (p) p->gather(&where);
+    try {
+      customers_listed();
+      if (p) send_piece(*p);
+    } catch (...) {
+      // What came before a failure is printed first; a fault in it is the failure shown.
+      if (p && p->gathering()) send_piece(*p);
+      throw;
+    }
+  }
+
+  void customers_listed() {
     mark();
     master.emplace(customers->master());
     annex.emplace(customers->annex());
     for (int counter = first_record; counter <= last_record; ++counter) {
       mark();
+      if (PrinterChannel* p = paper(); p && p->gathered() >= piece_size) send_gathered_and_go_on();
       key_check();
       int r = counter;
       if (sort_file) {

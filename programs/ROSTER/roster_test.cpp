@@ -334,6 +334,34 @@ TEST(Roster, PrinterFaultEndsAtTheMenu) {
   }
 }
 
+// A long list goes to the printer in pieces: a fault in any of them stops the list at
+// that line, everything before it on paper, and shows the step of the line's own print.
+TEST(Roster, PrinterFaultInALongListStopsAtThatLine) {
+  Fixture data;
+  for (int n = 1; n <= 1200; ++n) data.customer(n, plain("CUSTOMER " + std::to_string(n)));
+  const std::string keys = "1{Enter}P{Enter}N{Enter}{Enter}{Enter}";
+  const std::string clean = data.run(roster_main, keys).printer;
+  ASSERT_GT(clean.size(), 64 * 1024u + 100 * 80);
+  std::vector<std::size_t> starts;  // where each customer's line begins
+  for (std::size_t at = clean.find("\r\n   1 CUSTOMER 1 ") + 2; at < clean.size(); at = clean.find("\r\n", at) + 2)
+    if (clean.compare(at, 1, "\f") != 0) starts.push_back(at);
+  ASSERT_GE(starts.size(), 1200u);
+  std::size_t second = 0;
+  while (starts[second] < 64 * 1024) ++second;
+  std::string step_shown;
+  for (std::size_t line : {std::size_t{3}, second - 1, second, second + 1, std::size_t{1100}}) {
+    data.printer_failures = 1;
+    data.printer_failures_after = starts[line];
+    auto stopped = data.run(roster_main, keys);
+    EXPECT_EQ(stopped.printer, clean.substr(0, starts[line])) << line;
+    const std::string shown = stopped.screen_text(23);
+    EXPECT_EQ(shown.rfind("║  25  AT  ", 0), 0u) << line << "\n" << stopped.screen();
+    EXPECT_EQ(shown.rfind("║  25  AT  0 ", 0), std::string::npos) << line;
+    if (step_shown.empty()) step_shown = shown;
+    EXPECT_EQ(shown, step_shown) << line;  // each a customer's line, printed in one place
+  }
+}
+
 TEST(Roster, NoCustomerFileCreatesNothing) {
   Fixture data;
   auto run = data.run(roster_main, "1{Enter}");
