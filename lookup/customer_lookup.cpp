@@ -110,6 +110,8 @@ namespace {
 
 int prefix_lookup(Context& ctx, const LookupVars& v, const char* link_file, std::string_view key,
                   bool& matched) {
+  // Nothing to search for: nothing is covered (the wait sign and the save are of no use).
+  if (key.empty()) return 0;
   ScreenSave covered(ctx);
   bool any = false;
   const int picked = find_by_prefix(ctx, v, link_file, key, &any);
