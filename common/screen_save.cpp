@@ -16,7 +16,8 @@ ScreenSave::ScreenSave(Context& ctx, int top, int bottom, int left, int right)
   if (left < 1 || left > 80) left = 2;
   if (right < 1 || right > 80) right = 76;
   save_state();
-  ctx_.screen().copy_cells(25, wait_col, wait_width, wait_cells_);
+  wait_cells_.resize(wait_width);
+  ctx_.screen().copy_cells(25, wait_col, wait_width, wait_cells_.data());
   save(top, bottom, left, right);
   ctx_.colour(17, 15);
   ctx_.at(25, wait_col, " WAIT.. ");
@@ -43,8 +44,9 @@ void ScreenSave::save(int top, int bottom, int left, int right) {
   top_ = top, bottom_ = bottom, left_ = left, right_ = right;
   const int width = right_ - left_ + 1;
   if (width <= 0 || bottom_ < top_) return;
-  cells_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(bottom_ - top_ + 1));
-  for (int r = top_; r <= bottom_; ++r) ctx_.screen().copy_cells(r, left_, width, cells_);
+  cells_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(bottom_ - top_ + 1));
+  Cell* to = cells_.data();
+  for (int r = top_; r <= bottom_; ++r, to += width) ctx_.screen().copy_cells(r, left_, width, to);
 }
 
 ScreenSave::~ScreenSave() {

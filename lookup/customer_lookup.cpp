@@ -2,6 +2,7 @@
 // the standard reading of an answer at a customer prompt.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "common/screen_helpers.h"
@@ -54,21 +55,22 @@ int find_by_id(Context& ctx, std::string_view search_key) {
   int low = 0;
   // The last steps of the search fall in a short stretch of the file: it is read at once.
   constexpr int stretch_records = 256;
-  std::string stretch;
+  std::unique_ptr<char[]> stretch;  // read over at once: no need to clear it first
   int stretch_first = 0;
   auto entry = [&](int record) -> std::string_view {
-    if (stretch.empty() && high - low - 1 <= stretch_records) {
+    if (!stretch && high - low - 1 <= stretch_records) {
       stretch_first = low + 1;
-      stretch.resize(static_cast<std::size_t>(high - low - 1) * id_link::record_length);
-      file.file().read_at(static_cast<std::uint64_t>(stretch_first - 1) * id_link::record_length,
-                          stretch.data(), stretch.size());
+      const auto bytes = static_cast<std::size_t>(high - low - 1) * id_link::record_length;
+      stretch = std::make_unique_for_overwrite<char[]>(bytes);
+      file.file().read_at(static_cast<std::uint64_t>(stretch_first - 1) * id_link::record_length, stretch.get(),
+                          bytes);
     }
-    if (stretch.empty()) {
+    if (!stretch) {
       file.read(record);
       return file.buffer();
     }
-    return std::string_view(stretch).substr(
-        static_cast<std::size_t>(record - stretch_first) * id_link::record_length, id_link::record_length);
+    return std::string_view(stretch.get() + static_cast<std::size_t>(record - stretch_first) * id_link::record_length,
+                            id_link::record_length);
   };
   for (;;) {
     const int mid = (high + low) / 2;

@@ -74,16 +74,16 @@ std::pair<int, int> on_row(int col, int count) {
 
 }  // namespace
 
-void Screen::copy_cells(int row, int col, int count, std::vector<Cell>& to) const {
+void Screen::copy_cells(int row, int col, int count, Cell* to) const {
   const auto [first, n] = on_row(col, count);
   if (row < 1 || row > screen_rows || n <= 0) {
-    to.resize(to.size() + static_cast<std::size_t>(std::max(count, 0)));
+    std::fill(to, to + std::max(count, 0), Cell{});
     return;
   }
-  to.resize(to.size() + static_cast<std::size_t>(first - col));
-  const Cell* from = &cells_[row - 1][static_cast<std::size_t>(first - 1)];
-  to.insert(to.end(), from, from + n);
-  to.resize(to.size() + static_cast<std::size_t>(count - n - (first - col)));
+  std::fill(to, to + (first - col), Cell{});
+  std::memcpy(static_cast<void*>(to + (first - col)), &cells_[row - 1][static_cast<std::size_t>(first - 1)],
+              static_cast<std::size_t>(n) * sizeof(Cell));
+  std::fill(to + (first - col) + n, to + count, Cell{});
 }
 
 void Screen::put_cells(int row, int col, const Cell* from, int count) {

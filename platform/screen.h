@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace fd {
 
@@ -56,10 +55,10 @@ class Screen {
   void put(int row, int col, std::uint8_t ch, std::uint8_t attr);
   // A run of bytes from `col` on, in the current colours: one call for a row's text.
   void put_text(int row, int col, std::string_view bytes);
-  // `count` cells of one row as they stand, added to `to`, and cells put back with their
-  // own colours: what a saved part of the screen is read and given back by. Cells off the
-  // screen are read as blanks and not put back.
-  void copy_cells(int row, int col, int count, std::vector<Cell>& to) const;
+  // `count` cells of one row as they stand, and cells put back with their own colours:
+  // what a saved part of the screen is read and given back by. Cells off the screen are
+  // read as blanks and not put back.
+  void copy_cells(int row, int col, int count, Cell* to) const;
   void put_cells(int row, int col, const Cell* from, int count);
 
   void clear();      // all 25 rows in the current colours; cursor to 1,1

@@ -46,16 +46,16 @@ TEST(Screen, CellsCopiedOutComeBackWithTheirColours) {
   s.put_text(3, 1, std::string(80, 'a'));
   s.set_colour(4, 0);
   s.put_text(3, 10, "XY");
-  std::vector<Cell> saved;
-  s.copy_cells(3, -1, 14, saved);  // columns -1 to 12
-  s.copy_cells(26, 1, 3, saved);   // no such row
-  ASSERT_EQ(saved.size(), 17u);
+  std::vector<Cell> saved(17, Cell{'?', 0});
+  s.copy_cells(3, -1, 14, saved.data());     // columns -1 to 12
+  s.copy_cells(26, 1, 3, saved.data() + 14);  // no such row
   EXPECT_EQ(saved[0].ch, ' ');
   EXPECT_EQ(saved[1].ch, ' ');
   EXPECT_EQ(saved[2].ch, 'a');
   EXPECT_EQ(saved[2].attr, make_attr(2, 1));
   EXPECT_EQ(saved[11].ch, 'X');
   EXPECT_EQ(saved[11].attr, make_attr(4, 0));
+  EXPECT_EQ(saved[16].ch, ' ');
   const std::string before = s.row_text(3);
   s.clear();
   s.put_cells(3, -1, saved.data(), 14);
