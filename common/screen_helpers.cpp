@@ -20,17 +20,38 @@ void draw_box(Context& ctx, Rect box) {
   ctx.at(box.row + box.height + 1, box.col, std::string("╚"_cp437) + horizontal + std::string("╝"_cp437));
 }
 
+namespace {
+
+// The box's rows, made once: it is drawn before every prompt.
+const std::string& box_row(int i) {
+  static const std::string rows[3] = {
+      std::string("╔"_cp437) + double_rule(77) + std::string("╗"_cp437),
+      std::string("║"_cp437) + std::string(77, ' ') + std::string("║"_cp437),
+      std::string("╚"_cp437) + double_rule(77) + std::string("╝"_cp437)};
+  return rows[i];
+}
+
+}  // namespace
+
 void message_box(Context& ctx) {
-  draw_box(ctx, {.row = 22, .col = 1, .width = 77, .height = 1});
+  for (int i = 0; i < 3; ++i) ctx.at(22 + i, 1, box_row(i));
   ctx.locate(23, 3);
 }
 
 void message_box(Context& ctx, std::string_view prompt) {
-  message_box(ctx);
   // A text a little wider than the usual 75 starts one column earlier so it stays whole
   // inside the box; a longer one is cut rather than run over the border onto row 24.
-  if (prompt.size() > message_width) ctx.locate(23, 2);
-  ctx.screen_out.write_text(prompt.substr(0, message_box_inner_width));
+  const bool wide = prompt.size() > message_width;
+  const std::string_view shown = prompt.substr(0, message_box_inner_width);
+  const int col = wide ? 2 : 3;
+  // The middle row is drawn with its text in it, so an unchanged prompt writes nothing;
+  // the cursor ends after the text, as when it is written on the blank row.
+  std::string middle = box_row(1);
+  middle.replace(static_cast<std::size_t>(col - 1), shown.size(), shown);
+  ctx.at(22, 1, box_row(0));
+  ctx.at(23, 1, middle);
+  ctx.at(24, 1, box_row(2));
+  ctx.locate(23, col + static_cast<int>(shown.size()));
 }
 
 void show_message(Context& ctx, std::string_view text) {

@@ -73,5 +73,30 @@ TEST(MessageBox, RowsTwentyTwoToTwentyFourCursorAtPrompt) {
   EXPECT_EQ(m.row(24).substr(0, 1), std::string("╚"_cp437));
 }
 
+// The prompt row is the blank box row with the text written on it: a shorter prompt
+// leaves nothing of the one before, a wide one starts a column early, a longer one is
+// cut at the border; the cursor ends after the text.
+TEST(MessageBox, EachPromptReplacesTheLastWhole) {
+  struct Case {
+    std::size_t length;
+    int col;      // where the text starts
+    std::size_t shown;
+  };
+  for (const Case c : {Case{0, 3, 0}, Case{5, 3, 5}, Case{75, 3, 75}, Case{76, 2, 76}, Case{77, 2, 77},
+                       Case{90, 2, 77}}) {
+    testing::Machine m;
+    message_box(m.ctx, std::string(90, '#'));
+    const std::string prompt(c.length, 'p');
+    message_box(m.ctx, prompt);
+    std::string row = std::string("║"_cp437) + std::string(77, ' ') + std::string("║"_cp437) + " ";
+    row.replace(static_cast<std::size_t>(c.col - 1), c.shown, std::string(c.shown, 'p'));
+    EXPECT_EQ(m.row(23), row) << c.length;
+    EXPECT_EQ(m.vp.screen.cursor_row(), 23);
+    EXPECT_EQ(m.vp.screen.cursor_col(), c.col + static_cast<int>(c.shown)) << c.length;
+    EXPECT_EQ(m.ctx.screen_out.column(), c.col + static_cast<int>(c.shown)) << c.length;
+    EXPECT_EQ(m.row(22), std::string("╔"_cp437) + std::string(77, '\xCD') + std::string("╗"_cp437) + " ");
+  }
+}
+
 }  // namespace
 }  // namespace fd

@@ -16,7 +16,8 @@ ScreenSave::ScreenSave(Context& ctx, int top, int bottom, int left, int right)
   if (left < 1 || left > 80) left = 2;
   if (right < 1 || right > 80) right = 76;
   save_state();
-  for (int c = wait_col; c < wait_col + wait_width; ++c) wait_cells_.push_back(ctx_.screen().cell(25, c));
+  wait_cells_.resize(wait_width);
+  ctx_.screen().copy_cells(25, wait_col, wait_width, wait_cells_.data());
   save(top, bottom, left, right);
   ctx_.colour(17, 15);
   ctx_.at(25, wait_col, " WAIT.. ");
@@ -41,18 +42,22 @@ void ScreenSave::save_state() {
 
 void ScreenSave::save(int top, int bottom, int left, int right) {
   top_ = top, bottom_ = bottom, left_ = left, right_ = right;
-  for (int r = top_; r <= bottom_; ++r)
-    for (int c = left_; c <= right_; ++c) cells_.push_back(ctx_.screen().cell(r, c));
+  const int width = right_ - left_ + 1;
+  if (width <= 0 || bottom_ < top_) return;
+  cells_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(bottom_ - top_ + 1));
+  Cell* to = cells_.data();
+  for (int r = top_; r <= bottom_; ++r, to += width) ctx_.screen().copy_cells(r, left_, width, to);
 }
 
 ScreenSave::~ScreenSave() {
   if (std::uncaught_exceptions() > unwinding_) return;
   Screen& s = ctx_.screen();
-  std::size_t i = 0;
-  for (int r = top_; r <= bottom_; ++r)
-    for (int c = left_; c <= right_; ++c, ++i) s.put(r, c, cells_[i].ch, cells_[i].attr);
-  for (std::size_t k = 0; k < wait_cells_.size(); ++k)
-    s.put(25, wait_col + static_cast<int>(k), wait_cells_[k].ch, wait_cells_[k].attr);
+  const int width = right_ - left_ + 1;
+  if (!cells_.empty()) {
+    const Cell* from = cells_.data();
+    for (int r = top_; r <= bottom_; ++r, from += width) s.put_cells(r, left_, from, width);
+  }
+  if (!wait_cells_.empty()) s.put_cells(25, wait_col, wait_cells_.data(), static_cast<int>(wait_cells_.size()));
   s.set_colour(fg_, bg_);
   ctx_.screen_out.locate(out_row_, out_col_);
   s.set_cursor(cursor_row_, cursor_col_);

@@ -2,6 +2,7 @@
 // the standard reading of an answer at a customer prompt.
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "common/screen_helpers.h"
@@ -52,6 +53,25 @@ int find_by_id(Context& ctx, std::string_view search_key) {
   const int next_customer = static_cast<int>(std::nearbyint(master_records + 1));
   int high = static_cast<int>(file.length() / id_link::record_length) + 1;
   int low = 0;
+  // The last steps of the search fall in a short stretch of the file: it is read at once.
+  constexpr int stretch_records = 256;
+  std::unique_ptr<char[]> stretch;  // read over at once: no need to clear it first
+  int stretch_first = 0;
+  auto entry = [&](int record) -> std::string_view {
+    if (!stretch && high - low - 1 <= stretch_records) {
+      stretch_first = low + 1;
+      const auto bytes = static_cast<std::size_t>(high - low - 1) * id_link::record_length;
+      stretch = std::make_unique_for_overwrite<char[]>(bytes);
+      file.file().read_at(static_cast<std::uint64_t>(stretch_first - 1) * id_link::record_length, stretch.get(),
+                          bytes);
+    }
+    if (!stretch) {
+      file.read(record);
+      return file.buffer();
+    }
+    return std::string_view(stretch.get() + static_cast<std::size_t>(record - stretch_first) * id_link::record_length,
+                            id_link::record_length);
+  };
   for (;;) {
     const int mid = (high + low) / 2;
     if (mid == high || mid == low) return 0;
@@ -60,8 +80,8 @@ int find_by_id(Context& ctx, std::string_view search_key) {
       low = mid;
       continue;
     }
-    file.read(mid);
-    const std::string entry_key = blank_nuls(id_link::key.get(file.buffer()));
+    const std::string_view found = entry(mid);
+    const std::string entry_key = blank_nuls(std::string(id_link::key.get(found)));
     const int c = compare_link_keys(LinkKind::Id, key, entry_key);
     if (c < 0) {
       high = mid;
@@ -70,7 +90,7 @@ int find_by_id(Context& ctx, std::string_view search_key) {
     } else {
       // An entry past the customer file was left by an addition stopped before its
       // master record: it names no customer.
-      const int record = id_link::record.get(file.buffer());
+      const int record = id_link::record.get(found);
       return record < next_customer ? record : 0;
     }
   }
@@ -110,6 +130,8 @@ namespace {
 
 int prefix_lookup(Context& ctx, const LookupVars& v, const char* link_file, std::string_view key,
                   bool& matched) {
+  // Nothing to search for: nothing is covered (the wait sign and the save are of no use).
+  if (key.empty()) return 0;
   ScreenSave covered(ctx);
   bool any = false;
   const int picked = find_by_prefix(ctx, v, link_file, key, &any);

@@ -247,6 +247,26 @@ TEST(FindById, EmptyLinkAndNulsInIds) {
   EXPECT_EQ(find_by_id(ctx, "444"), 0);
 }
 
+// Every ID of a long file is found, from the first to the last, and none between them:
+// the search's last steps read a stretch of the file at once, wherever it falls.
+TEST(FindById, EveryEntryOfALongFileAndNoneBetween) {
+  for (const int entries : {3, 255, 256, 257, 700}) {
+    Fixture data;
+    data.customer(entries + 1, {});
+    std::vector<LinkSpec> ids;
+    for (int i = 0; i < entries; ++i) ids.push_back({"ID" + std::to_string(10000 + 2 * i), i + 2});
+    Ledger(data).link_file_as_is(custid_file_name, LinkKind::Id, ids);
+    testing::VirtualPlatform vp(data.dir(), "", DateTime{});
+    Context ctx(vp.platform);
+    for (int i = 0; i < entries; ++i) {
+      ASSERT_EQ(find_by_id(ctx, "ID" + std::to_string(10000 + 2 * i)), i + 2) << entries << " " << i;
+      ASSERT_EQ(find_by_id(ctx, "ID" + std::to_string(10001 + 2 * i)), 0) << entries << " " << i;
+    }
+    EXPECT_EQ(find_by_id(ctx, "ID0"), 0);
+    EXPECT_EQ(find_by_id(ctx, "ZZ"), 0);
+  }
+}
+
 // An addition stopped before its master record leaves its entries naming the record
 // past the file: the pick list shows no row for them.
 TEST_F(CustomerLookup, EntriesPastTheCustomerFileAreNotListed) {

@@ -5,17 +5,16 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace fd::process {
 
-long own_id() {
-  return static_cast<long>(::getpid());
-}
+namespace {
 
-std::string user_name() {
-  const uid_t uid = ::getuid();
+std::string name_of(uid_t uid) {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buf(static_cast<std::size_t>(size > 0 ? size : 16384));
   passwd entry{};
@@ -24,6 +23,22 @@ std::string user_name() {
       *found->pw_name)
     return found->pw_name;
   return std::to_string(static_cast<unsigned long>(uid));
+}
+
+}  // namespace
+
+long own_id() {
+  return static_cast<long>(::getpid());
+}
+
+std::string user_name() {
+  const uid_t uid = ::getuid();
+  // Asked at every posting: the user database is read once for each user id the process
+  // runs as.
+  static std::optional<std::pair<uid_t, std::string>> known;
+  if (known && known->first == uid) return known->second;
+  known.emplace(uid, name_of(uid));
+  return known->second;
 }
 
 long parent_of(long pid) {

@@ -55,6 +55,11 @@ class Screen {
   void put(int row, int col, std::uint8_t ch, std::uint8_t attr);
   // A run of bytes from `col` on, in the current colours: one call for a row's text.
   void put_text(int row, int col, std::string_view bytes);
+  // `count` cells of one row as they stand, and cells put back with their own colours:
+  // what a saved part of the screen is read and given back by. Cells off the screen are
+  // read as blanks and not put back.
+  void copy_cells(int row, int col, int count, Cell* to) const;
+  void put_cells(int row, int col, const Cell* from, int count);
 
   void clear();      // all 25 rows in the current colours; cursor to 1,1
   void scroll_up();  // rows 1-24 up one; row 24 blank in the current colours; row 25 stays

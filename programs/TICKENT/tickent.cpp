@@ -37,8 +37,14 @@ constexpr const char* line_picture =
 constexpr const char* empty_row =
     "║           │        │    │       │       │       │       │      │      │      ║";
 
-std::string cp437(const char* utf8) {
-  return std::string(utf8_to_cp437(utf8));
+// The row texts, converted once: they are drawn for every line.
+const std::string& line_picture_text() {
+  static const std::string text(utf8_to_cp437(line_picture));
+  return text;
+}
+const std::string& empty_row_text() {
+  static const std::string text(utf8_to_cp437(empty_row));
+  return text;
 }
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -93,7 +99,7 @@ void Tickent::draw_screen() {
   ctx.at(
       5, 1,
       std::string("╠═══════════╪════════╪════╪═══════╪═══════╪═══════╪═══════╪══════╪══════╪══════╣"_cp437));
-  for (int r = 6; r <= 22; ++r) ctx.at(r, 1, cp437(empty_row));
+  for (int r = 6; r <= 22; ++r) ctx.at(r, 1, empty_row_text());
 }
 
 void Tickent::note(const std::string& text) {
@@ -124,7 +130,7 @@ void Tickent::run() {
 
 void Tickent::show_stored(int row, const std::string& it) {
   ctx.locate(row, 1);
-  ctx.print_using(cp437(line_picture),
+  ctx.print_using(line_picture_text(),
                   {i16(item::customer_rec.get(it) - 1), item::item_date.get(it), item::item_type.get(it),
                    sng(item::gallons.get(it)), item::ticket.get(it), sng(item::price_per_gal.get(it)),
                    sng(item::amount.get(it)), sng(item::state_tax.get(it)), sng(item::diesel_tax.get(it)),
@@ -132,7 +138,7 @@ void Tickent::show_stored(int row, const std::string& it) {
 }
 
 void Tickent::blank_row(int row) {
-  ctx.at(row, 1, cp437(empty_row));
+  ctx.at(row, 1, empty_row_text());
 }
 
 // A refused line is dropped: a changed row shows its stored line again.
