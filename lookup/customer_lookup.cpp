@@ -193,8 +193,10 @@ CustomerAnswer read_customer_answer(Context& ctx, const LookupVars& v, std::stri
                                     std::string_view id_key, const CustomerAnswerRules& rules) {
   bool matched = false;
   const CustomerAnswer found = read_answer(ctx, v, answer, id_key, rules, matched);
-  // A pick list left without a pick showed its customers: nothing more to say.
-  if (found.record == 0 && !matched && v.tell_not_found) say_no_customer_found(ctx, answer);
+  // A pick list left without a pick showed its customers: nothing more to say. Nor is
+  // an empty answer a search (Enter alone at the prompt asks again, as it always did).
+  const bool blank = answer.find_first_not_of(' ') == std::string_view::npos;
+  if (found.record == 0 && !matched && !blank && v.tell_not_found) say_no_customer_found(ctx, answer);
   return found;
 }
 

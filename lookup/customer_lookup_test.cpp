@@ -160,6 +160,12 @@ TEST_F(CustomerLookup, NobodyFoundIsSaidUntilTheNextKey) {
     EXPECT_FALSE(r.shows("NO CUSTOMER FOUND")) << keys;
     EXPECT_FALSE(r.showed_while_held("NO CUSTOMER FOUND")) << keys;
   }
+  // Enter alone, or blanks, is no search: nothing is said.
+  for (const std::string blank : {"", "   "}) {
+    RunResult r = look_up(blank, "");
+    EXPECT_TRUE(r.held.empty()) << "[" << blank << "]";
+    EXPECT_EQ(r.beeps, 0) << "[" << blank << "]";
+  }
   // A long answer is cut to the box.
   RunResult r = look_up(std::string(70, 'Q'), "");
   ASSERT_EQ(r.held.size(), 1u);
