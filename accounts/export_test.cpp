@@ -77,9 +77,9 @@ TEST(ItemTransaction, EachTypeGivesItsBalancedPostings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    ItemSpec spec = c.item;
-    spec.customer = 17;
-    const Transaction t = item_transaction(testing::item_record_bytes(spec), 57, customer, products, vendor);
+    ItemSpec wanted = c.item;
+    wanted.customer = 17;
+    const Transaction t = item_transaction(testing::item_record_bytes(wanted), 57, customer, products, vendor);
     EXPECT_EQ(t.description, c.description);
     ASSERT_EQ(t.postings.size(), c.postings.size());
     long long sum = 0;

@@ -24,11 +24,11 @@ struct Books {
   std::map<int, LinkSlots> slots;    // by customer number
   std::map<int, double> annex_balance;
 
-  int add(const ItemSpec& spec, bool second_half = false) {
-    records.push_back(testing::item_record_bytes(spec));
+  int add(const ItemSpec& it, bool second_half = false) {
+    records.push_back(testing::item_record_bytes(it));
     const int r = static_cast<int>(records.size()) + 1;
-    if (spec.customer > 0 && spec.customer_rec < 0)
-      (second_half ? slots[spec.customer].second : slots[spec.customer].first).push_back(r);
+    if (it.customer > 0 && it.customer_rec < 0)
+      (second_half ? slots[it.customer].second : slots[it.customer].first).push_back(r);
     return r;
   }
   std::string items() const {

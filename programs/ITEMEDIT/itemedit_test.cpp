@@ -48,8 +48,8 @@ class ItemEdit : public ::testing::Test {
     CustomerSpec b;
     b.name = "BAKER";
     data.customer(2, b);
-    charge = ledger.post(charge_spec);
-    payment = ledger.post(payment_spec);
+    charge = ledger.post(charge_fields);
+    payment = ledger.post(payment_fields);
     ledger.empty_link_record(2);
   }
 
@@ -65,9 +65,9 @@ class ItemEdit : public ::testing::Test {
 
   Fixture data;
   Ledger ledger{data};
-  ItemSpec charge_spec{.customer = 1, .ticket = "1001", .date = "01/02/91", .type = "I", .amount = 100,
+  ItemSpec charge_fields{.customer = 1, .ticket = "1001", .date = "01/02/91", .type = "I", .amount = 100,
                        .truck = "3 ", .price_per_gal = 1.25, .gallons = 80, .state_tax = 6, .cost_per_gal = 0.75};
-  ItemSpec payment_spec{.customer = 1, .date = "01/05/91", .type = "P", .amount = 50};
+  ItemSpec payment_fields{.customer = 1, .date = "01/05/91", .type = "P", .amount = 50};
   int charge = 0, payment = 0;
 };
 
@@ -150,7 +150,7 @@ TEST_F(ItemEdit, ChangingAnItemMovesTheBalanceByTheDifference) {
   const std::string customer_before = master(CustomerNo{1});
   // Up from the payment to the charge; its amount 100.00 becomes 120.00.
   auto r = run("1{Enter}{Up}{Enter}{Enter}{Enter}{Enter}" + typed("120", 10) + "{Enter}{Enter}{Enter}{Enter}{Enter}");
-  ItemSpec changed = charge_spec;
+  ItemSpec changed = charge_fields;
   changed.amount = 120;
   EXPECT_EQ(ledger.item_bytes(charge), item_record_bytes(changed)) << r.screen();
   EXPECT_EQ(balance(CustomerNo{1}), "      76");
@@ -178,7 +178,7 @@ TEST_F(ItemEdit, PassingThroughPaymentAndDiscountChangesNoByte) {
 
 TEST_F(ItemEdit, ChangingAPaymentStoresTheSumPaidAndSetsLastPaid) {
   auto r = run("1{Enter}" + typed("CHK7", 8) + "{Enter}011091{Enter}{Enter}" + typed("40", 10));
-  ItemSpec changed = payment_spec;
+  ItemSpec changed = payment_fields;
   changed.ticket = "CHK7";
   changed.date = "01/10/91";
   changed.amount = 40;
@@ -242,7 +242,7 @@ TEST_F(ItemEdit, KillDeletesTheItemAndClosesUpTheList) {
   // Up twice to the charge, KILL over its ticket.
   auto r = run("1{Enter}{Up}{Up}KILL{Enter}");
   // Owner, ticket, date and amount cleared; every other byte as it was.
-  Item removed = decode_item(item_record_bytes(charge_spec));
+  Item removed = decode_item(item_record_bytes(charge_fields));
   removed.customer_rec = 0;
   removed.ticket = removed.item_date = "";
   removed.amount = 0;
@@ -278,7 +278,7 @@ TEST_F(ItemEdit, EscapeOnTheTicketKeepsItAndGoesToTheType) {
 TEST_F(ItemEdit, GoingBackKeepsTheTypedFields) {
   auto r = run("1{Enter}{Up}{Enter}S{Up}{Enter}{Enter}011591{Up}{Enter}{Enter}{Enter}120{Up}{Enter}{Enter}"
                "{Enter}{Enter}{Enter}{Enter}{Enter}");
-  ItemSpec changed = charge_spec;
+  ItemSpec changed = charge_fields;
   changed.type = "S";
   changed.date = "01/15/91";
   changed.amount = 120;
