@@ -333,12 +333,25 @@ int export_items(const std::vector<std::string>& args, const std::string& cwd, c
     out.flush();
     return out ? 0 : 1;
   }
-  const std::string path = absolute_from(cwd, *output);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << exported.text;
-  file.close();
-  if (!file) {
-    err << "fueldesk export: cannot write " << path << "\n";
+  // Written aside, synced and renamed over the old file, as every file replaced whole:
+  // a stop or a full disk leaves the last export as it was or the new one whole. A link
+  // stays a link (the file it names is replaced), the old file's permissions are kept.
+  std::error_code ec;
+  std::string path = absolute_from(cwd, *output);
+  if (std::filesystem::is_symlink(path, ec))
+    if (auto real = std::filesystem::weakly_canonical(path, ec); !ec) path = real.string();
+  FileSystem::Replacement r{path, path + ".new", -1};
+  if (std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+    err << "fueldesk export: cannot write " << path << " (read-only)\n";
+    return 1;
+  }
+  if (std::filesystem::is_regular_file(path, ec))
+    r.mode = static_cast<int>(std::filesystem::status(path, ec).permissions() & std::filesystem::perms::mask);
+  try {
+    files.write_work_file(r, exported.text);
+    files.put_in_place(r);
+  } catch (const Failure& f) {
+    err << "fueldesk export: cannot write " << path << " (" << f.what() << ")\n";
     return 1;
   }
   return 0;

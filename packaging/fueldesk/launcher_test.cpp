@@ -315,6 +315,11 @@ TEST_F(Launcher, ExportWritesTheJournalToStandardOutputOrAFile) {
   EXPECT_EQ(status({"export", "../data", "--format", "csv", "--output", "items.csv"}), 0) << err.str();
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(read(cwd + "/items.csv").substr(0, 19), "record,customer_rec");
+  // Written again: replaced whole, its work file gone.
+  write(cwd + "/items.csv", std::string(100000, 'x'));
+  EXPECT_EQ(status({"export", "../data", "--format", "csv", "--output", "items.csv"}), 0) << err.str();
+  EXPECT_EQ(read(cwd + "/items.csv").substr(0, 19), "record,customer_rec");
+  EXPECT_FALSE(std::filesystem::exists(cwd + "/items.csv.new"));
 }
 
 }  // namespace
